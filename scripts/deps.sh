@@ -1,0 +1,27 @@
+# Sourced by scripts/run and scripts/test: installs the Debian packages that are missing.
+QS500_PACKAGES=(
+  cmake g++ make pkg-config
+  qt6-base-dev qt6-serialport-dev qt6-svg-dev libqt6sql6-sqlite libgl-dev
+  libqcustomplot-dev libxlsxwriter-dev
+  xvfb x11-utils imagemagick fonts-wqy-microhei xdg-utils
+)
+
+qs500_install_missing() {
+  local missing=()
+  local pkg
+  for pkg in "${QS500_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+qs500_build() {
+  local root=$1 build=$2
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$build" -j"$(nproc)"
+}

@@ -1,0 +1,192 @@
+#include "link/CommLink.h"
+
+#include "link/LinkTexts.h"
+#include "link/PortName.h"
+#include "link/Tick.h"
+#include "link/TimerUtil.h"
+
+#include <QTimer>
+
+namespace qs {
+
+CommLink::CommLink(QObject* parent)
+    : QObject(parent), m_port(new QSerialPort(this)), m_timerCommTimeOut(new QTimer(this)),
+      m_timerCommState(new QTimer(this)), m_timerTXRX(new QTimer(this)) {
+    m_port->setObjectName(QStringLiteral("CommPower"));
+    m_timerCommTimeOut->setObjectName(QStringLiteral("TimerCommTimeOut"));
+    m_timerCommTimeOut->setInterval(300);
+    m_timerCommState->setObjectName(QStringLiteral("TimerCommState"));
+    m_timerCommState->setInterval(600);
+    m_timerTXRX->setObjectName(QStringLiteral("TimerTXRX"));
+    m_timerTXRX->setInterval(150);
+    m_rxBuffer.reserve(256);
+    m_statusCommText = CommStatusText(false, ChineseLanguage);
+
+    connect(m_timerCommTimeOut, &QTimer::timeout, this, &CommLink::TimerCommTimeOutTimer);
+    connect(m_timerCommState, &QTimer::timeout, this, &CommLink::TimerCommStateTimer);
+    connect(m_timerTXRX, &QTimer::timeout, this, &CommLink::TimerTXRXTimer);
+    connect(m_port, &QSerialPort::readyRead, this, [this] { CommPowerReceiveData(m_port->readAll()); });
+    connect(m_port, &QSerialPort::errorOccurred, this, &CommLink::onPortError);
+    m_timerTXRX->start();
+}
+
+CommLink::~CommLink() {
+    // No error signal may reach a half-destroyed link.
+    disconnect(m_port, nullptr, this, nullptr);
+}
+
+bool CommLink::OpenPort(const QString& portName, qint32 baud, quint8 parity, QString* errorText) {
+    ClosePort();
+    m_port->setPortName(ResolvePortName(portName));
+    m_port->setBaudRate(baud);
+    m_port->setDataBits(QSerialPort::Data8);
+    m_port->setStopBits(QSerialPort::OneStop);
+    m_port->setFlowControl(QSerialPort::NoFlowControl);
+    m_port->setParity(QSerialPort::NoParity);
+    if (!m_port->open(QIODevice::ReadWrite)) {
+        if (errorText)
+            *errorText = PortOpenErrorText(portName, m_language);
+        return false;
+    }
+    // Line settings a pseudo-terminal refuses (parity, modem lines) are warnings, not a failed open.
+    const QSerialPort::Parity wanted = parity == 1   ? QSerialPort::OddParity
+                                       : parity == 2 ? QSerialPort::EvenParity
+                                                     : QSerialPort::NoParity;
+    if (parity <= 2 && wanted != QSerialPort::NoParity && !m_port->setParity(wanted))
+        qWarning("Port %s: parity not applied (%s)", qPrintable(portName), qPrintable(m_port->errorString()));
+    if (!m_port->setDataTerminalReady(true) || !m_port->setRequestToSend(false))
+        qWarning("Port %s: DTR/RTS not applied (%s)", qPrintable(portName),
+                 qPrintable(m_port->errorString()));
+    m_port->clearError();
+    return true;
+}
+
+void CommLink::ClosePort() {
+    if (m_port->isOpen())
+        m_port->close();
+}
+
+bool CommLink::IsPortOpen() const {
+    return m_port->isOpen();
+}
+
+void CommLink::SendDataToCommPort(const QString& command, quint8 replyType, int waitMs) {
+    if (!m_port->isOpen())
+        return;
+    QByteArray line = command.toLatin1();
+    line.append('\n');
+    if (replyType != NoReply)
+        ExpectReply(replyType);
+    // Counts from the first send after the last completed reply: not restarted while running.
+    if (!m_timerCommState->isActive())
+        m_timerCommState->start();
+    m_replyReceived = false;
+    m_port->write(line);
+    PumpWaitReply(waitMs);
+}
+
+void CommLink::ExpectReply(quint8 replyType) {
+    m_expectedReplyType = replyType;
+    m_rxBuffer.resize(0);
+    ResetTimer(m_timerCommTimeOut, true, 0);
+}
+
+void CommLink::CommPowerReceiveData(const QByteArray& data) {
+    m_rxBuffer.append(data);
+    if (m_rxBuffer.isEmpty() || m_rxBuffer.back() != '\n') {
+        if (m_rxBuffer.size() > MaxRxBuffer)
+            m_rxBuffer.resize(0);
+        return;
+    }
+    emit replyCompleting();
+    const quint32 tick = TickCount();
+    if (m_expectedReplyType != 0)
+        emit replyLine(m_expectedReplyType, m_rxBuffer, tick);
+
+    m_replyReceived = true;
+    m_timerCommTimeOut->stop();
+    m_timerCommState->stop();
+    m_rxBuffer.resize(0);
+    m_commOnline = true;
+    SetStatusBarComm();
+    m_expectedReplyType = 0;
+}
+
+void CommLink::PumpWait(int timeMs) {
+    PumpWaitUntil(timeMs, [this] { return m_stopWaiting; });
+}
+
+void CommLink::PumpWaitReply(int timeMs) {
+    PumpWaitUntil(timeMs, [this] { return m_replyReceived || m_stopWaiting; });
+}
+
+void CommLink::PumpWaitIdle(int timeMs) {
+    PumpWaitUntil(timeMs, [this] { return m_expectedReplyType == 0; });
+}
+
+bool CommLink::MessageDlgCommFailed() {
+    if (m_commOnline)
+        return false;
+    emit errorMessage(CommFailedText(m_language));
+    return true;
+}
+
+void CommLink::SetStatusBarComm() {
+    const QString text = CommStatusText(m_commOnline, m_language);
+    if (text == m_statusCommText)
+        return;
+    m_statusCommText = text;
+    emit statusCommChanged(text);
+}
+
+void CommLink::setUiLanguage(UiLanguage language) {
+    m_language = language;
+    SetStatusBarComm();
+}
+
+void CommLink::TimerCommTimeOutTimer() {
+    m_timerCommTimeOut->stop();
+    m_expectedReplyType = 0;
+}
+
+void CommLink::TimerCommStateTimer() {
+    m_commOnline = false;
+    SetStatusBarComm();
+}
+
+void CommLink::TimerTXRXTimer() {
+    m_ledBlinkPhase = (m_ledBlinkPhase + 1) % 3;
+    if (m_ledBlinkPhase == 0) {
+        if (m_port->isOpen())
+            setLedTx(true);
+        if (m_commOnline)
+            setLedRx(true);
+    } else if (m_ledBlinkPhase == 2) {
+        setLedTx(false);
+        setLedRx(false);
+    }
+}
+
+void CommLink::setLedTx(bool on) {
+    if (m_ledTx == on)
+        return;
+    m_ledTx = on;
+    emit ledTxChanged(on);
+}
+
+void CommLink::setLedRx(bool on) {
+    if (m_ledRx == on)
+        return;
+    m_ledRx = on;
+    emit ledRxChanged(on);
+}
+
+void CommLink::onPortError(QSerialPort::SerialPortError error) {
+    // A vanished device makes the port report errors in a busy loop until it is closed.
+    if ((error == QSerialPort::ReadError || error == QSerialPort::ResourceError) && m_port->isOpen()) {
+        m_port->close();
+        emit portLost();
+    }
+}
+
+} // namespace qs

@@ -1,0 +1,110 @@
+#include "link/ConnectionStartup.h"
+
+#include "link/InstrumentLink.h"
+#include "link/LinkTexts.h"
+#include "link/ModelTable.h"
+#include "link/PollingCycle.h"
+#include "link/ReplyParse.h"
+#include "link/TimerUtil.h"
+#include "settings/SystemPara.h"
+
+#include <QTimer>
+
+namespace qs {
+
+namespace {
+constexpr int StartupReplyWait = 300;
+constexpr int RetryInterval = 1000;
+} // namespace
+
+ConnectionStartup::ConnectionStartup(InstrumentLink& link, PollingCycle& polling, SystemSettings& settings,
+                                     QObject* parent)
+    : QObject(parent), m_link(link), m_polling(polling), m_settings(settings), m_timer(new QTimer(this)) {
+    m_timer->setObjectName(QStringLiteral("TimerSetCommPara"));
+    m_timer->setInterval(100);
+    connect(m_timer, &QTimer::timeout, this, &ConnectionStartup::TimerSetCommParaTimer);
+    connect(&m_link.comm(), &CommLink::portLost, this, &ConnectionStartup::onPortLost);
+}
+
+void ConnectionStartup::TimerSetCommParaTimer() {
+    m_timer->stop();
+    InitCommPara();
+}
+
+void ConnectionStartup::InitCommPara() {
+    CommLink& comm = m_link.comm();
+    PowerCommands& commands = m_link.commands();
+    ReplyDecoder& decoder = m_link.decoder();
+    SystemParaRecord& para = m_settings.Para;
+
+    CvMaxChanged = CvMaxChanged && comm.CommOnline();
+    comm.ClosePort();
+    if (para.CommBaud < 1200)
+        para.CommBaud = 1200;
+    const QString portName = ExtractField(para.CommPort, QLatin1Char('('), 0).trimmed();
+
+    m_polling.Stop();
+    comm.SetCommOnline(false);
+    comm.SetSuppressPlotGap(false);
+    decoder.ModelName.clear();
+    emit statusSystemChanged(QString());
+
+    QString openError;
+    const bool opened = comm.OpenPort(portName, para.CommBaud, para.CommParity, &openError);
+    comm.ClearRxBuffer();
+    if (opened) {
+        comm.PumpWait(100);
+        commands.SendPowerReadProductInfomation(StartupReplyWait);
+        if (decoder.ModelName.isEmpty())
+            commands.SendPowerReadProductInfomation(StartupReplyWait);
+        m_link.SetStatusBarModel();
+        const int timingClass = decoder.TimingClass;
+        comm.TimerCommTimeOut()->setInterval(TimingTable(TimingRow::CommTimeOutInterval, timingClass));
+        comm.TimerCommState()->setInterval(TimingTable(TimingRow::CommStateInterval, timingClass));
+
+        if (comm.CommOnline()) {
+            m_retryingLostPort = false;
+            if (CvMaxChanged) {
+                commands.SendPowerSetCVMAX(para.CV_MAX, 0);
+                CvMaxChanged = false;
+            }
+            commands.SendPowerReadOutputState(StartupReplyWait);
+            commands.SendPowerReadSenseState(StartupReplyWait);
+            commands.SendPowerReadCVMAX(StartupReplyWait);
+            commands.SendPowerReadCCMAX(StartupReplyWait);
+            m_settings.WriteSystemPara();
+            commands.SendPowerReadPreSetVoltage(StartupReplyWait);
+            commands.SendPowerReadPreSetCurrent(StartupReplyWait);
+            commands.SendPowerSetRemoteState(true, 0);
+            RemoteState = true;
+            emit controlStatesRead(RemoteState, decoder.OutputState != 0, decoder.SenseState != 0);
+            m_polling.Start();
+            emit statusSystemChanged(SystemWorkingText(comm.uiLanguage()));
+        } else {
+            ResetTimer(m_timer, true, RetryInterval);
+        }
+    } else {
+        m_polling.Stop();
+        if (m_retryingLostPort)
+            ResetTimer(m_timer, true, RetryInterval);
+    }
+    comm.SetStatusBarComm();
+    if (!opened && !m_retryingLostPort)
+        emit openFailed(openError);
+}
+
+void ConnectionStartup::ReleaseInstrument() {
+    m_link.comm().SetStopWaiting();
+    m_link.commands().SendPowerSetRemoteState(false, 0);
+}
+
+void ConnectionStartup::onPortLost() {
+    // The device went away under us: stop polling, show the waiting state, try again each second.
+    m_polling.Stop();
+    m_link.comm().SetCommOnline(false);
+    m_link.comm().SetStatusBarComm();
+    m_retryingLostPort = true;
+    ResetTimer(m_timer, true, RetryInterval);
+}
+
+} // namespace qs

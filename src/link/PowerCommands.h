@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+
+namespace qs {
+
+class CommLink;
+
+// Reply type codes of the queries: what the decoder does with the line that answers them.
+enum ReplyType : quint8 {
+    ReplyNone = 0,
+    ReplyIdentification = 1,
+    ReplyOutputState = 3,
+    ReplySenseState = 4,
+    ReplyVoltageLimit = 6,
+    ReplyCurrentLimit = 7,
+    ReplyPresetVoltage = 8,
+    ReplyPresetCurrent = 9,
+    ReplyMeasVoltage = 10,
+    ReplyMeasCurrent = 11,
+    ReplyMeasDvm = 12,
+    ReplyListArea = 13,
+};
+
+// The program's whole vocabulary towards the supply: one sender per command. Each builds its
+// line and hands it to the link with the reply it awaits; `waitMs` is passed on.
+class PowerCommands {
+public:
+    explicit PowerCommands(CommLink& link) : m_link(link) {}
+
+    void SendPowerReadProductInfomation(int waitMs);
+    void SendPowerReadOutputState(int waitMs);
+    void SendPowerReadSenseState(int waitMs);
+    void SendPowerReadCVMAX(int waitMs);
+    void SendPowerReadCCMAX(int waitMs);
+    void SendPowerReadPreSetVoltage(int waitMs);
+    void SendPowerReadPreSetCurrent(int waitMs);
+    void SendPowerReadMeasVoltage(int waitMs);
+    void SendPowerReadMeasCurrent(int waitMs);
+    void SendPowerReadMeasDVM(int waitMs);
+    void SendPowerReadListArea(int waitMs);
+
+    void SendPowerSetRemoteState(bool on, int waitMs);
+    void SendPowerSetOutputState(bool on, int waitMs);
+    void SendPowerSetSenseState(bool on, int waitMs);
+    void SendPowerSetCVMAX(double volts, int waitMs);
+    void SendPowerSetVoltage(double volts, int waitMs);
+    void SendPowerSetCurrent(double amperes, int waitMs);
+    void SendPowerSetVoltageCurrent(double volts, double amperes, int waitMs);
+    void SendPowerSetListArea(int areaLayout, int waitMs);
+    void SendPowerSetListRCL(int fileNumber, int waitMs);
+    void SendPowerSetListMode(const QString& mode, int waitMs);
+    void SendPowerSetListStepCount(int stepCount, int waitMs);
+    void SendPowerSetListVoltageCurrentWidth(int step, double volts, double amperes, int width, int waitMs);
+
+private:
+    void query(const char* text, ReplyType type, int waitMs);
+    void set(const QString& text, int waitMs);
+    CommLink& m_link;
+};
+
+} // namespace qs

@@ -1,0 +1,91 @@
+#include "settings/SystemPara.h"
+
+#include "settings/IniFile.h"
+
+#include <utility>
+
+namespace qs {
+
+namespace {
+
+const QString Section = QStringLiteral("SystemPara");
+const QString PreSysDecimalKey = QStringLiteral("PreSysDecimal");
+constexpr double MinCurveTrackRate = 0.02;
+
+// Numbers are read as text and parsed under the file's separator rules. The default is written
+// with the stored separator, as it would stand in the file, so that the conversion treats it alike.
+double readNumber(const IniFile& ini, const QString& key, double defaultValue,
+                  const DecimalSeparators& separators) {
+    const QString defaultText = FormatGeneralNumber(defaultValue, separators.StoredDecimalSeparator);
+    return ParseSettingsNumber(ini.readString(Section, key, defaultText), separators);
+}
+
+bool lowByteFlag(int value) {
+    return (value & 0xFF) != 0;
+}
+
+} // namespace
+
+SystemSettings::SystemSettings(QString configFilePath) : ConfigFilePath(std::move(configFilePath)) {}
+
+void SystemSettings::ReadSysDecimalPara(const QString& systemSeparator) {
+    const IniFile ini(ConfigFilePath);
+    Separators.StoredDecimalSeparator = ini.readString(Section, PreSysDecimalKey, QStringLiteral("."));
+    if (Separators.StoredDecimalSeparator.isEmpty())
+        Separators.StoredDecimalSeparator = QStringLiteral(".");
+    Separators.SystemDecimalSeparator =
+        systemSeparator.isEmpty() ? systemLocaleDecimalSeparator() : systemSeparator;
+    if (Separators.SystemDecimalSeparator.isEmpty())
+        Separators.SystemDecimalSeparator = QStringLiteral(".");
+}
+
+bool SystemSettings::WriteSysDecimalPara() const {
+    IniFile ini(ConfigFilePath);
+    ini.writeString(Section, PreSysDecimalKey, Separators.SystemDecimalSeparator);
+    return ini.save();
+}
+
+void SystemSettings::ReadSystemPara() {
+    const IniFile ini(ConfigFilePath);
+    const DecimalSeparators& sep = Separators;
+    Para.CommPort = ini.readString(Section, QStringLiteral("CommPort"), QStringLiteral("COM1"));
+    Para.CommBaud = ini.readInteger(Section, QStringLiteral("CommBaud"), 9600);
+    Para.CommParity = quint8(ini.readInteger(Section, QStringLiteral("CommParity"), 0) & 0xFF);
+    Para.AutoDetectLanguage = lowByteFlag(ini.readInteger(Section, QStringLiteral("AutoDetectLanguage"), 1));
+    Para.ManualLanguage = ini.readInteger(Section, QStringLiteral("ManualLanguage"), 0);
+    Para.AllowTrackDVMCurve = lowByteFlag(ini.readInteger(Section, QStringLiteral("AllowTrackDVMCurve"), 1));
+    Para.CurveTrackRate = readNumber(ini, QStringLiteral("CurveTrackRate"), 0.02, sep);
+    if (Para.CurveTrackRate < MinCurveTrackRate)
+        Para.CurveTrackRate = MinCurveTrackRate;
+    Para.CV_DirectKey = readNumber(ini, QStringLiteral("CV_DirectKey"), 0.01, sep);
+    Para.CV_PageUpDown = readNumber(ini, QStringLiteral("CV_PageUpDown"), 1, sep);
+    Para.CV_MouseScroll = readNumber(ini, QStringLiteral("CV_MouseScroll"), 0.01, sep);
+    Para.CV_MAX = readNumber(ini, QStringLiteral("CV_MAX"), 120, sep);
+    Para.CC_DirectKey = readNumber(ini, QStringLiteral("CC_DirectKey"), 0.01, sep);
+    Para.CC_PageUpDown = readNumber(ini, QStringLiteral("CC_PageUpDown"), 1, sep);
+    Para.CC_MouseScroll = readNumber(ini, QStringLiteral("CC_MouseScroll"), 0.01, sep);
+    Para.CC_MAX = readNumber(ini, QStringLiteral("CC_MAX"), 30, sep);
+}
+
+bool SystemSettings::WriteSystemPara() const {
+    IniFile ini(ConfigFilePath);
+    const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+    ini.writeString(Section, QStringLiteral("CommPort"), Para.CommPort);
+    ini.writeInteger(Section, QStringLiteral("CommBaud"), Para.CommBaud);
+    ini.writeInteger(Section, QStringLiteral("CommParity"), Para.CommParity);
+    ini.writeString(Section, QStringLiteral("AutoDetectLanguage"), flag(Para.AutoDetectLanguage));
+    ini.writeInteger(Section, QStringLiteral("ManualLanguage"), Para.ManualLanguage);
+    ini.writeString(Section, QStringLiteral("AllowTrackDVMCurve"), flag(Para.AllowTrackDVMCurve));
+    ini.writeString(Section, QStringLiteral("CurveTrackRate"), formatNumber(Para.CurveTrackRate));
+    ini.writeString(Section, QStringLiteral("CV_DirectKey"), formatNumber(Para.CV_DirectKey));
+    ini.writeString(Section, QStringLiteral("CV_PageUpDown"), formatNumber(Para.CV_PageUpDown));
+    ini.writeString(Section, QStringLiteral("CV_MouseScroll"), formatNumber(Para.CV_MouseScroll));
+    ini.writeString(Section, QStringLiteral("CV_MAX"), formatNumber(Para.CV_MAX));
+    ini.writeString(Section, QStringLiteral("CC_DirectKey"), formatNumber(Para.CC_DirectKey));
+    ini.writeString(Section, QStringLiteral("CC_PageUpDown"), formatNumber(Para.CC_PageUpDown));
+    ini.writeString(Section, QStringLiteral("CC_MouseScroll"), formatNumber(Para.CC_MouseScroll));
+    ini.writeString(Section, QStringLiteral("CC_MAX"), formatNumber(Para.CC_MAX));
+    return ini.save();
+}
+
+} // namespace qs

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "settings/NumberText.h"
+
+#include <QString>
+
+namespace qs {
+
+struct SystemParaRecord {
+    QString CommPort;
+    qint32 CommBaud = 0;
+    quint8 CommParity = 0;
+    bool AutoDetectLanguage = false;
+    qint32 ManualLanguage = 0;
+    bool AllowTrackDVMCurve = false;
+    double CurveTrackRate = 0;
+    double ModelVoltageMax = 0;
+    double ModelCurrentMax = 0;
+    double CV_DirectKey = 0;
+    double CV_PageUpDown = 0;
+    double CV_MouseScroll = 0;
+    double CV_MAX = 0;
+    double CC_DirectKey = 0;
+    double CC_PageUpDown = 0;
+    double CC_MouseScroll = 0;
+    double CC_MAX = 0;
+    double VoltSweepStart = 0;
+    double VoltSweepStop = 0;
+    double VoltSweepStep = 0;
+    double VoltSweepDelay = 0;
+};
+
+// Owns the settings file's location, the system parameters and the decimal separators.
+// Other sections are read and written by their own owners through IniFile and these separators.
+class SystemSettings {
+public:
+    explicit SystemSettings(QString configFilePath = QString());
+
+    QString ConfigFilePath;
+    SystemParaRecord Para;
+    DecimalSeparators Separators;
+
+    // `systemSeparator` empty: ask the system locale.
+    void ReadSysDecimalPara(const QString& systemSeparator = QString());
+    bool WriteSysDecimalPara() const;
+    void ReadSystemPara();
+    bool WriteSystemPara() const;
+
+    double parseNumber(const QString& text) const { return ParseSettingsNumber(text, Separators); }
+    QString formatNumber(double value) const {
+        return FormatGeneralNumber(value, Separators.SystemDecimalSeparator);
+    }
+};
+
+} // namespace qs

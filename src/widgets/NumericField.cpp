@@ -1,0 +1,61 @@
+#include "widgets/NumericField.h"
+
+#include <QFontMetrics>
+
+#include <algorithm>
+
+namespace qs {
+
+NumericField::NumericField(QWidget* parent) : QDoubleSpinBox(parent) {
+    setDecimals(4);
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+    setKeyboardTracking(false);
+    setAccelerated(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setRange(0.0, 0.0);
+}
+
+void NumericField::setRange(double min, double max) {
+    if (max < min)
+        std::swap(min, max);
+    m_min = min;
+    m_max = max;
+    if (isUnbounded())
+        QDoubleSpinBox::setRange(-kUnbounded, kUnbounded);
+    else
+        QDoubleSpinBox::setRange(min, max);
+    updateGeometry();
+}
+
+void NumericField::setMinimum(double min) {
+    setRange(min, std::max(min, m_max));
+}
+void NumericField::setMaximum(double max) {
+    setRange(std::min(m_min, max), max);
+}
+
+void NumericField::setUnit(const QString& unit) {
+    m_unit = unit;
+    setSuffix(unit.isEmpty() ? QString() : QLatin1Char(' ') + unit);
+}
+
+// Qt sizes a spin box for its longest bound; "no limits" would make it absurdly wide.
+QSize NumericField::trimmedHint(QSize hint) const {
+    if (!isUnbounded())
+        return hint;
+    const QFontMetrics fm(font());
+    const int huge = fm.horizontalAdvance(textFromValue(-kUnbounded));
+    const int typical = fm.horizontalAdvance(textFromValue(-999999.0));
+    hint.setWidth(hint.width() - std::max(0, huge - typical));
+    return hint;
+}
+
+QSize NumericField::sizeHint() const {
+    return trimmedHint(QDoubleSpinBox::sizeHint());
+}
+QSize NumericField::minimumSizeHint() const {
+    return trimmedHint(QDoubleSpinBox::minimumSizeHint());
+}
+
+} // namespace qs

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+
+namespace qs {
+
+// Flat button showing one drawn glyph and no text, for the tool buttons across the top of the
+// main window. The caller sets the accessible name and tool tip.
+class PictureButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    enum class Kind { Config, Save, Open, Help };
+    Q_ENUM(Kind)
+
+    explicit PictureButton(Kind kind, QWidget* parent = nullptr);
+
+    Kind kind() const { return m_kind; }
+    void setAccentColor(const QColor& color);
+    QColor accentColor() const { return m_accent; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    Kind m_kind;
+    QColor m_accent{0x4f, 0xb8, 0xff};
+};
+
+} // namespace qs

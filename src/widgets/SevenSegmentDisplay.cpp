@@ -1,0 +1,115 @@
+#include "widgets/SevenSegmentDisplay.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace qs {
+
+namespace {
+constexpr int kDigits = 8;
+const QColor kBackground(0x0a, 0x0c, 0x0f);
+const QColor kBorder(0x2c, 0x31, 0x38);
+} // namespace
+
+SevenSegmentDisplay::SevenSegmentDisplay(QWidget* parent) : QLCDNumber(parent) {
+    setDigitCount(kDigits);
+    setSmallDecimalPoint(true);
+    setSegmentStyle(QLCDNumber::Flat);
+    setFrameShape(QFrame::NoFrame);
+    setMode(QLCDNumber::Dec);
+
+    m_ghost = new QLCDNumber(this);
+    m_ghost->hide();
+    m_ghost->setDigitCount(kDigits);
+    m_ghost->setSmallDecimalPoint(true);
+    m_ghost->setSegmentStyle(QLCDNumber::Flat);
+    m_ghost->setFrameShape(QFrame::NoFrame);
+    m_ghost->display(QStringLiteral("8.8.8.8.8.8.8.8."));
+
+    setColor(m_color);
+    display(0.0);
+}
+
+void SevenSegmentDisplay::setColor(const QColor& color) {
+    m_color = color;
+    QPalette pal = palette();
+    for (auto role : {QPalette::WindowText, QPalette::Light, QPalette::Dark})
+        pal.setColor(role, color);
+    setPalette(pal);
+
+    QColor unlit = color;
+    unlit.setAlpha(22);
+    QPalette ghostPal = m_ghost->palette();
+    for (auto role : {QPalette::WindowText, QPalette::Light, QPalette::Dark})
+        ghostPal.setColor(role, unlit);
+    m_ghost->setPalette(ghostPal);
+    m_ghostLayer = QPixmap();
+    update();
+}
+
+void SevenSegmentDisplay::setDecimals(int decimals) {
+    m_decimals = std::max(0, decimals);
+    display(m_value);
+}
+
+QString SevenSegmentDisplay::format(double value) const {
+    if (!std::isfinite(value))
+        return QString(kDigits, QLatin1Char('-'));
+    for (int decimals = m_decimals; decimals >= 0; --decimals) {
+        QString text = QString::number(value, 'f', decimals);
+        // A tiny negative number rounds to "-0.0000"; a display never shows a signed zero.
+        if (text.startsWith(QLatin1Char('-')) && text.mid(1) == QString::number(0.0, 'f', decimals))
+            text.remove(0, 1);
+        const int digits = text.size() - (text.contains(QLatin1Char('.')) ? 1 : 0);
+        if (digits <= kDigits)
+            return text;
+    }
+    return value < 0 ? QStringLiteral("-OL") : QStringLiteral("OL");
+}
+
+void SevenSegmentDisplay::display(double value) {
+    m_value = value;
+    const QString text = format(value);
+    if (text == m_text)
+        return;
+    m_text = text;
+    QLCDNumber::display(text);
+}
+
+QSize SevenSegmentDisplay::sizeHint() const {
+    return {148, 28};
+}
+QSize SevenSegmentDisplay::minimumSizeHint() const {
+    return {60, 12};
+}
+
+void SevenSegmentDisplay::resizeEvent(QResizeEvent* event) {
+    m_ghostLayer = QPixmap();
+    QLCDNumber::resizeEvent(event);
+}
+
+void SevenSegmentDisplay::paintEvent(QPaintEvent* event) {
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double radius = std::max(2.0, height() * 0.08);
+        p.setPen(QPen(kBorder, 1.0));
+        p.setBrush(kBackground);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+
+        const qreal dpr = devicePixelRatioF();
+        if (m_ghostLayer.isNull() || m_ghostLayer.devicePixelRatio() != dpr) {
+            m_ghost->resize(size());
+            m_ghostLayer = QPixmap(size() * dpr);
+            m_ghostLayer.setDevicePixelRatio(dpr);
+            m_ghostLayer.fill(Qt::transparent);
+            m_ghost->render(&m_ghostLayer, QPoint(), QRegion(), QWidget::DrawChildren);
+        }
+        if (isEnabled())
+            p.drawPixmap(0, 0, m_ghostLayer);
+    }
+    QLCDNumber::paintEvent(event);
+}
+
+} // namespace qs

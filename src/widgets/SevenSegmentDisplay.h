@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QLCDNumber>
+#include <QPixmap>
+
+namespace qs {
+
+// Seven-segment read-out: 8 digits, numbers shown with 4 decimals. Decimals are dropped from the
+// right when a number does not fit; a number whose integer part does not fit shows "OL".
+class SevenSegmentDisplay : public QLCDNumber {
+    Q_OBJECT
+public:
+    explicit SevenSegmentDisplay(QWidget* parent = nullptr);
+
+    void setColor(const QColor& color);
+    QColor color() const { return m_color; }
+    void setDecimals(int decimals);
+    int decimals() const { return m_decimals; }
+
+    // The last number passed to display(), not what fitted on the digits.
+    double value() const { return m_value; }
+    // The characters on the digits, for example "12.5000".
+    QString text() const { return m_text; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+public slots:
+    void display(double value);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QString format(double value) const;
+
+    double m_value = 0.0;
+    QString m_text;
+    int m_decimals = 4;
+    QColor m_color{0xff, 0xb4, 0x2a};
+    QLCDNumber* m_ghost = nullptr; // hidden; draws the unlit segments once per size
+    QPixmap m_ghostLayer;
+};
+
+} // namespace qs

@@ -1,0 +1,261 @@
+#include "plot/StripChart.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cmath>
+
+using qs::StripChart;
+
+class TestStripChart : public QObject {
+    Q_OBJECT
+
+private slots:
+    void ringDropsOldest_data();
+    void ringDropsOldest();
+    void ringKeepsOrderThroughManyWraps();
+    void shrinkingCapacityTrims();
+    void emptyPointIsCountedGap();
+    void clearingKeepsTheOrigin();
+    void yAxisRange_data();
+    void yAxisRange();
+    void namesAndTitles();
+    void hiddenChannelLeavesLegend();
+    void timeAxisFollowsNewest();
+    void redrawsOnlyWhenChangedAndShown();
+};
+
+void TestStripChart::ringDropsOldest_data() {
+    QTest::addColumn<int>("capacity");
+    QTest::addColumn<int>("added");
+    QTest::addColumn<int>("expectedCount");
+
+    QTest::newRow("below capacity") << 10 << 7 << 7;
+    QTest::newRow("exactly full") << 10 << 10 << 10;
+    // Below 100 points the chunk is one point: the buffer stays exactly full.
+    QTest::newRow("small, overfull") << 10 << 25 << 10;
+    // Larger buffers drop 1 % at once when they overflow.
+    QTest::newRow("large, one over") << 1000 << 1001 << 991;
+    QTest::newRow("large, refilled") << 1000 << 1010 << 1000;
+    QTest::newRow("large, second drop") << 1000 << 1011 << 991;
+}
+
+void TestStripChart::ringDropsOldest() {
+    QFETCH(int, capacity);
+    QFETCH(int, added);
+    QFETCH(int, expectedCount);
+
+    StripChart chart;
+    chart.setCapacity(capacity);
+    for (int i = 0; i < added; ++i)
+        chart.addPointAt(1, i, 100 + i);
+
+    QCOMPARE(chart.pointCount(1), expectedCount);
+    const auto data = chart.channelGraph(1)->data();
+    // The survivors are the newest points.
+    QCOMPARE(data->constBegin()->key, double(added - expectedCount));
+    QCOMPARE((data->constEnd() - 1)->key, double(added - 1));
+    QCOMPARE(chart.pointCount(0), 0);
+}
+
+void TestStripChart::ringKeepsOrderThroughManyWraps() {
+    // Many drops and compactions of the storage: every surviving point must still be intact.
+    StripChart chart;
+    chart.setCapacity(5000);
+    const int added = 123457;
+    for (int i = 0; i < added; ++i)
+        chart.addPointAt(2, i * 0.02, std::sin(i * 0.001));
+
+    const auto data = chart.channelGraph(2)->data();
+    const int count = data->size();
+    QVERIFY(count <= 5000 && count > 4950);
+    int i = added - count;
+    for (auto it = data->constBegin(); it != data->constEnd(); ++it, ++i) {
+        QCOMPARE(it->key, i * 0.02);
+        QCOMPARE(it->value, std::sin(i * 0.001));
+    }
+}
+
+void TestStripChart::shrinkingCapacityTrims() {
+    StripChart chart;
+    for (int i = 0; i < 50; ++i)
+        chart.addPointAt(0, i, i);
+    chart.setCapacity(20);
+    QCOMPARE(chart.pointCount(0), 20);
+    QCOMPARE(chart.channelGraph(0)->data()->constBegin()->key, 30.0);
+}
+
+void TestStripChart::emptyPointIsCountedGap() {
+    StripChart chart;
+    chart.addPointAt(3, 1.0, 5.0);
+    chart.addEmptyPoint(3, 2.0);
+    chart.addPointAt(3, 3.0, 6.0);
+
+    QCOMPARE(chart.pointCount(3), 3);
+    const auto gap = chart.channelGraph(3)->data()->at(1);
+    QCOMPARE(gap->key, 2.0);
+    QVERIFY(std::isnan(gap->value));
+    QCOMPARE(chart.latestX(), 3.0);
+}
+
+void TestStripChart::clearingKeepsTheOrigin() {
+    StripChart chart;
+    const QDateTime origin = chart.timeOrigin(0);
+    chart.addPoint(0, 1.0);
+    chart.addPoint(1, 2.0);
+    QTest::qWait(60);
+    const double before = chart.elapsedSeconds();
+    QVERIFY(before >= 0.05);
+
+    chart.clearAll();
+    QCOMPARE(chart.pointCount(0), 0);
+    QCOMPARE(chart.pointCount(1), 0);
+    QVERIFY(std::isnan(chart.latestX()));
+    QCOMPARE(chart.timeOrigin(0), origin);
+
+    // X carries on from where it was, it does not start again at 0.
+    chart.addPoint(0, 3.0);
+    QCOMPARE(chart.pointCount(0), 1);
+    QVERIFY(chart.channelGraph(0)->data()->constBegin()->key >= before);
+}
+
+void TestStripChart::yAxisRange_data() {
+    QTest::addColumn<int>("axis");
+    QTest::addColumn<double>("min");
+    QTest::addColumn<double>("span");
+
+    QTest::newRow("voltage") << 0 << -3.0 << 36.0;
+    QTest::newRow("current") << 1 << -0.2 << 10.4;
+    QTest::newRow("power") << 2 << -5.0 << 310.0;
+}
+
+void TestStripChart::yAxisRange() {
+    QFETCH(int, axis);
+    QFETCH(double, min);
+    QFETCH(double, span);
+
+    StripChart chart;
+    chart.setYRange(axis, min, span);
+    QCOMPARE(chart.yMin(axis), min);
+    QCOMPARE(chart.ySpan(axis), span);
+
+    // A span that is not positive is refused and leaves the range alone.
+    chart.setYRange(axis, 1.0, 0.0);
+    chart.setYRange(axis, 1.0, -4.0);
+    QCOMPARE(chart.yMin(axis), min);
+    QCOMPARE(chart.ySpan(axis), span);
+}
+
+void TestStripChart::namesAndTitles() {
+    StripChart chart;
+    const QStringList channels{"Channel V", "Channel C", "Channel P", "Channel DVM"};
+    const QStringList titles{"Voltage", "Current", "Power", "DVM"};
+    const QList<int> axisOf{0, 1, 2, 0};
+    for (int ch = 0; ch < StripChart::ChannelCount; ++ch) {
+        QCOMPARE(chart.channelName(ch), channels[ch]);
+        QCOMPARE(chart.channelTitle(ch), titles[ch]);
+        QCOMPARE(chart.channelValueAxis(ch), axisOf[ch]);
+        QCOMPARE(chart.channelGraph(ch)->valueAxis(), chart.valueAxis(axisOf[ch]));
+        QCOMPARE(chart.channelGraph(ch)->keyAxis(), chart.timeAxis());
+    }
+    QCOMPARE(chart.timeAxisName(), QString("X-Axis 1"));
+    QCOMPARE(chart.valueAxisName(0), QString("Y-Axis V"));
+    QCOMPARE(chart.valueAxisName(1), QString("Y-Axis C"));
+    QCOMPARE(chart.valueAxisName(2), QString("Y-Axis P"));
+
+    // The second language's texts replace the titles; the names stay.
+    chart.setChannelTitle(1, QString::fromUtf8("电流(A)"));
+    chart.setAxisTitle(2, QString::fromUtf8("功率值 (W)"));
+    chart.setTimeAxisTitle(QString::fromUtf8("时间(S)"));
+    chart.setPlotTitle(QString::fromUtf8("电压/电流/功率"));
+    QCOMPARE(chart.channelTitle(1), QString::fromUtf8("电流(A)"));
+    QCOMPARE(chart.channelName(1), QString("Channel C"));
+    QCOMPARE(chart.legend->itemWithPlottable(chart.channelGraph(1))->plottable()->name(),
+             QString::fromUtf8("电流(A)"));
+    QCOMPARE(chart.valueAxis(2)->label(), QString::fromUtf8("功率值 (W)"));
+    QCOMPARE(chart.timeAxis()->label(), QString::fromUtf8("时间(S)"));
+    QCOMPARE(chart.plotTitle(), QString::fromUtf8("电压/电流/功率"));
+
+    // Out-of-range indexes are harmless.
+    chart.addPoint(4, 1.0);
+    chart.setYRange(3, 0, 1);
+    QCOMPARE(chart.pointCount(-1), 0);
+    QVERIFY(chart.channelName(4).isEmpty());
+    QVERIFY(!chart.valueAxis(3));
+}
+
+void TestStripChart::hiddenChannelLeavesLegend() {
+    StripChart chart;
+    QCOMPARE(chart.legend->itemCount(), 4);
+    chart.setChannelVisible(3, false);
+    QVERIFY(!chart.isChannelVisible(3));
+    QCOMPARE(chart.legend->itemCount(), 3);
+    QVERIFY(!chart.legend->hasItemWithPlottable(chart.channelGraph(3)));
+
+    chart.setChannelVisible(3, true);
+    QCOMPARE(chart.legend->itemCount(), 4);
+    // Back in its place, after the power channel.
+    auto* last = qobject_cast<QCPPlottableLegendItem*>(chart.legend->item(3));
+    QVERIFY(last);
+    QCOMPARE(last->plottable(), chart.channelGraph(3));
+}
+
+void TestStripChart::timeAxisFollowsNewest() {
+    StripChart chart;
+    chart.resize(600, 300);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+
+    chart.addPointAt(0, 40.0, 1.0);
+    QTRY_COMPARE(chart.timeAxis()->range(), QCPRange(0, 100));
+
+    // The newest point of any channel sets the right edge.
+    chart.addPointAt(0, 140.0, 1.0);
+    chart.addPointAt(2, 250.5, 1.0);
+    QTRY_COMPARE(chart.timeAxis()->range(), QCPRange(150.5, 250.5));
+
+    // Without tracking (a zoomed or scrolled view) the axis stays where it is.
+    chart.setTracking(false);
+    chart.addPointAt(1, 400.0, 1.0);
+    QTest::qWait(3 * StripChart::FrameIntervalMs);
+    QCOMPARE(chart.timeAxis()->range(), QCPRange(150.5, 250.5));
+    chart.setTracking(true);
+    QTRY_COMPARE(chart.timeAxis()->range(), QCPRange(300, 400));
+
+    // Clearing brings the window back to the start.
+    chart.clearAll();
+    QTRY_COMPARE(chart.timeAxis()->range(), QCPRange(0, 100));
+}
+
+void TestStripChart::redrawsOnlyWhenChangedAndShown() {
+    StripChart chart;
+    chart.resize(600, 300);
+    // QCustomPlot itself queues one replot when it is built; let that pass.
+    QTest::qWait(StripChart::FrameIntervalMs);
+    QSignalSpy replots(&chart, &QCustomPlot::afterReplot);
+
+    // Hidden (the enlarged plot most of the time): points are kept, nothing is drawn.
+    for (int i = 0; i < 500; ++i)
+        chart.addPointAt(0, i * 0.02, 1.0);
+    QTest::qWait(4 * StripChart::FrameIntervalMs);
+    QCOMPARE(replots.count(), 0);
+
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    QTRY_VERIFY(replots.count() > 0);
+
+    // Idle: no further redraws.
+    QTest::qWait(2 * StripChart::FrameIntervalMs);
+    replots.clear();
+    QTest::qWait(4 * StripChart::FrameIntervalMs);
+    QCOMPARE(replots.count(), 0);
+
+    // A burst of points is one redraw on the next frame, not one per point.
+    for (int i = 0; i < 1000; ++i)
+        chart.addPointAt(1, 10 + i * 0.02, 2.0);
+    QTRY_VERIFY(replots.count() > 0);
+    QVERIFY(replots.count() <= 2);
+}
+
+QTEST_MAIN(TestStripChart)
+#include "tst_stripchart.moc"
