@@ -45,5 +45,6 @@ int main(int argc, char* argv[]) {
     printLine(QFile::encodeName(options.linkPath.isEmpty() ? port.slavePath() : options.linkPath));
     const int rc = app.exec();
     port.removeLink();
+    flushConsole();
     return rc;
 }

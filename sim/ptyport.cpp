@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -21,6 +22,12 @@ constexpr int MaxPendingOutput = 64 * 1024;
 QString systemError(const char* what) {
     return QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(errno)));
 }
+bool sameSettings(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && ::cfgetispeed(&a) == ::cfgetispeed(&b) &&
+           ::cfgetospeed(&a) == ::cfgetospeed(&b) && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
 } // namespace
 
 PtyPort::PtyPort(QObject* parent) : QObject(parent) {}
@@ -56,8 +63,17 @@ bool PtyPort::open(const QString& linkPath) {
     termios tio{};
     if (::tcgetattr(m_slave, &tio) == 0) {
         ::cfmakeraw(&tio);
+        tio.c_lflag |= EXTPROC; // report every change of the line settings to the master
+        // Settings no client would choose (clients set CLOCAL, VTIME 0): their return means
+        // the client restored them on its way out.
+        tio.c_cflag &= ~CLOCAL;
+        tio.c_cc[VMIN] = 0;
+        tio.c_cc[VTIME] = 1;
         ::tcsetattr(m_slave, TCSANOW, &tio);
     }
+    ::tcgetattr(m_slave, &m_idleSettings);
+    int packetMode = 1;
+    ::ioctl(m_master, TIOCPKT, &packetMode);
     ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
     ::fcntl(m_master, F_SETFD, FD_CLOEXEC);
     ::fcntl(m_slave, F_SETFD, FD_CLOEXEC);
@@ -116,7 +132,13 @@ void PtyPort::readMaster() {
                 continue;
             break; // EAGAIN: drained
         }
-        for (ssize_t i = 0; i < n; ++i) {
+        // Packet mode: the first byte says whether data or a line event follows.
+        if (buffer[0] != TIOCPKT_DATA) {
+            if (buffer[0] & TIOCPKT_IOCTL)
+                lineSettingsChanged();
+            continue;
+        }
+        for (ssize_t i = 1; i < n; ++i) {
             const char c = buffer[i];
             if (c == '\n') {
                 const QByteArray line = m_input;
@@ -131,8 +153,28 @@ void PtyPort::readMaster() {
     }
 }
 
+bool PtyPort::lineIdle() const {
+    termios now{};
+    return ::tcgetattr(m_slave, &now) == 0 && sameSettings(now, m_idleSettings);
+}
+
+void PtyPort::lineSettingsChanged() {
+    // Events coalesce (an open and a close may arrive as one), but any event means a client
+    // that sets up the line is about; only the present settings tell whether it is still there.
+    m_clientConfigures = true;
+    if (lineIdle()) {
+        ::tcflush(m_slave, TCIFLUSH); // what the last client left unread is gone with it
+        m_input.clear();
+        m_output.clear();
+    }
+}
+
 void PtyPort::write(const QByteArray& bytes) {
-    // Nobody has read for a long while: drop the oldest bytes instead of hoarding them.
+    if (m_clientConfigures && lineIdle()) {
+        ::tcflush(m_slave, TCIFLUSH);
+        return; // nobody on the line: the bytes are lost, as on a wire
+    }
+    // Nobody has read for a long while: drop what waits rather than hoard it.
     if (m_output.size() + bytes.size() > MaxPendingOutput)
         m_output.clear();
     m_output.append(bytes);

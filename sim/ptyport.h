@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include <termios.h>
+
 class QSocketNotifier;
 
 namespace qs::sim {
@@ -11,6 +13,13 @@ namespace qs::sim {
 // The device's end of a pseudo-terminal. The program opens the slave side (through the
 // symlink); we talk on the master and hold a slave handle of our own, so the master never
 // sees a hang-up while no program has the line open.
+//
+// That handle also keeps whatever we write queued in the slave while nobody listens, which a
+// real wire would lose: a program opening the port later would read stale replies. So the
+// slave is left with settings of our own that no client would choose, and EXTPROC with packet
+// mode on the master reports every time a client sets the line up. Once a client has done
+// that, the line being back at our settings (QSerialPort restores them on close) means it
+// has gone: queued bytes are discarded and replies are dropped.
 class PtyPort : public QObject {
     Q_OBJECT
 public:
@@ -37,6 +46,8 @@ private:
     void readMaster();
     void flushOutput();
     bool makeLink(const QString& linkPath);
+    void lineSettingsChanged();
+    bool lineIdle() const;
 
     int m_master = -1;
     int m_slave = -1;
@@ -45,6 +56,8 @@ private:
     QString m_error;
     QByteArray m_input;
     QByteArray m_output;
+    termios m_idleSettings{};
+    bool m_clientConfigures = false; // a client has set up the line since we started
     QSocketNotifier* m_readNotifier = nullptr;
     QSocketNotifier* m_writeNotifier = nullptr;
 };

@@ -7,8 +7,8 @@ namespace qs::sim {
 
 QString shortKeyword(const QString& node) {
     static const QHash<QString, QString> longForms = {
-        {"VOLTAGE", "VOLT"}, {"CURRENT", "CURR"}, {"MEASURE", "MEAS"},  {"SYSTEM", "SYST"},
-        {"OUTPUT", "OUTP"},  {"SENSE", "SENS"},   {"REMOTE", "REM"},    {"LOCAL", "LOC"},
+        {"VOLTAGE", "VOLT"}, {"CURRENT", "CURR"}, {"MEASURE", "MEAS"},    {"SYSTEM", "SYST"},
+        {"OUTPUT", "OUTP"},  {"SENSE", "SENS"},   {"REMOTE", "REM"},      {"LOCAL", "LOC"},
         {"COUNT", "COUN"},   {"WIDTH", "WIDT"},   {"PROTECTION", "PROT"},
     };
     const QString upper = node.toUpper();

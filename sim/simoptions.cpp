@@ -46,7 +46,8 @@ bool parseSimOptions(const QStringList& arguments, SimOptions* options, QString*
         "sync TOKEN (prints SYNC TOKEN)."));
     parser.addHelpOption();
     auto value = [](const char* name, const char* text, const char* valueName) {
-        return QCommandLineOption(QString::fromLatin1(name), QString::fromLatin1(text), QString::fromLatin1(valueName));
+        return QCommandLineOption(QString::fromLatin1(name), QString::fromLatin1(text),
+                                  QString::fromLatin1(valueName));
     };
     auto flag = [](const char* name, const char* text) {
         return QCommandLineOption(QString::fromLatin1(name), QString::fromLatin1(text));

@@ -25,8 +25,8 @@ std::optional<bool> flag(const QString& text) {
 }
 } // namespace
 
-SimServer::SimServer(PtyPort* port, const SupplyModel::Config& model, const LineBehaviour& behaviour, bool trace,
-                     QObject* parent)
+SimServer::SimServer(PtyPort* port, const SupplyModel::Config& model, const LineBehaviour& behaviour,
+                     bool trace, QObject* parent)
     : QObject(parent), m_port(port), m_model(model), m_behaviour(behaviour), m_trace(trace) {
     m_clock.start();
     m_writeTimer.setSingleShot(true);

@@ -35,21 +35,25 @@ std::optional<bool> parseBool(const QString& text) {
     return std::nullopt;
 }
 
-bool isValidArea(int area) { return area == 1 || area == 2 || area == 4 || area == 8; }
+bool isValidArea(int area) {
+    return area == 1 || area == 2 || area == 4 || area == 8;
+}
 
 } // namespace
 
 SupplyModel::SupplyModel(const Config& config)
     : m_idn(config.idn), m_volt(config.volt), m_curr(config.curr), m_output(config.output),
-      m_vmax(config.vmax), m_prot(config.vmax), m_imax(config.imax), m_load(config.load),
-      m_dvm(config.dvm), m_noise(config.noise) {
+      m_vmax(config.vmax), m_prot(config.vmax), m_imax(config.imax), m_load(config.load), m_dvm(config.dvm),
+      m_noise(config.noise) {
     m_volt = std::clamp(m_volt, 0.0, m_prot);
     m_curr = std::clamp(m_curr, 0.0, m_imax);
     if (isValidArea(config.area))
         setArea(config.area);
 }
 
-QString SupplyModel::formatNumber(double value) { return QString::asprintf("%.4f", value); }
+QString SupplyModel::formatNumber(double value) {
+    return QString::asprintf("%.4f", value);
+}
 
 std::optional<SupplyModel::Answer> SupplyModel::execute(const ScpiCommand& cmd) {
     const QString header = cmd.header();
@@ -168,7 +172,8 @@ void SupplyModel::set(const QString& header, const QString& args) {
             step->volt = value;
         else if (header == QLatin1String("LIST:CURR") && value >= 0.0 && value <= m_imax)
             step->curr = value;
-        else if (header == QLatin1String("LIST:WIDT") && value >= 1.0 && value <= 1e9 && value == std::floor(value))
+        else if (header == QLatin1String("LIST:WIDT") && value >= 1.0 && value <= 1e9 &&
+                 value == std::floor(value))
             step->width = static_cast<int>(value);
     }
 }

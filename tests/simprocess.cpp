@@ -24,7 +24,9 @@ SimProcess::SimProcess(QStringList extraArgs, QObject* parent)
     connect(&m_process, &QProcess::finished, this, &SimProcess::outputArrived);
 }
 
-SimProcess::~SimProcess() { stop(); }
+SimProcess::~SimProcess() {
+    stop();
+}
 
 bool SimProcess::start(const QString& linkPath, int timeoutMs) {
     if (isRunning())
@@ -57,7 +59,9 @@ bool SimProcess::start(const QString& linkPath, int timeoutMs) {
     return true;
 }
 
-bool SimProcess::isRunning() const { return m_process.state() != QProcess::NotRunning; }
+bool SimProcess::isRunning() const {
+    return m_process.state() != QProcess::NotRunning;
+}
 
 void SimProcess::stop() {
     if (!isRunning())

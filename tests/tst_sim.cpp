@@ -54,7 +54,9 @@ struct Bench {
     QSerialPort port;
 };
 
-QJsonObject fileAt(const QJsonObject& state, int index) { return state["files"].toArray().at(index).toObject(); }
+QJsonObject fileAt(const QJsonObject& state, int index) {
+    return state["files"].toArray().at(index).toObject();
+}
 
 } // namespace
 
@@ -69,8 +71,10 @@ private slots:
     void loadChangesCvToCc();
     void controlSwitches_data();
     void controlSwitches();
+    void noiseStaysWithinAmplitude();
     void idnFromSecond();
     void splitReplies();
+    void repliesToAClosedLineAreLost();
     void linkLifecycle();
 };
 
@@ -86,10 +90,12 @@ void TestSim::queries_data() {
     QTest::newRow("output on") << none << QByteArray("OUTP?") << QByteArray("1\n");
     QTest::newRow("output off") << QStringList{"--output", "0"} << QByteArray("OUTP?") << QByteArray("0\n");
     QTest::newRow("sense") << none << QByteArray("SYST:SENS?") << QByteArray("0\n");
-    QTest::newRow("protection") << QStringList{"--vmax", "76"} << QByteArray("VOLT:PROT?") << QByteArray("76.0000\n");
+    QTest::newRow("protection") << QStringList{"--vmax", "76"} << QByteArray("VOLT:PROT?")
+                                << QByteArray("76.0000\n");
     QTest::newRow("current max") << QStringList{"--imax", "2.1"} << QByteArray("CURR? MAX")
                                  << QByteArray("2.1000\n");
-    QTest::newRow("voltage set") << QStringList{"--volt", "12.5"} << QByteArray("VOLT?") << QByteArray("12.5000\n");
+    QTest::newRow("voltage set") << QStringList{"--volt", "12.5"} << QByteArray("VOLT?")
+                                 << QByteArray("12.5000\n");
     QTest::newRow("current set") << none << QByteArray("CURR?") << QByteArray("2.0000\n");
     // 5 V into 10 ohm draws 0.5 A, below the 2 A limit: constant voltage.
     QTest::newRow("meas volt cv") << none << QByteArray("MEAS:VOLT?") << QByteArray("5.0000\n");
@@ -99,14 +105,16 @@ void TestSim::queries_data() {
     QTest::newRow("dvm") << none << QByteArray("MEAS:DVM?") << QByteArray("1.2345\n");
     QTest::newRow("area") << QStringList{"--area", "8"} << QByteArray("LIST:AREA?") << QByteArray("8\n");
     QTest::newRow("no area") << QStringList{"--area", "0"} << QByteArray("LIST:AREA?") << QByteArray("0\n");
-    QTest::newRow("lower case, long form") << none << QByteArray("measure:voltage?") << QByteArray("5.0000\n");
-    QTest::newRow("two queries, one line") << none << QByteArray("OUTP?;*IDN?")
-                                           << QByteArray("1\nZARNEX,QS501,SN000001,V1.20\n");
+    QTest::newRow("lower case, long form")
+        << none << QByteArray("measure:voltage?") << QByteArray("5.0000\n");
+    QTest::newRow("two queries, one line")
+        << none << QByteArray("OUTP?;*IDN?") << QByteArray("1\nZARNEX,QS501,SN000001,V1.20\n");
     QTest::newRow("unknown ignored") << none << QByteArray("FOO?;VOLT:FOO?;:CURR?") << QByteArray("2.0000\n");
     QTest::newRow("crlf") << QStringList{"--crlf"} << QByteArray("OUTP?") << QByteArray("1\r\n");
     QTest::newRow("short") << QStringList{"--short", "--volt", "1.5"} << QByteArray("MEAS:VOLT?")
                            << QByteArray("1.5\n");
-    QTest::newRow("short only measures") << QStringList{"--short"} << QByteArray("VOLT?") << QByteArray("5.0000\n");
+    QTest::newRow("short only measures")
+        << QStringList{"--short"} << QByteArray("VOLT?") << QByteArray("5.0000\n");
     QTest::newRow("garbage") << QStringList{"--garbage"} << QByteArray("MEAS:DVM?") << QByteArray("ERR\n");
 }
 
@@ -134,13 +142,14 @@ void TestSim::settings_data() {
     QTest::newRow("voltage above limit") << QByteArrayList{"VOLT 40.0000"} << "volt" << 31.0;
     QTest::newRow("voltage negative") << QByteArrayList{"VOLT -1.0000"} << "volt" << 0.0;
     QTest::newRow("current above limit") << QByteArrayList{"CURR 9.0000"} << "curr" << 5.1;
-    QTest::newRow("root current after voltage") << QByteArrayList{"VOLT 7.0000;CURR 1.2500"} << "curr" << 1.25;
+    QTest::newRow("root current after voltage")
+        << QByteArrayList{"VOLT 7.0000;CURR 1.2500"} << "curr" << 1.25;
     QTest::newRow("protection") << QByteArrayList{"VOLT:PROT 20.0000"} << "prot" << 20.0;
     QTest::newRow("protection above vmax") << QByteArrayList{"VOLT:PROT 50.0000"} << "prot" << 31.0;
-    QTest::newRow("protection pulls voltage") << QByteArrayList{"VOLT 12.0000", "VOLT:PROT 10.0000"} << "volt"
-                                              << 10.0;
-    QTest::newRow("voltage kept under protection") << QByteArrayList{"VOLT:PROT 10.0000", "VOLT 12.0000"}
-                                                   << "volt" << 10.0;
+    QTest::newRow("protection pulls voltage")
+        << QByteArrayList{"VOLT 12.0000", "VOLT:PROT 10.0000"} << "volt" << 10.0;
+    QTest::newRow("voltage kept under protection")
+        << QByteArrayList{"VOLT:PROT 10.0000", "VOLT 12.0000"} << "volt" << 10.0;
     QTest::newRow("unparsable ignored") << QByteArrayList{"VOLT abc"} << "volt" << 5.0;
     QTest::newRow("unknown then known") << QByteArrayList{"BOGUS 1;VOLT 8.0000"} << "volt" << 8.0;
 }
@@ -169,10 +178,16 @@ void TestSim::listDownload() {
     // device must refuse.
     QByteArrayList lines{"LIST:AREA 4", "LIST:RCL 3", "LIST:MODE LOOP", "LIST:COUN 20"};
     for (int n = 1; n <= 20; ++n)
-        lines << QString::asprintf("LIST:VOLT %d,%.4f;CURR %d,%.4f;WIDT %d,%d", n, n * 0.5, n, n * 0.1, n, n * 100)
+        lines << QString::asprintf("LIST:VOLT %d,%.4f;CURR %d,%.4f;WIDT %d,%d", n, n * 0.5, n, n * 0.1, n,
+                                   n * 100)
                      .toLatin1();
-    lines << "LIST:VOLT 51,1.0000" << "LIST:CURR 2,9.0000" << "LIST:WIDT 3,0" << "LIST:COUN 51"
-          << "LIST:MODE RUN" << "LIST:RCL 5" << "LIST:AREA 3";
+    lines << "LIST:VOLT 51,1.0000"
+          << "LIST:CURR 2,9.0000"
+          << "LIST:WIDT 3,0"
+          << "LIST:COUN 51"
+          << "LIST:MODE RUN"
+          << "LIST:RCL 5"
+          << "LIST:AREA 3";
     for (const QByteArray& line : lines)
         b.send(line);
     QVERIFY(b.sim.waitForReceived(int(lines.size()), 3000));
@@ -241,6 +256,20 @@ void TestSim::controlSwitches() {
     QCOMPARE(b.read(1, reply.isEmpty() ? 300 : 2000), reply);
 }
 
+void TestSim::noiseStaysWithinAmplitude() {
+    Bench b({"--noise", "0.01"});
+    QVERIFY(b.open());
+    QSet<QByteArray> seen;
+    for (int i = 0; i < 10; ++i) {
+        const QByteArray reply = b.ask("MEAS:VOLT?");
+        QVERIFY2(QRegularExpression("^\\d+\\.\\d{4}\n$").match(QString::fromLatin1(reply)).hasMatch(),
+                 reply.constData());
+        QVERIFY(qAbs(reply.trimmed().toDouble() - 5.0) <= 0.01);
+        seen.insert(reply);
+    }
+    QVERIFY(seen.size() > 1);
+}
+
 void TestSim::idnFromSecond() {
     Bench b({"--idn-from", "2", "--reply-delay", "20"});
     QVERIFY(b.open());
@@ -268,6 +297,16 @@ void TestSim::splitReplies() {
         QCOMPARE(first + b.read(first.endsWith('\n') ? 0 : 1), idn);
     }
     QVERIFY(sawHalf);
+}
+
+void TestSim::repliesToAClosedLineAreLost() {
+    Bench b({"--reply-delay", "100"});
+    QVERIFY(b.open());
+    b.send("*IDN?");
+    b.port.close();
+    QVERIFY(b.sim.waitForReplies(1, 2000)); // written while nobody had the line open
+    QVERIFY(b.port.open(QIODevice::ReadWrite));
+    QCOMPARE(b.ask("OUTP?"), QByteArray("1\n"));
 }
 
 void TestSim::linkLifecycle() {

@@ -16,7 +16,7 @@ private slots:
     void noFileGivesDefaults();
     void readRules_data();
     void readRules();
-    void longCommPortIsCut();
+    void longCommPortIsKept();
     void decimalSeparatorsFromFile_data();
     void decimalSeparatorsFromFile();
     void commaFileReadUnderDotLocale();
@@ -159,10 +159,14 @@ void TestSystemPara::readRules() {
         QCOMPARE(s.Para.CC_MAX, 30.0);
 }
 
-void TestSystemPara::longCommPortIsCut() {
+// Device paths are longer than a short text read: the port keeps up to 255 characters so a
+// stable by-id path still opens its adapter.
+void TestSystemPara::longCommPortIsKept() {
     const QByteArray port = "/dev/serial/by-id/usb-FTDI_FT232R_UART_A1234567-if00-port0";
     writeConfig("[SystemPara]\nCommPort=" + port + "\n");
-    QCOMPARE(readSettings().Para.CommPort, QString::fromUtf8(port.left(29)));
+    QCOMPARE(readSettings().Para.CommPort, QString::fromUtf8(port));
+    writeConfig("[SystemPara]\nCommPort=" + QByteArray(300, 'x') + "\n");
+    QCOMPARE(readSettings().Para.CommPort.size(), 255);
 }
 
 void TestSystemPara::decimalSeparatorsFromFile_data() {

@@ -48,7 +48,8 @@ bool SystemSettings::WriteSysDecimalPara() const {
 void SystemSettings::ReadSystemPara() {
     const IniFile ini(ConfigFilePath);
     const DecimalSeparators& sep = Separators;
-    Para.CommPort = ini.readString(Section, QStringLiteral("CommPort"), QStringLiteral("COM1"));
+    // A port may be a device path, far longer than a short text read: keep the field's 255.
+    Para.CommPort = ini.readRawString(Section, QStringLiteral("CommPort"), QStringLiteral("COM1")).left(255);
     Para.CommBaud = ini.readInteger(Section, QStringLiteral("CommBaud"), 9600);
     Para.CommParity = quint8(ini.readInteger(Section, QStringLiteral("CommParity"), 0) & 0xFF);
     Para.AutoDetectLanguage = lowByteFlag(ini.readInteger(Section, QStringLiteral("AutoDetectLanguage"), 1));

@@ -1,0 +1,295 @@
+#include "app/MainForm.h"
+
+#include "app/ErrorHandler.h"
+#include "app/Language.h"
+#include "app/MainBackground.h"
+#include "app/MainFormTexts.h"
+#include "app/MainLayout.h"
+#include "app/PageTabStrip.h"
+#include "app/ResizeRule.h"
+#include "link/ConnectionStartup.h"
+#include "link/InstrumentLink.h"
+#include "link/LinkTexts.h"
+#include "link/PollingCycle.h"
+#include "panel/QuickSetPanel.h"
+#include "plot/DisplayPlotForm.h"
+#include "plot/LivePlotFeed.h"
+#include "plot/PlotTexts.h"
+#include "plot/StripChart.h"
+#include "widgets/Knob.h"
+#include "widgets/Led.h"
+#include "widgets/PictureButton.h"
+#include "widgets/SevenSegmentDisplay.h"
+#include "widgets/SwitchButton.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+namespace qs {
+
+namespace {
+QString defaultConfigFilePath() {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("syscfg.ini"));
+}
+} // namespace
+
+MainForm::MainForm(const QString& configFilePath, QWidget* parent)
+    : QWidget(parent), m_settings(configFilePath.isEmpty() ? defaultConfigFilePath() : configFilePath),
+      m_w(this) {
+    setObjectName(QStringLiteral("TMainForm"));
+    setWindowTitle(QStringLiteral("QS500"));
+    resize(1014, 704);
+
+    m_link = std::make_unique<InstrumentLink>(m_settings.Para);
+    m_polling = std::make_unique<PollingCycle>(*m_link, m_settings.Para);
+    m_startup = std::make_unique<ConnectionStartup>(*m_link, *m_polling, m_settings);
+    m_plotFeed = std::make_unique<LivePlotFeed>(m_settings.Para, m_w.iPlotPower);
+
+    QuickSetControls controls;
+    controls.iKnobVoltage = m_w.iKnobVoltage;
+    controls.iKnobCurrent = m_w.iKnobCurrent;
+    controls.iAnalogVoltageSetValue = m_w.iAnalogVoltageSetValue;
+    controls.iAnalogCurrentSetValue = m_w.iAnalogCurrentSetValue;
+    controls.iAnalogVoltageRealValue = m_w.iAnalogVoltageRealValue;
+    controls.iAnalogCurrentRealValue = m_w.iAnalogCurrentRealValue;
+    controls.iAnalogPowerRealValue = m_w.iAnalogPowerRealValue;
+    controls.iAnalogDVMVoltageValue = m_w.iAnalogDVMVoltageValue;
+    controls.ImageRemoteState = m_w.ImageRemoteState;
+    controls.ImageOutputState = m_w.ImageOutputState;
+    controls.ImageSenseState = m_w.ImageSenseState;
+    controls.iPlotPower = m_w.iPlotPower;
+    controls.PanelProgramRunGuage = m_w.PanelProgramRunGuage;
+    controls.bsSkinGaugeProgramRun = m_w.bsSkinGaugeProgramRun;
+    m_quickSet = std::make_unique<QuickSetPanel>(controls, *m_link, *m_polling, *m_startup, m_settings.Para);
+    m_quickSet->setLockableControls(QList<QWidget*>{
+        m_w.iPlotPower, m_w.iKnobVoltage, m_w.iKnobCurrent, m_w.ImageButtonSystemConfig,
+        m_w.ImageButtonSystemSave, m_w.ImageButtonSystemOpen, m_w.ImageOutputState, m_w.ImageSenseState,
+        m_w.PanelHotKeyMain, m_w.PanelVoltageSweepMain, m_w.PanelCustomSetValueMain, m_w.PanelProgramRunMain,
+        m_w.PanelProgramSetMain, m_w.PanelTestSetMain, m_w.PanelTestRunMain});
+
+    wireLink();
+    for (int page = 0; page < 3; ++page)
+        connect(m_w.LabelSelectPage[page], &QPushButton::clicked, this,
+                [this, page] { LabelSelectPageClick(page); });
+
+    FormCreate();
+}
+
+MainForm::~MainForm() = default;
+
+void MainForm::wireLink() {
+    CommLink& comm = m_link->comm();
+    ReplyDecoder& decoder = m_link->decoder();
+    connect(&comm, &CommLink::statusCommChanged, m_w.LabelStatusBarComm, &QLabel::setText);
+    connect(m_link.get(), &InstrumentLink::statusModelChanged, m_w.LabelStatusBarModel, &QLabel::setText);
+    connect(m_startup.get(), &ConnectionStartup::statusSystemChanged, m_w.LabelStatusBarSystem,
+            &QLabel::setText);
+    connect(m_startup.get(), &ConnectionStartup::openFailed, this,
+            [](const QString& text) { MyErrorProc(text); });
+    connect(&comm, &CommLink::errorMessage, this, [this](const QString& text) {
+        QMessageBox::critical(this, QStringLiteral("QS500"), text, QMessageBox::Ok);
+    });
+    connect(&comm, &CommLink::ledTxChanged, m_w.iLedTX, &Led::setOn);
+    connect(&comm, &CommLink::ledRxChanged, m_w.iLedRX, &Led::setOn);
+
+    LivePlotFeed* feed = m_plotFeed.get();
+    connect(&comm, &CommLink::replyCompleting, feed, [feed, &comm] {
+        feed->MarkBreak(comm.CommOnline(), comm.SuppressPlotGap(), comm.ExpectedReplyType());
+    });
+    connect(&decoder, &ReplyDecoder::measuredVoltageRead, feed, &LivePlotFeed::AddVoltagePoint);
+    connect(&decoder, &ReplyDecoder::measuredCurrentRead, feed, &LivePlotFeed::AddCurrentPoints);
+    connect(&decoder, &ReplyDecoder::measuredDvmRead, feed, &LivePlotFeed::AddDvmPoint);
+    connect(&decoder, &ReplyDecoder::voltageLimitRead, this, [this] {
+        m_quickSet->SetKnobVoltagePara();
+        m_plotFeed->SetDisplayPlotPara();
+    });
+    connect(&decoder, &ReplyDecoder::currentLimitRead, this, [this] {
+        m_quickSet->SetKnobCurrentPara();
+        m_plotFeed->SetDisplayPlotPara();
+    });
+}
+
+void MainForm::FormCreate() {
+    m_w.LabelStatusBarSystem->clear();
+    m_appliedLanguage = 2;
+    m_settings.ReadSysDecimalPara();
+    m_uiLanguage = GetSysLanguage(m_settings);
+    m_link->setUiLanguage(m_uiLanguage);
+    m_w.ImageMainBG->lower();
+    m_settings.ReadSystemPara();
+    ChangeLanguage(m_uiLanguage);
+    m_quickSet->SetKnobVoltagePara();
+    m_quickSet->SetKnobCurrentPara();
+    SetPageControlShow(0);
+    m_startup->TimerSetCommPara()->setInterval(100);
+    m_startup->TimerSetCommPara()->start();
+}
+
+void MainForm::CreateDisplayPlotForm() {
+    if (m_plotForm)
+        return;
+    m_plotForm = new DisplayPlotForm(this);
+    m_plotForm->ChangeLanguage(m_uiLanguage, m_settings.Para.AllowTrackDVMCurve);
+    m_plotFeed->setEnlargedPlot(m_plotForm->plot());
+    m_plotFeed->SetDisplayPlotPara();
+}
+
+void MainForm::PlaceWindow(const QSize& screen) {
+    move(MainLayout::InitialWindowPosition(screen, frameGeometry().size()));
+}
+
+void MainForm::ChangeLanguage(UiLanguage language) {
+    const bool dvmShown = m_settings.Para.AllowTrackDVMCurve;
+    const bool languageApplied = (language != 0) == (m_appliedLanguage != 0) && m_appliedLanguage != 2;
+    if (languageApplied && m_w.iPlotPower->isChannelVisible(3) == dvmShown)
+        return;
+    setUpdatesEnabled(false);
+    ApplyPlotTexts(m_w.iPlotPower, language, dvmShown, false);
+    for (const ControlText& entry : MainFormCaptions()) {
+        QWidget* control = findChild<QWidget*>(QLatin1String(entry.objectName));
+        const QString text = entry.text.in(language);
+        if (auto* label = qobject_cast<QLabel*>(control))
+            label->setText(text);
+        else if (auto* button = qobject_cast<QAbstractButton*>(control))
+            button->setText(text);
+    }
+    for (const ControlText& entry : MainFormAccessibleNames()) {
+        if (QWidget* control = findChild<QWidget*>(QLatin1String(entry.objectName))) {
+            control->setAccessibleName(entry.text.in(language));
+            if (qobject_cast<PictureButton*>(control))
+                control->setToolTip(entry.text.in(language));
+        }
+    }
+    // Only the normal state is translated; any other text on the line stays as it is.
+    const QString working = SystemWorkingText(ChineseLanguage);
+    const QString workingEnglish = SystemWorkingText(EnglishLanguage);
+    const QString system = m_w.LabelStatusBarSystem->text();
+    if (system == working || system == workingEnglish)
+        m_w.LabelStatusBarSystem->setText(SystemWorkingText(language));
+    m_link->setUiLanguage(language);
+    setUpdatesEnabled(true);
+    m_appliedLanguage = language;
+    if (m_plotForm)
+        m_plotForm->ChangeLanguage(language, dvmShown);
+}
+
+void MainForm::SetPageControlShow(int page) {
+    if (page >= 0 && page <= 2) {
+        for (int p = 0; p < 3; ++p) {
+            for (QWidget* panel : m_w.pagePanels(p)) {
+                panel->setVisible(p == page);
+                if (p == page)
+                    panel->raise();
+            }
+            m_w.ImagePage[p]->setVisible(p == page);
+            m_w.LabelSelectPage[p]->setCursor(p == page ? Qt::ArrowCursor : Qt::PointingHandCursor);
+            m_w.LabelSelectPage[p]->setProperty("current", p == page);
+            m_w.LabelSelectPage[p]->style()->unpolish(m_w.LabelSelectPage[p]);
+            m_w.LabelSelectPage[p]->style()->polish(m_w.LabelSelectPage[p]);
+        }
+        for (int p = 0; p < 3; ++p)
+            m_w.LabelSelectPage[p]->raise();
+    }
+    m_currentPage = page;
+}
+
+void MainForm::LabelSelectPageClick(int page) {
+    if (page != m_currentPage)
+        SetPageControlShow(page);
+}
+
+void MainForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
+void MainForm::FormResize() {
+    const QSize outer = frameGeometry().size();
+    const ResizeDecision decision =
+        ResizeRule::decide(outer, isMinimized(), QSize(m_lastLayoutWidth, m_lastLayoutHeight));
+    switch (decision.action) {
+    case ResizeAction::Ignore:
+        return;
+    case ResizeAction::SnapTo:
+        resize(size() + decision.snapSize - outer);
+        return;
+    case ResizeAction::StretchBackgroundOnly:
+        m_w.ImageMainBG->setGeometry(0, 0, width(), height() + 1);
+        break;
+    case ResizeAction::FullLayout:
+        setUpdatesEnabled(false);
+        m_w.ImageMainBG->setGeometry(0, 0, width(), height() + 1);
+        layOutControls(m_w.ImageMainBG->width(), m_w.ImageMainBG->height());
+        ++m_layoutPasses;
+        setUpdatesEnabled(true);
+        break;
+    }
+    m_lastLayoutWidth = decision.lastLayoutSize.width();
+    m_lastLayoutHeight = decision.lastLayoutSize.height();
+}
+
+void MainForm::layOutControls(int W, int H) {
+    const QHash<QString, QRect> rects = MainLayout::Rects(W, H);
+    for (auto it = rects.constBegin(); it != rects.constEnd(); ++it) {
+        if (QWidget* control = findChild<QWidget*>(it.key(), Qt::FindDirectChildrenOnly))
+            control->setGeometry(it.value());
+    }
+    // Buttons and the gauge fill their wrapper panels, overlapping the panel's edge.
+    const QRect gauge = m_w.PanelProgramRunGuage->rect();
+    m_w.bsSkinGaugeProgramRun->setGeometry(-3, 0, gauge.width() + 6, gauge.height() + 2);
+    applyFonts(H);
+}
+
+void MainForm::applyFonts(int H) {
+    auto setPixelSize = [](QWidget* widget, int size, bool bold = false) {
+        QFont font = widget->font();
+        font.setPixelSize(qMax(size, 8));
+        font.setBold(bold);
+        widget->setFont(font);
+    };
+    for (QLabel* label : m_w.labels) {
+        const QString name = label->objectName();
+        FontRole role = FontRole::Caption;
+        if (name.endsWith(QLatin1String("Notice")))
+            role = FontRole::Notice;
+        else if (name.endsWith(QLatin1String("Unit")))
+            role = FontRole::Unit;
+        setPixelSize(label, MainLayout::FontPixelSize(role, H));
+    }
+    for (QLabel* status : {m_w.LabelStatusBarModel, m_w.LabelStatusBarSystem, m_w.LabelStatusBarComm})
+        setPixelSize(status, MainLayout::FontPixelSize(FontRole::Status, H));
+    for (QPushButton* tab : m_w.LabelSelectPage)
+        setPixelSize(tab, MainLayout::FontPixelSize(FontRole::Tab, H), true);
+    setPixelSize(m_w.bsSkinGaugeProgramRun, MainLayout::FontPixelSize(FontRole::Status, H));
+}
+
+void MainForm::closeEvent(QCloseEvent* event) {
+    if (!m_closing) {
+        m_closing = true;
+        FormCloseQuery();
+    }
+    event->accept();
+    if (m_plotForm)
+        m_plotForm->close();
+}
+
+void MainForm::FormCloseQuery() {
+    m_link->comm().SetStopWaiting();
+    if (m_w.iPlotPower->focusPolicy() != Qt::NoFocus && m_w.iPlotPower->isEnabled())
+        m_w.iPlotPower->setFocus();
+    // Failures here must not keep the window open.
+    try {
+        m_startup->ReleaseInstrument();
+        m_settings.WriteSysDecimalPara();
+    } catch (...) {
+    }
+}
+
+} // namespace qs

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "app/MainWidgets.h"
+#include "settings/SystemPara.h"
+#include "settings/UiLanguage.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace qs {
+
+class ConnectionStartup;
+class DisplayPlotForm;
+class InstrumentLink;
+class LivePlotFeed;
+class PollingCycle;
+class QuickSetPanel;
+
+// The main window: owns the settings, the instrument link and the pages, wires them together,
+// lays its controls out over the background and switches languages and pages.
+class MainForm : public QWidget {
+    Q_OBJECT
+public:
+    // `configFilePath` empty: syscfg.ini beside the executable.
+    explicit MainForm(const QString& configFilePath = QString(), QWidget* parent = nullptr);
+    ~MainForm() override;
+
+    SystemSettings& settings() { return m_settings; }
+    InstrumentLink& link() { return *m_link; }
+    PollingCycle& polling() { return *m_polling; }
+    ConnectionStartup& startup() { return *m_startup; }
+    LivePlotFeed& plotFeed() { return *m_plotFeed; }
+    QuickSetPanel& quickSet() { return *m_quickSet; }
+    MainWidgets& widgets() { return m_w; }
+    DisplayPlotForm* plotForm() const { return m_plotForm; }
+
+    // Creates the enlarged plot window with this window as its owner (program entry, after the
+    // main window).
+    void CreateDisplayPlotForm();
+
+    UiLanguage uiLanguage() const { return m_uiLanguage; }
+    void ChangeLanguage(UiLanguage language);
+    void SetPageControlShow(int page);
+    int CurrentPage() const { return m_currentPage; }
+    void LabelSelectPageClick(int page);
+    // Places the window on a screen of this size (small screens: top left; else centred).
+    void PlaceWindow(const QSize& screen);
+
+    int LastLayoutWidth() const { return m_lastLayoutWidth; }
+    int LastLayoutHeight() const { return m_lastLayoutHeight; }
+    int LayoutPasses() const { return m_layoutPasses; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void wireLink();
+    void FormResize();
+    void layOutControls(int W, int H);
+    void FormCloseQuery();
+    void applyFonts(int H);
+
+    SystemSettings m_settings;
+    MainWidgets m_w;
+    std::unique_ptr<InstrumentLink> m_link;
+    std::unique_ptr<PollingCycle> m_polling;
+    std::unique_ptr<ConnectionStartup> m_startup;
+    std::unique_ptr<LivePlotFeed> m_plotFeed;
+    std::unique_ptr<QuickSetPanel> m_quickSet;
+    DisplayPlotForm* m_plotForm = nullptr;
+
+    UiLanguage m_uiLanguage = ChineseLanguage;
+    UiLanguage m_appliedLanguage = 2;
+    int m_currentPage = 0;
+    int m_lastLayoutWidth = 0;
+    int m_lastLayoutHeight = 0;
+    int m_layoutPasses = 0;
+    bool m_closing = false;
+};
+
+} // namespace qs

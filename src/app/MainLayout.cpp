@@ -1,0 +1,239 @@
+#include "app/MainLayout.h"
+
+#include <QVector>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace qs {
+
+namespace {
+
+// Nearest integer, halves to even (the default rounding mode).
+int roundEven(double value) {
+    return static_cast<int>(std::nearbyint(value));
+}
+
+using NamedRect = std::pair<QString, QRect>;
+
+class Builder {
+public:
+    Builder(double W, double H) : W(W), H(H) {}
+
+    const double W;
+    const double H;
+
+    int x(double fraction) const { return roundEven(fraction * W); }
+    int y(double fraction) const { return roundEven(fraction * H); }
+
+    QRect add(const char* name, int left, int top, int width, int height) {
+        const QRect rect(left, top, width, height);
+        rects.append({QLatin1String(name), rect});
+        return rect;
+    }
+    QRect add(const char* name, const QRect& rect) {
+        return add(name, rect.x(), rect.y(), rect.width(), rect.height());
+    }
+
+    QVector<NamedRect> rects;
+};
+
+QVector<NamedRect> layOut(double W, double H) {
+    Builder b(W, H);
+    b.rects.reserve(72);
+
+    // Right-hand page: the tab images, the tab labels over their strip and the page panels.
+    const QRect page(b.x(0.682), b.y(0.1043), roundEven(W * 480 / 1530), roundEven(H * 897 / 1055));
+    b.add("ImagePage1", page);
+    b.add("ImagePage2", page);
+    b.add("ImagePage3", page);
+    const QRect tab1 = b.add("LabelSelectPage1", b.x(0.685), b.y(0.118), b.x(0.085), b.y(0.029));
+    b.add("LabelSelectPage2", b.x(0.773), tab1.y(), b.x(0.06), tab1.height());
+    b.add("LabelSelectPage3", b.x(0.837), tab1.y(), b.x(0.086), tab1.height());
+
+    // Picture buttons across the top.
+    const int buttonHeight = b.y(0.07);
+    const int buttonWidth = roundEven(buttonHeight * 189.0 / 73.0);
+    const int buttonTop = b.y(0.012);
+    b.add("ImageButtonSystemConfig", b.x(0.02), buttonTop, buttonWidth, buttonHeight);
+    b.add("ImageButtonSystemSave", b.x(0.16), buttonTop, buttonWidth, buttonHeight);
+    b.add("ImageButtonSystemOpen", b.x(0.3), buttonTop, buttonWidth, buttonHeight);
+    b.add("ImageButtonSystemHelp", b.x(0.44), buttonTop, buttonWidth, buttonHeight);
+
+    b.add("iPlotPower", b.x(0.015), b.y(0.115), b.x(0.648), b.y(0.39));
+    b.add("iKnobVoltage", b.x(0.015), b.y(0.54), b.x(0.155), b.y(0.233));
+    b.add("iKnobCurrent", b.x(0.35), b.y(0.54), b.x(0.155), b.y(0.233));
+
+    // Seven-segment displays keep the 148 : 28 shape of their digits (164 : 28 for power).
+    const int displayWidth = b.x(0.142);
+    const int displayHeight = roundEven(displayWidth * 28.0 / 148.0);
+    const QRect voltageReal =
+        b.add("iAnalogVoltageRealValue", b.x(0.174), b.y(0.567), displayWidth, displayHeight);
+    const QRect voltageSet =
+        b.add("iAnalogVoltageSetValue", voltageReal.x(), b.y(0.642), displayWidth, displayHeight);
+    const QRect currentReal =
+        b.add("iAnalogCurrentRealValue", b.x(0.509), b.y(0.567), displayWidth, displayHeight);
+    const QRect currentSet =
+        b.add("iAnalogCurrentSetValue", b.x(0.509), b.y(0.642), displayWidth, displayHeight);
+    const int powerWidth = b.x(0.1574);
+    const QRect power = b.add("iAnalogPowerRealValue", b.x(0.38), b.y(0.847), powerWidth,
+                              roundEven(powerWidth * 28.0 / 164.0));
+    const int dvmHeight = b.y(0.05);
+    const QRect dvm = b.add("iAnalogDVMVoltageValue", b.x(0.73), b.y(0.025),
+                            roundEven(dvmHeight * 148.0 / 28.0), dvmHeight);
+
+    // State switches: 44 : 94 pictures in one row.
+    const int switchHeight = b.y(0.103);
+    const int switchWidth = roundEven(switchHeight * 44.0 / 94.0);
+    const int switchTop = b.y(0.807);
+    const QRect remote = b.add("ImageRemoteState", b.x(0.02), switchTop, switchWidth, switchHeight);
+    const QRect output = b.add("ImageOutputState", b.x(0.13), switchTop, switchWidth, switchHeight);
+    const QRect sense = b.add("ImageSenseState", b.x(0.24), switchTop, switchWidth, switchHeight);
+
+    const int ledHeight = b.y(0.02);
+    const QRect ledRX = b.add("iLedRX", b.x(0.6), b.y(0.822), 2 * ledHeight, ledHeight);
+    const QRect ledTX = b.add("iLedTX", b.x(0.6), b.y(0.884), 2 * ledHeight, ledHeight);
+
+    // Status line: widths chosen for the longest texts ("Model: QS513A DC Power Supply").
+    const int statusTop = b.y(0.967);
+    const int statusHeight = b.y(0.028);
+    b.add("LabelStatusBarModel", b.x(0.026), statusTop, b.x(0.25), statusHeight);
+    b.add("LabelStatusBarSystem", b.x(0.284), statusTop, b.x(0.15), statusHeight);
+    b.add("LabelStatusBarComm", b.x(0.44), statusTop, b.x(0.2), statusHeight);
+
+    b.add("LabelPCControlNotice", b.x(0.018), b.y(0.915), roundEven(0.16 * W + 150), b.y(0.028));
+    b.add("PanelProgramRunGuage", b.x(0.698), b.y(0.9615), b.x(0.28), b.y(0.028));
+    b.add("PanelHotKeyMain", b.x(0.698), b.y(0.169), b.x(0.282), b.y(0.248));
+    b.add("PanelVoltageSweepMain", b.x(0.698), b.y(0.454), b.x(0.282), b.y(0.232));
+    b.add("PanelCustomSetValueMain", b.x(0.698), b.y(0.723), b.x(0.282), b.y(0.205));
+    b.add("PanelProgramSetMain", b.x(0.696), b.y(0.169), b.x(0.286), b.y(0.517));
+    b.add("PanelProgramRunMain", b.x(0.696), b.y(0.72), b.x(0.286), b.y(0.213));
+    b.add("PanelTestSetMain", b.x(0.696), b.y(0.169), b.x(0.286), b.y(0.55));
+    b.add("PanelTestRunMain", b.x(0.696), b.y(0.746), b.x(0.286), b.y(0.186));
+
+    // Captions sit just above their displays, units just right of them. The displays grow with
+    // W and their rows with H, so the set caption takes what is left between the two displays.
+    const int captionHeight = b.y(0.024);
+    auto caption = [&b, captionHeight](const char* name, const QRect& display, int floor) {
+        const int top = std::max(floor, display.y() - captionHeight);
+        b.add(name, display.x(), top, display.width(), display.y() - top);
+    };
+    caption("LabelVoltageRealValue", voltageReal, 0);
+    caption("LabelVoltageSetValue", voltageSet, voltageReal.y() + voltageReal.height());
+    caption("LabelCurrentRealValue", currentReal, 0);
+    caption("LabelCurrentSetValue", currentSet, currentReal.y() + currentReal.height());
+    const int unitWidth = b.x(0.016);
+    b.add("LabelVoltageRealUnit", b.x(0.3195), voltageReal.y(), unitWidth, displayHeight);
+    b.add("LabelVoltageSetUnit", b.x(0.3195), voltageSet.y(), unitWidth, displayHeight);
+    b.add("LabelCurrentRealUnit", b.x(0.6545), currentReal.y(), unitWidth, displayHeight);
+    b.add("LabelCurrentSetUnit", b.x(0.6545), currentSet.y(), unitWidth, displayHeight);
+
+    // The notice wraps to two or three lines between the set display and the knob's bottom.
+    const int knobBottom = b.y(0.54) + b.y(0.233);
+    auto notice = [&b, knobBottom](const char* name, const QRect& display) {
+        const int top = display.y() + display.height() + b.y(0.006);
+        b.add(name, display.x(), top, b.x(0.163), std::max(knobBottom - top, b.y(0.03)));
+    };
+    notice("LabelVoltageNotice", voltageSet);
+    notice("LabelCurrentNotice", currentSet);
+
+    b.add("LabelPowerRealValue", power.x(), b.y(0.822), power.width(), captionHeight);
+    b.add("LabelPowerUnit", power.x() + power.width() + b.x(0.004), power.y(), b.x(0.02), power.height());
+
+    b.add("LabelDVMVoltageValue", b.x(0.7), dvm.y(), b.x(0.028), dvm.height());
+    b.add("LabelDVMUnit", dvm.x() + dvm.width() + 6, dvm.y(), b.x(0.02), dvm.height());
+
+    // Each switch names its two positions: ON beside the upper half, OFF beside the lower. The
+    // pictures keep their shape, so the labels start from the picture and end at a fraction of W.
+    auto switchLabels = [&b](const char* on, const char* off, const QRect& image, double right) {
+        const int left = image.x() + image.width() + b.x(0.0035);
+        const int width = std::max(b.x(right) - left, 0);
+        const int upper = image.height() / 2;
+        b.add(on, left, image.y(), width, upper);
+        b.add(off, left, image.y() + upper, width, image.height() - upper);
+    };
+    switchLabels("LabelRemoteStateON", "LabelRemoteStateOFF", remote, 0.126);
+    switchLabels("LabelOutputStateON", "LabelOutputStateOFF", output, 0.236);
+    switchLabels("LabelSenseStateON", "LabelSenseStateOFF", sense, 0.374);
+
+    // LED names beside their lamps, centred on them.
+    auto ledLabel = [&b](const char* name, const QRect& led) {
+        const int height = b.y(0.03);
+        b.add(name, led.x() + led.width() + b.x(0.0045), led.y() + (led.height() - height) / 2, b.x(0.03),
+              height);
+    };
+    ledLabel("LabelLedRX", ledRX);
+    ledLabel("LabelLedTX", ledTX);
+
+    return b.rects;
+}
+
+} // namespace
+
+QHash<QString, QRect> MainLayout::Rects(double W, double H) {
+    QHash<QString, QRect> result;
+    for (const NamedRect& named : layOut(W, H))
+        result.insert(named.first, named.second);
+    return result;
+}
+
+QRect MainLayout::Rect(const QString& objectName, double W, double H) {
+    for (const NamedRect& named : layOut(W, H)) {
+        if (named.first == objectName)
+            return named.second;
+    }
+    return QRect();
+}
+
+QStringList MainLayout::ControlNames() {
+    static const QStringList names = [] {
+        QStringList list;
+        for (const NamedRect& named : layOut(DesignWidth, DesignHeight))
+            list.append(named.first);
+        return list;
+    }();
+    return names;
+}
+
+int MainLayout::FontPixelSize(FontRole role, double H) {
+    double perHeight = 0.0125; // 13 px on the design
+    switch (role) {
+    case FontRole::Caption:
+        perHeight = 0.0125;
+        break;
+    case FontRole::Notice:
+        perHeight = 0.0114;
+        break;
+    case FontRole::Status:
+        perHeight = 0.0123;
+        break;
+    case FontRole::Tab:
+        perHeight = 0.0133;
+        break;
+    case FontRole::Unit:
+        perHeight = 0.019;
+        break;
+    }
+    // Below 8 px the texts become unreadable; the label widths are chosen to hold them at 8 px
+    // on the smallest window.
+    return std::max(8, roundEven(perHeight * H));
+}
+
+QRect MainLayout::HotKeyRect(int key, int panelW, int panelH) {
+    if (key < 1 || key > 10)
+        return QRect();
+    const int row = (key - 1) / 2;
+    const bool leftColumn = key % 2 == 1;
+    const int left = roundEven((leftColumn ? 0.07 : 0.53) * panelW);
+    const int top = roundEven(0.12 * panelH) + roundEven(row * 0.177 * panelH);
+    return QRect(left, top, roundEven(0.41 * panelW), roundEven(0.155 * panelH));
+}
+
+QPoint MainLayout::InitialWindowPosition(QSize screen, QSize window) {
+    if (screen.width() <= 1024 || screen.height() <= 768)
+        return QPoint(0, 0);
+    return QPoint((screen.width() - window.width()) / 2, (screen.height() - window.height()) / 2);
+}
+
+} // namespace qs

@@ -1,0 +1,162 @@
+#include "app/MainWidgets.h"
+
+#include "app/MainBackground.h"
+#include "app/PageTabStrip.h"
+#include "plot/StripChart.h"
+#include "widgets/Knob.h"
+#include "widgets/Led.h"
+#include "widgets/PictureButton.h"
+#include "widgets/SevenSegmentDisplay.h"
+#include "widgets/SwitchButton.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace qs {
+
+namespace {
+
+template <typename T, typename... Args> T* named(QWidget* parent, const char* name, Args&&... args) {
+    T* widget = new T(std::forward<Args>(args)..., parent);
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QFrame* pagePanel(QWidget* parent, const char* name) {
+    QFrame* panel = named<QFrame>(parent, name);
+    panel->setFrameShape(QFrame::NoFrame);
+    panel->setProperty("pagePanel", true);
+    return panel;
+}
+
+SevenSegmentDisplay* display(QWidget* parent, const char* name, const QColor& color) {
+    SevenSegmentDisplay* d = named<SevenSegmentDisplay>(parent, name);
+    d->setColor(color);
+    d->display(0.0);
+    return d;
+}
+
+} // namespace
+
+MainWidgets::MainWidgets(QWidget* form) {
+    ImageMainBG = named<MainBackground>(form, "ImageMainBG");
+    for (int page = 0; page < 3; ++page) {
+        ImagePage[page] = new PageTabStrip(page, form);
+        ImagePage[page]->setObjectName(QStringLiteral("ImagePage%1").arg(page + 1));
+    }
+    for (int page = 0; page < 3; ++page) {
+        LabelSelectPage[page] = new QPushButton(form);
+        LabelSelectPage[page]->setObjectName(QStringLiteral("LabelSelectPage%1").arg(page + 1));
+        LabelSelectPage[page]->setFlat(true);
+        LabelSelectPage[page]->setProperty("tabLabel", true);
+    }
+    ImageButtonSystemConfig =
+        named<PictureButton>(form, "ImageButtonSystemConfig", PictureButton::Kind::Config);
+    ImageButtonSystemSave = named<PictureButton>(form, "ImageButtonSystemSave", PictureButton::Kind::Save);
+    ImageButtonSystemOpen = named<PictureButton>(form, "ImageButtonSystemOpen", PictureButton::Kind::Open);
+    ImageButtonSystemHelp = named<PictureButton>(form, "ImageButtonSystemHelp", PictureButton::Kind::Help);
+
+    iPlotPower = named<StripChart>(form, "iPlotPower");
+    iKnobVoltage = named<Knob>(form, "iKnobVoltage");
+    iKnobVoltage->setUnit(QStringLiteral("V"));
+    iKnobVoltage->setAccentColor(QColor(0xff, 0xb3, 0x00));
+    iKnobCurrent = named<Knob>(form, "iKnobCurrent");
+    iKnobCurrent->setUnit(QStringLiteral("A"));
+    iKnobCurrent->setAccentColor(QColor(0x00, 0xd0, 0xe0));
+
+    const QColor amber(0xff, 0xb3, 0x00), cyan(0x30, 0xe0, 0xf0), magenta(0xff, 0x5c, 0xc8),
+        green(0x5c, 0xf0, 0x7a);
+    iAnalogVoltageRealValue = display(form, "iAnalogVoltageRealValue", amber);
+    iAnalogVoltageSetValue = display(form, "iAnalogVoltageSetValue", amber);
+    iAnalogCurrentRealValue = display(form, "iAnalogCurrentRealValue", cyan);
+    iAnalogCurrentSetValue = display(form, "iAnalogCurrentSetValue", cyan);
+    iAnalogPowerRealValue = display(form, "iAnalogPowerRealValue", magenta);
+    iAnalogDVMVoltageValue = display(form, "iAnalogDVMVoltageValue", green);
+
+    ImageRemoteState = named<SwitchButton>(form, "ImageRemoteState");
+    ImageOutputState = named<SwitchButton>(form, "ImageOutputState");
+    ImageSenseState = named<SwitchButton>(form, "ImageSenseState");
+    iLedTX = named<Led>(form, "iLedTX");
+    iLedTX->setColor(QColor(0xff, 0x9a, 0x1f));
+    iLedRX = named<Led>(form, "iLedRX");
+
+    LabelStatusBarModel = named<QLabel>(form, "LabelStatusBarModel");
+    LabelStatusBarSystem = named<QLabel>(form, "LabelStatusBarSystem");
+    LabelStatusBarComm = named<QLabel>(form, "LabelStatusBarComm");
+    LabelStatusBarComm->setText(QString::fromUtf8("通信等待..."));
+    for (QLabel* status : {LabelStatusBarModel, LabelStatusBarSystem, LabelStatusBarComm})
+        status->setProperty("statusLabel", true);
+
+    PanelProgramRunGuage = named<QFrame>(form, "PanelProgramRunGuage");
+    bsSkinGaugeProgramRun = named<QProgressBar>(PanelProgramRunGuage, "bsSkinGaugeProgramRun");
+    bsSkinGaugeProgramRun->setRange(0, 100);
+    bsSkinGaugeProgramRun->setFormat(QStringLiteral("Running  %p%"));
+    PanelProgramRunGuage->hide();
+
+    PanelHotKeyMain = pagePanel(form, "PanelHotKeyMain");
+    PanelVoltageSweepMain = pagePanel(form, "PanelVoltageSweepMain");
+    PanelCustomSetValueMain = pagePanel(form, "PanelCustomSetValueMain");
+    PanelProgramSetMain = pagePanel(form, "PanelProgramSetMain");
+    PanelProgramRunMain = pagePanel(form, "PanelProgramRunMain");
+    PanelTestSetMain = pagePanel(form, "PanelTestSetMain");
+    PanelTestRunMain = pagePanel(form, "PanelTestRunMain");
+
+    const char* labelNames[] = {
+        "LabelVoltageRealValue",
+        "LabelVoltageSetValue",
+        "LabelCurrentRealValue",
+        "LabelCurrentSetValue",
+        "LabelVoltageNotice",
+        "LabelCurrentNotice",
+        "LabelVoltageRealUnit",
+        "LabelVoltageSetUnit",
+        "LabelCurrentRealUnit",
+        "LabelCurrentSetUnit",
+        "LabelPowerRealValue",
+        "LabelPowerUnit",
+        "LabelDVMVoltageValue",
+        "LabelDVMUnit",
+        "LabelRemoteStateON",
+        "LabelRemoteStateOFF",
+        "LabelOutputStateON",
+        "LabelOutputStateOFF",
+        "LabelSenseStateON",
+        "LabelSenseStateOFF",
+        "LabelLedRX",
+        "LabelLedTX",
+        "LabelPCControlNotice",
+    };
+    for (const char* name : labelNames)
+        labels.append(named<QLabel>(form, name));
+    for (QLabel* label : labels) {
+        const QString name = label->objectName();
+        if (name.endsWith(QLatin1String("Notice")) || name.contains(QLatin1String("StateO")))
+            label->setWordWrap(true);
+    }
+    form->findChild<QLabel*>(QStringLiteral("LabelVoltageRealUnit"))->setText(QStringLiteral("V"));
+    form->findChild<QLabel*>(QStringLiteral("LabelVoltageSetUnit"))->setText(QStringLiteral("V"));
+    form->findChild<QLabel*>(QStringLiteral("LabelCurrentRealUnit"))->setText(QStringLiteral("A"));
+    form->findChild<QLabel*>(QStringLiteral("LabelCurrentSetUnit"))->setText(QStringLiteral("A"));
+    form->findChild<QLabel*>(QStringLiteral("LabelPowerUnit"))->setText(QStringLiteral("W"));
+    form->findChild<QLabel*>(QStringLiteral("LabelDVMUnit"))->setText(QStringLiteral("V"));
+    form->findChild<QLabel*>(QStringLiteral("LabelDVMVoltageValue"))->setText(QStringLiteral("DVM"));
+    form->findChild<QLabel*>(QStringLiteral("LabelLedRX"))->setText(QStringLiteral("RX"));
+    form->findChild<QLabel*>(QStringLiteral("LabelLedTX"))->setText(QStringLiteral("TX"));
+}
+
+QList<QWidget*> MainWidgets::pagePanels(int page) const {
+    switch (page) {
+    case 0:
+        return {PanelHotKeyMain, PanelVoltageSweepMain, PanelCustomSetValueMain};
+    case 1:
+        return {PanelProgramSetMain, PanelProgramRunMain};
+    case 2:
+        return {PanelTestSetMain, PanelTestRunMain};
+    default:
+        return {};
+    }
+}
+
+} // namespace qs

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QList>
+
+class QFrame;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QWidget;
+
+namespace qs {
+
+class Knob;
+class Led;
+class MainBackground;
+class PageTabStrip;
+class PictureButton;
+class SevenSegmentDisplay;
+class StripChart;
+class SwitchButton;
+
+// Every control of the main window's frame, created with its objectName; the pages' own
+// contents live in their page panels.
+struct MainWidgets {
+    explicit MainWidgets(QWidget* form);
+
+    MainBackground* ImageMainBG;
+    PageTabStrip* ImagePage[3];
+    QPushButton* LabelSelectPage[3];
+    PictureButton* ImageButtonSystemConfig;
+    PictureButton* ImageButtonSystemSave;
+    PictureButton* ImageButtonSystemOpen;
+    PictureButton* ImageButtonSystemHelp;
+    StripChart* iPlotPower;
+    Knob* iKnobVoltage;
+    Knob* iKnobCurrent;
+    SevenSegmentDisplay* iAnalogVoltageRealValue;
+    SevenSegmentDisplay* iAnalogVoltageSetValue;
+    SevenSegmentDisplay* iAnalogCurrentRealValue;
+    SevenSegmentDisplay* iAnalogCurrentSetValue;
+    SevenSegmentDisplay* iAnalogPowerRealValue;
+    SevenSegmentDisplay* iAnalogDVMVoltageValue;
+    SwitchButton* ImageRemoteState;
+    SwitchButton* ImageOutputState;
+    SwitchButton* ImageSenseState;
+    Led* iLedTX;
+    Led* iLedRX;
+    QLabel* LabelStatusBarModel;
+    QLabel* LabelStatusBarSystem;
+    QLabel* LabelStatusBarComm;
+    QFrame* PanelProgramRunGuage;
+    QProgressBar* bsSkinGaugeProgramRun;
+    QFrame* PanelHotKeyMain;
+    QFrame* PanelVoltageSweepMain;
+    QFrame* PanelCustomSetValueMain;
+    QFrame* PanelProgramSetMain;
+    QFrame* PanelProgramRunMain;
+    QFrame* PanelTestSetMain;
+    QFrame* PanelTestRunMain;
+    // Text labels of the frame, laid out and translated by their names.
+    QList<QLabel*> labels;
+
+    // The page panels of page 0, 1 and 2.
+    QList<QWidget*> pagePanels(int page) const;
+};
+
+} // namespace qs

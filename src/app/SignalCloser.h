@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+class QSocketNotifier;
+
+namespace qs {
+
+// SIGTERM and SIGINT close the main window the normal way, so its close query runs: the
+// supply goes back to local control and the settings are saved.
+class SignalCloser : public QObject {
+    Q_OBJECT
+public:
+    explicit SignalCloser(QWidget* window, QObject* parent = nullptr);
+    ~SignalCloser() override;
+
+private:
+    void onSignal();
+    QPointer<QWidget> m_window;
+    QSocketNotifier* m_notifier = nullptr;
+};
+
+} // namespace qs
