@@ -11,6 +11,7 @@
 #include "link/InstrumentLink.h"
 #include "link/LinkTexts.h"
 #include "link/PollingCycle.h"
+#include "panel/FrontPanelContext.h"
 #include "panel/QuickSetPanel.h"
 #include "plot/DisplayPlotForm.h"
 #include "plot/LivePlotFeed.h"
@@ -74,6 +75,10 @@ MainForm::MainForm(const QString& configFilePath, QWidget* parent)
         m_w.PanelHotKeyMain, m_w.PanelVoltageSweepMain, m_w.PanelCustomSetValueMain, m_w.PanelProgramRunMain,
         m_w.PanelProgramSetMain, m_w.PanelTestSetMain, m_w.PanelTestRunMain});
 
+    m_context = std::unique_ptr<FrontPanelContext>(new FrontPanelContext{
+        m_settings, *m_link, *m_polling, *m_startup, *m_quickSet, [this] { return m_uiLanguage; }, this});
+    // Page features are created here, each filling its own page panels.
+
     wireLink();
     for (int page = 0; page < 3; ++page)
         connect(m_w.LabelSelectPage[page], &QPushButton::clicked, this,
@@ -109,10 +114,12 @@ void MainForm::wireLink() {
     connect(&decoder, &ReplyDecoder::voltageLimitRead, this, [this] {
         m_quickSet->SetKnobVoltagePara();
         m_plotFeed->SetDisplayPlotPara();
+        // Then the LIST and test inputs take the new limit.
     });
     connect(&decoder, &ReplyDecoder::currentLimitRead, this, [this] {
         m_quickSet->SetKnobCurrentPara();
         m_plotFeed->SetDisplayPlotPara();
+        // Then the LIST and test inputs take the new limit.
     });
 }
 
@@ -127,9 +134,11 @@ void MainForm::FormCreate() {
     ChangeLanguage(m_uiLanguage);
     m_quickSet->SetKnobVoltagePara();
     m_quickSet->SetKnobCurrentPara();
+    // Page features read their settings here (hot keys, sweep).
     SetPageControlShow(0);
     m_startup->TimerSetCommPara()->setInterval(100);
     m_startup->TimerSetCommPara()->start();
+    // Page features read their tables here (LIST, then the input limits).
 }
 
 void MainForm::CreateDisplayPlotForm() {
@@ -174,6 +183,7 @@ void MainForm::ChangeLanguage(UiLanguage language) {
     if (system == working || system == workingEnglish)
         m_w.LabelStatusBarSystem->setText(SystemWorkingText(language));
     m_link->setUiLanguage(language);
+    // Page features apply their own language-dependent texts here (list items, grid headers).
     setUpdatesEnabled(true);
     m_appliedLanguage = language;
     if (m_plotForm)
@@ -287,6 +297,7 @@ void MainForm::FormCloseQuery() {
     // Failures here must not keep the window open.
     try {
         m_startup->ReleaseInstrument();
+        // Page features write their settings here, in this order: sweep, LIST, test.
         m_settings.WriteSysDecimalPara();
     } catch (...) {
     }

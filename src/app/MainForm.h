@@ -16,6 +16,7 @@ class InstrumentLink;
 class LivePlotFeed;
 class PollingCycle;
 class QuickSetPanel;
+struct FrontPanelContext;
 
 // The main window: owns the settings, the instrument link and the pages, wires them together,
 // lays its controls out over the background and switches languages and pages.
@@ -32,6 +33,7 @@ public:
     ConnectionStartup& startup() { return *m_startup; }
     LivePlotFeed& plotFeed() { return *m_plotFeed; }
     QuickSetPanel& quickSet() { return *m_quickSet; }
+    FrontPanelContext& context() { return *m_context; }
     MainWidgets& widgets() { return m_w; }
     DisplayPlotForm* plotForm() const { return m_plotForm; }
 
@@ -70,6 +72,8 @@ private:
     std::unique_ptr<ConnectionStartup> m_startup;
     std::unique_ptr<LivePlotFeed> m_plotFeed;
     std::unique_ptr<QuickSetPanel> m_quickSet;
+    std::unique_ptr<FrontPanelContext> m_context;
+    // Page features: each owns the contents of its page panels.
     DisplayPlotForm* m_plotForm = nullptr;
 
     UiLanguage m_uiLanguage = ChineseLanguage;

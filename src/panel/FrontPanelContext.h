@@ -1,0 +1,30 @@
+#pragma once
+
+#include "settings/UiLanguage.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace qs {
+
+class ConnectionStartup;
+class InstrumentLink;
+class PollingCycle;
+class QuickSetPanel;
+class SystemSettings;
+
+// What the features of the main window's pages share: the settings, the link with its polling
+// and start-up, the quick-set panel, and the current language. Owned by the main window.
+struct FrontPanelContext {
+    SystemSettings& settings;
+    InstrumentLink& link;
+    PollingCycle& polling;
+    ConnectionStartup& startup;
+    QuickSetPanel& quickSet;
+    std::function<UiLanguage()> language;
+    // The window that owns modal boxes and dialogs.
+    QWidget* window = nullptr;
+};
+
+} // namespace qs
