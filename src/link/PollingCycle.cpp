@@ -41,15 +41,14 @@ void PollingCycle::TimerAutoReadVCMTimer() {
     if (m_timer->interval() != interval)
         m_timer->setInterval(interval);
 
+    // The last steered poll also ends the steering.
     for (int kind = 1; kind <= 2; ++kind) {
-        if (FocusReadKind != kind)
-            continue;
-        if (FocusReadCount > 0) {
+        if (FocusReadKind == kind && FocusReadCount > 0) {
             PollStep = kind - 1;
             --FocusReadCount;
-        } else {
-            FocusReadKind = 0;
         }
+        if (FocusReadKind == kind && FocusReadCount == 0)
+            FocusReadKind = 0;
     }
 
     PowerCommands& commands = m_link.commands();
