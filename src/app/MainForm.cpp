@@ -11,8 +11,12 @@
 #include "link/InstrumentLink.h"
 #include "link/LinkTexts.h"
 #include "link/PollingCycle.h"
+#include "list/ListPage.h"
 #include "panel/FrontPanelContext.h"
+#include "panel/HotKeyPanel.h"
+#include "panel/KeypadPanel.h"
 #include "panel/QuickSetPanel.h"
+#include "panel/VoltageSweep.h"
 #include "plot/DisplayPlotForm.h"
 #include "plot/LivePlotFeed.h"
 #include "plot/PlotTexts.h"
@@ -78,6 +82,10 @@ MainForm::MainForm(const QString& configFilePath, QWidget* parent)
     m_context = std::unique_ptr<FrontPanelContext>(new FrontPanelContext{
         m_settings, *m_link, *m_polling, *m_startup, *m_quickSet, [this] { return m_uiLanguage; }, this});
     // Page features are created here, each filling its own page panels.
+    m_list = std::make_unique<ListPage>(*m_context, m_w.PanelProgramSetMain, m_w.PanelProgramRunMain, this);
+    m_hotKeys = std::make_unique<HotKeyPanel>(*m_context, m_w.PanelHotKeyMain);
+    m_keypad = std::make_unique<KeypadPanel>(*m_context, m_w.PanelCustomSetValueMain);
+    m_voltageSweep = std::make_unique<VoltageSweep>(*m_context, m_w.PanelVoltageSweepMain);
 
     wireLink();
     for (int page = 0; page < 3; ++page)
@@ -115,11 +123,13 @@ void MainForm::wireLink() {
         m_quickSet->SetKnobVoltagePara();
         m_plotFeed->SetDisplayPlotPara();
         // Then the LIST and test inputs take the new limit.
+        m_list->SetListTestVoltageCurrentMAXPara();
     });
     connect(&decoder, &ReplyDecoder::currentLimitRead, this, [this] {
         m_quickSet->SetKnobCurrentPara();
         m_plotFeed->SetDisplayPlotPara();
         // Then the LIST and test inputs take the new limit.
+        m_list->SetListTestVoltageCurrentMAXPara();
     });
 }
 
@@ -135,10 +145,16 @@ void MainForm::FormCreate() {
     m_quickSet->SetKnobVoltagePara();
     m_quickSet->SetKnobCurrentPara();
     // Page features read their settings here (hot keys, sweep).
+    m_keypad->ShowDecimalSeparator();
+    m_hotKeys->ReadHotKeyPara();
+    m_hotKeys->SetHotKeyPara();
+    m_voltageSweep->ReadVoltageSweepPara();
     SetPageControlShow(0);
     m_startup->TimerSetCommPara()->setInterval(100);
     m_startup->TimerSetCommPara()->start();
     // Page features read their tables here (LIST, then the input limits).
+    m_list->ReadProgramPara();
+    m_list->SetListTestVoltageCurrentMAXPara();
 }
 
 void MainForm::CreateDisplayPlotForm() {
@@ -184,6 +200,8 @@ void MainForm::ChangeLanguage(UiLanguage language) {
         m_w.LabelStatusBarSystem->setText(SystemWorkingText(language));
     m_link->setUiLanguage(language);
     // Page features apply their own language-dependent texts here (list items, grid headers).
+    m_list->ChangeLanguage(language);
+    m_voltageSweep->ChangeLanguage(language);
     setUpdatesEnabled(true);
     m_appliedLanguage = language;
     if (m_plotForm)
@@ -298,6 +316,8 @@ void MainForm::FormCloseQuery() {
     try {
         m_startup->ReleaseInstrument();
         // Page features write their settings here, in this order: sweep, LIST, test.
+        m_voltageSweep->WriteVoltageSweepPara();
+        m_list->WriteProgramPara();
         m_settings.WriteSysDecimalPara();
     } catch (...) {
     }

@@ -12,10 +12,14 @@ namespace qs {
 
 class ConnectionStartup;
 class DisplayPlotForm;
+class HotKeyPanel;
 class InstrumentLink;
+class KeypadPanel;
+class ListPage;
 class LivePlotFeed;
 class PollingCycle;
 class QuickSetPanel;
+class VoltageSweep;
 struct FrontPanelContext;
 
 // The main window: owns the settings, the instrument link and the pages, wires them together,
@@ -74,6 +78,10 @@ private:
     std::unique_ptr<QuickSetPanel> m_quickSet;
     std::unique_ptr<FrontPanelContext> m_context;
     // Page features: each owns the contents of its page panels.
+    std::unique_ptr<ListPage> m_list;
+    std::unique_ptr<HotKeyPanel> m_hotKeys;
+    std::unique_ptr<KeypadPanel> m_keypad;
+    std::unique_ptr<VoltageSweep> m_voltageSweep;
     DisplayPlotForm* m_plotForm = nullptr;
 
     UiLanguage m_uiLanguage = ChineseLanguage;

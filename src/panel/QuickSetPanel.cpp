@@ -55,6 +55,13 @@ QuickSetPanel::QuickSetPanel(const QuickSetControls& controls, InstrumentLink& l
             });
 }
 
+void QuickSetPanel::setKeypadControls(SevenSegmentDisplay* display, QRadioButton* voltage,
+                                      QRadioButton* current) {
+    m_c.iAnalogCustomSetValue = display;
+    m_c.RadioButtonCustomSetValueVoltage = voltage;
+    m_c.RadioButtonCustomSetValueCurrent = current;
+}
+
 void QuickSetPanel::SetKnobVoltagePara() {
     Knob* knob = m_c.iKnobVoltage;
     knob->setArrowStep(m_para.CV_DirectKey / 2);

@@ -50,6 +50,8 @@ public:
                   ConnectionStartup& startup, const SystemParaRecord& para, QObject* parent = nullptr);
 
     const QuickSetControls& controls() const { return m_c; }
+    // The keypad's display and voltage/current choice, created after this panel.
+    void setKeypadControls(SevenSegmentDisplay* display, QRadioButton* voltage, QRadioButton* current);
 
     void SetKnobVoltagePara();
     void SetKnobCurrentPara();

@@ -1,0 +1,412 @@
+#include "list/ListPage.h"
+
+#include "link/InstrumentLink.h"
+#include "list/ListDownload.h"
+#include "list/ListRun.h"
+#include "list/ListRunPanel.h"
+#include "list/ListSetPanel.h"
+#include "list/ProgramGrid.h"
+#include "list/ProgramPara.h"
+#include "list/XlsxSheet.h"
+#include "panel/FrontPanelContext.h"
+#include "panel/QuickSetPanel.h"
+#include "plot/StripChart.h"
+#include "settings/IniFile.h"
+#include "settings/SystemPara.h"
+#include "settings/TempDirectory.h"
+#include "widgets/NumericField.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFrame>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QUrl>
+
+namespace qs {
+
+namespace {
+
+const QString ExportFileName = QStringLiteral("PS_SetList.xlsx");
+const QString BoxTitle = QStringLiteral("QS500");
+
+// Selects `index` when the list has it; otherwise the list keeps what it showed.
+void selectIfPresent(QComboBox* box, int index) {
+    if (index >= 0 && index < box->count())
+        box->setCurrentIndex(index);
+}
+
+// Freezes a widget's redrawing for a scope.
+struct FrozenUpdates {
+    QWidget* widget;
+    bool wasEnabled;
+    explicit FrozenUpdates(QWidget* w) : widget(w), wasEnabled(w->updatesEnabled()) {
+        widget->setUpdatesEnabled(false);
+    }
+    ~FrozenUpdates() { widget->setUpdatesEnabled(wasEnabled); }
+};
+
+} // namespace
+
+ListPage::ListPage(FrontPanelContext& context, QWidget* programSetPanel, QWidget* programRunPanel,
+                   QObject* parent)
+    : QObject(parent), m_ctx(context), m_set(new ListSetPanel(programSetPanel)),
+      m_run(new ListRunPanel(programRunPanel)),
+      m_openFile([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
+    setObjectName(QStringLiteral("ListPage"));
+    m_download = new ListDownload(context.link, context.polling, *this, this);
+    m_player = new ListRun(context.link, *this, this);
+    InitAutoProgramGrd();
+    connectControls();
+}
+
+ListPage::~ListPage() = default;
+
+void ListPage::connectControls() {
+    ListSetPanel& s = *m_set;
+    connect(s.bsComboBoxProgramListArea, &QComboBox::currentIndexChanged, this,
+            &ListPage::bsComboBoxProgramListAreaChange);
+    connect(s.bsComboBoxProgramFileNum, &QComboBox::currentIndexChanged, this,
+            &ListPage::bsComboBoxProgramFileNumChange);
+    connect(s.ButtonProgramBatchSet, &QPushButton::clicked, this, &ListPage::ButtonProgramBatchSetClick);
+    connect(s.ButtonProgramBatchClear, &QPushButton::clicked, this, &ListPage::ButtonProgramBatchClearClick);
+    connect(s.AdvStringGridProgram, &ProgramGrid::editingDone, this, &ListPage::AdvStringGridProgramEditingDone);
+    connect(s.PopupMenuAdvStringGridProgramSaveToXLS, &QAction::triggered, this,
+            &ListPage::PopupMenuAdvStringGridProgramSaveToXLSClick);
+    // An unticked column is not written by a batch set; its inputs grey out to show it.
+    auto follow = [this](QCheckBox* box, QList<QWidget*> inputs) {
+        connect(box, &QCheckBox::toggled, this, [inputs](bool on) {
+            for (QWidget* input : inputs)
+                input->setEnabled(on);
+        });
+    };
+    follow(s.CheckRadioBoxProgramSetV, {s.iAnalogProgramSetVFrom, s.iAnalogProgramSetVTo});
+    follow(s.CheckRadioBoxProgramSetC, {s.iAnalogProgramSetCFrom, s.iAnalogProgramSetCTo});
+    follow(s.CheckRadioBoxProgramDelay, {s.iAnalogProgramDelay});
+
+    ListRunPanel& r = *m_run;
+    connect(r.ButtonProgramSetAreaMode, &QPushButton::clicked, m_download,
+            &ListDownload::ButtonProgramSetAreaModeClick);
+    connect(r.ButtonProgramDownloadFile, &QPushButton::clicked, m_download,
+            &ListDownload::ButtonProgramDownloadFileClick);
+    connect(r.ButtonProgramRun, &QPushButton::clicked, m_player, &ListRun::ButtonProgramRunClick);
+    connect(r.ButtonProgramStop, &QPushButton::clicked, m_player, &ListRun::ButtonProgramStopClick);
+}
+
+int ListPage::areaMode() const {
+    return qMax(0, m_set->bsComboBoxProgramListArea->currentIndex());
+}
+
+int ListPage::fileCount() const {
+    return ListArea::FileCount(areaMode());
+}
+
+void ListPage::fillNumbers(QComboBox* box, int first, int last) {
+    QStringList items;
+    for (int n = first; n <= last; ++n)
+        items.append(QString::number(n));
+    const QSignalBlocker blocker(box);
+    box->clear();
+    box->addItems(items);
+}
+
+void ListPage::InitAutoProgramGrd() {
+    ProgramGrid* grid = m_set->AdvStringGridProgram;
+    QComboBox* area = m_set->bsComboBoxProgramListArea;
+    {
+        const QSignalBlocker blocker(area);
+        area->clear();
+        for (int mode = 0; mode < ListArea::ModeCount; ++mode)
+            area->addItem(ListAreaItem(mode).in(m_ctx.language()));
+        area->setCurrentIndex(0);
+    }
+    m_set->bsComboBoxProgramFileNum->setCurrentIndex(0);
+    for (int row = 1; row <= ListArea::TotalSteps; ++row)
+        grid->setCellText(row, ListColStep, QString::number(row));
+    bsComboBoxProgramListAreaChange();
+}
+
+void ListPage::bsComboBoxProgramListAreaChange() {
+    const FrozenUpdates frozen(m_set);
+    const int mode = areaMode();
+    const int files = ListArea::FileCount(mode);
+    ProgramGrid* grid = m_set->AdvStringGridProgram;
+    grid->setBandLength(ListArea::StepsPerFile(mode));
+    for (int row = 1; row <= ListArea::TotalSteps; ++row)
+        grid->setCellText(row, ListColFile, QString::number(ListArea::FileNumberOfRow(files, row)));
+    for (QComboBox* box : {m_set->bsComboBoxProgramFileNum, m_run->bsComboBoxProgramRunFileNum}) {
+        fillNumbers(box, 1, files);
+        const QSignalBlocker blocker(box);
+        box->setCurrentIndex(0);
+    }
+    bsComboBoxProgramFileNumChange();
+    bsComboBoxProgramRunFileNumChange();
+}
+
+void ListPage::bsComboBoxProgramFileNumChange() {
+    const FrozenUpdates frozen(m_set);
+    const int files = fileCount();
+    const int index = qMax(0, m_set->bsComboBoxProgramFileNum->currentIndex());
+    const int first = ListArea::FirstRowOfFile(index, files);
+    const int last = ListArea::LastRowOfFile(index, files);
+    fillNumbers(m_set->bsComboBoxProgramStepFrom, first, last);
+    fillNumbers(m_set->bsComboBoxProgramStepTo, first, last);
+    m_set->bsComboBoxProgramStepFrom->setCurrentIndex(0);
+    m_set->bsComboBoxProgramStepTo->setCurrentIndex(last - first);
+    showRow(first);
+}
+
+void ListPage::bsComboBoxProgramRunFileNumChange() {
+    const int mode = areaMode();
+    const int index = qMax(0, m_run->bsComboBoxProgramRunFileNum->currentIndex());
+    const int first = ListArea::FirstRowOfFile(index, ListArea::FileCount(mode));
+    QComboBox* counts = m_run->bsComboBoxProgramRunFileStepCount;
+    fillNumbers(counts, 2, ListArea::StepsPerFile(mode));
+    counts->setCurrentIndex(counts->count() - 1);
+    showRow(first);
+}
+
+void ListPage::ButtonProgramBatchSetClick() {
+    ListSetPanel& s = *m_set;
+    const int from = s.bsComboBoxProgramStepFrom->currentText().toInt();
+    const int to = s.bsComboBoxProgramStepTo->currentText().toInt();
+    if (from < 1 || to < 1)
+        return;
+    BatchSetInput input;
+    input.setVoltage = s.CheckRadioBoxProgramSetV->isChecked();
+    input.setCurrent = s.CheckRadioBoxProgramSetC->isChecked();
+    input.setDelay = s.CheckRadioBoxProgramDelay->isChecked();
+    input.voltsFrom = s.iAnalogProgramSetVFrom->value();
+    input.voltsTo = s.iAnalogProgramSetVTo->value();
+    input.ampsFrom = s.iAnalogProgramSetCFrom->value();
+    input.ampsTo = s.iAnalogProgramSetCTo->value();
+    input.seconds = s.iAnalogProgramDelay->value();
+    ProgramGrid* grid = s.AdvStringGridProgram;
+    grid->setTopStep(from);
+    const QString& separator = m_ctx.settings.Separators.SystemDecimalSeparator;
+    for (const CellUpdate& cell : BatchSetCells(from, to, input, separator))
+        grid->setCellText(cell.row, cell.column, cell.text);
+}
+
+void ListPage::ButtonProgramBatchClearClick() {
+    const int from = m_set->bsComboBoxProgramStepFrom->currentText().toInt();
+    const int to = m_set->bsComboBoxProgramStepTo->currentText().toInt();
+    if (from < 1 || to < 1)
+        return;
+    ProgramGrid* grid = m_set->AdvStringGridProgram;
+    grid->setTopStep(from);
+    for (const CellUpdate& cell : BatchClearCells(from, to))
+        grid->setCellText(cell.row, cell.column, cell.text);
+}
+
+void ListPage::AdvStringGridProgramEditingDone(int row, int column) {
+    ProgramGrid* grid = m_set->AdvStringGridProgram;
+    grid->setCellText(row, column, EditedCellText(column, grid->cellText(row, column), m_ctx.settings.Separators));
+}
+
+QString ListPage::settingsPath(const QString& fileName) const {
+    return fileName.isEmpty() ? m_ctx.settings.ConfigFilePath : fileName;
+}
+
+void ListPage::ReadProgramPara(const QString& fileName) {
+    const IniFile ini(settingsPath(fileName));
+    const ProgramParaRecord r = ReadProgramParaRecord(ini, m_ctx.settings.Separators);
+    ListSetPanel& s = *m_set;
+    // A changed area or edit file rebuilds the lists through their change handlers.
+    selectIfPresent(s.bsComboBoxProgramListArea, r.ListAreaIndex);
+    selectIfPresent(s.bsComboBoxProgramFileNum, r.EditFileNumIndex);
+    selectIfPresent(s.bsComboBoxProgramStepFrom, r.EditStepFromIndex);
+    selectIfPresent(s.bsComboBoxProgramStepTo, r.EditStepToIndex);
+    s.CheckRadioBoxProgramSetV->setChecked(r.CheckSetV);
+    s.iAnalogProgramSetVFrom->setValue(r.SetVFrom);
+    s.iAnalogProgramSetVTo->setValue(r.SetVTo);
+    s.CheckRadioBoxProgramSetC->setChecked(r.CheckSetC);
+    s.iAnalogProgramSetCFrom->setValue(r.SetCFrom);
+    s.iAnalogProgramSetCTo->setValue(r.SetCTo);
+    s.CheckRadioBoxProgramDelay->setChecked(r.CheckDelay);
+    s.iAnalogProgramDelay->setValue(r.DelayTime);
+    if (r.RunListModeIndex >= 0 && r.RunListModeIndex <= 2)
+        m_run->setRunOption(r.RunListModeIndex + 1);
+    selectIfPresent(m_run->bsComboBoxProgramRunFileNum, r.RunFileNumIndex);
+    selectIfPresent(m_run->bsComboBoxProgramRunFileStepCount, r.RunFileStepCountIndex);
+    ProgramGrid* grid = s.AdvStringGridProgram;
+    for (int row = 1; row <= ListArea::TotalSteps; ++row) {
+        for (int column = 0; column < 4; ++column)
+            grid->setCellText(row, ListColFile + column, r.rows[row - 1][column]);
+    }
+}
+
+bool ListPage::WriteProgramPara(const QString& fileName) {
+    ListSetPanel& s = *m_set;
+    ProgramParaRecord r;
+    r.ListAreaIndex = s.bsComboBoxProgramListArea->currentIndex();
+    r.EditFileNumIndex = s.bsComboBoxProgramFileNum->currentIndex();
+    r.EditStepFromIndex = s.bsComboBoxProgramStepFrom->currentIndex();
+    r.EditStepToIndex = s.bsComboBoxProgramStepTo->currentIndex();
+    r.CheckSetV = s.CheckRadioBoxProgramSetV->isChecked();
+    r.SetVFrom = s.iAnalogProgramSetVFrom->value();
+    r.SetVTo = s.iAnalogProgramSetVTo->value();
+    r.CheckSetC = s.CheckRadioBoxProgramSetC->isChecked();
+    r.SetCFrom = s.iAnalogProgramSetCFrom->value();
+    r.SetCTo = s.iAnalogProgramSetCTo->value();
+    r.CheckDelay = s.CheckRadioBoxProgramDelay->isChecked();
+    r.DelayTime = s.iAnalogProgramDelay->value();
+    r.RunListModeIndex = m_run->RadioButtonProgramRunOption3->isChecked()   ? 2
+                         : m_run->RadioButtonProgramRunOption2->isChecked() ? 1
+                                                                            : 0;
+    r.RunFileNumIndex = m_run->bsComboBoxProgramRunFileNum->currentIndex();
+    r.RunFileStepCountIndex = m_run->bsComboBoxProgramRunFileStepCount->currentIndex();
+    ProgramGrid* grid = s.AdvStringGridProgram;
+    for (int row = 1; row <= ListArea::TotalSteps; ++row) {
+        for (int column = 0; column < 4; ++column)
+            r.rows[row - 1][column] = grid->cellText(row, ListColFile + column);
+    }
+    IniFile ini(settingsPath(fileName));
+    WriteProgramParaRecord(ini, r, m_ctx.settings.Separators.SystemDecimalSeparator);
+    return ini.save();
+}
+
+void ListPage::SetListTestVoltageCurrentMAXPara() {
+    const SystemParaRecord& para = m_ctx.settings.Para;
+    for (NumericField* f : {m_set->iAnalogProgramSetVFrom, m_set->iAnalogProgramSetVTo})
+        f->setMaximum(para.CV_MAX);
+    for (NumericField* f : {m_set->iAnalogProgramSetCFrom, m_set->iAnalogProgramSetCTo})
+        f->setMaximum(para.CC_MAX);
+    // The test page's inputs, once it has handed them over.
+    for (NumericField* f : m_testLimits.voltageFields)
+        f->setMaximum(para.CV_MAX);
+    for (NumericField* f : m_testLimits.currentFields)
+        f->setMaximum(para.CC_MAX);
+    const bool current = m_testLimits.measuresCurrent && m_testLimits.measuresCurrent();
+    for (NumericField* f : m_testLimits.judgeFields)
+        f->setMaximum(current ? para.CC_MAX : para.CV_MAX);
+}
+
+void ListPage::PopupMenuAdvStringGridProgramSaveToXLSClick() {
+    const UiLanguage language = m_ctx.language();
+    QString error;
+    const QString folder = GetTempDirectory(language, &error);
+    if (folder.isEmpty()) {
+        QMessageBox::critical(m_ctx.window, BoxTitle, error, QMessageBox::Ok);
+        return;
+    }
+    ProgramGrid* grid = m_set->AdvStringGridProgram;
+    QVector<QStringList> rows;
+    QStringList header;
+    for (int column = 0; column < ListColumnCount; ++column) {
+        const QTableWidgetItem* item = grid->horizontalHeaderItem(column);
+        header.append(item ? item->text() : QString());
+    }
+    rows.append(header);
+    for (int row = 1; row <= ListArea::TotalSteps; ++row) {
+        QStringList cells;
+        for (int column = 0; column < ListColumnCount; ++column)
+            cells.append(grid->cellText(row, column));
+        rows.append(cells);
+    }
+    const QString path = QDir::toNativeSeparators(folder + ExportFileName);
+    if (!WriteXlsxSheet(folder, ExportFileName, ListSheetName().in(language), rows)) {
+        QMessageBox::critical(m_ctx.window, BoxTitle, ListExportFailedText().in(language).arg(path),
+                              QMessageBox::Ok);
+        return;
+    }
+    if (!m_openFile(QUrl::fromLocalFile(folder + ExportFileName)))
+        QMessageBox::information(m_ctx.window, BoxTitle, ListExportWrittenText().in(language).arg(path),
+                                 QMessageBox::Ok);
+}
+
+void ListPage::ChangeLanguage(UiLanguage language) {
+    ProgramGrid* grid = m_set->AdvStringGridProgram;
+    QStringList headers;
+    for (int column = 0; column < ListColumnCount; ++column)
+        headers.append(ListGridHeader(column).in(language));
+    grid->setHorizontalHeaderLabels(headers);
+    QComboBox* area = m_set->bsComboBoxProgramListArea;
+    for (int mode = 0; mode < area->count(); ++mode)
+        area->setItemText(mode, ListAreaItem(mode).in(language));
+    m_set->PopupMenuAdvStringGridProgramSaveToXLS->setText(ListSaveToXlsText().in(language));
+    // The captions just changed (the main window set them); their room follows.
+    m_set->relayout();
+    m_run->relayout();
+}
+
+// What the download and the run see of the page.
+
+ListRunSelection ListPage::runSelection() const {
+    ListRunSelection s;
+    s.fileCount = fileCount();
+    s.runFileIndex = qMax(0, m_run->bsComboBoxProgramRunFileNum->currentIndex());
+    s.runFileNumber = m_run->bsComboBoxProgramRunFileNum->currentText().toInt();
+    s.stepCount = m_run->bsComboBoxProgramRunFileStepCount->currentText().toInt();
+    s.runOption = m_run->runOption();
+    return s;
+}
+
+ListStepValues ListPage::stepValues(int row) const {
+    const ProgramGrid* grid = m_set->AdvStringGridProgram;
+    return ParseListStep(grid->cellText(row, ListColVolt), grid->cellText(row, ListColCurr),
+                         grid->cellText(row, ListColDelay), m_ctx.settings.Separators);
+}
+
+int ListPage::currentRow() const {
+    return m_set->AdvStringGridProgram->currentStep();
+}
+
+void ListPage::showRow(int row) {
+    ProgramGrid* grid = m_set->AdvStringGridProgram;
+    grid->setCurrentStep(row);
+    grid->setTopStep(row);
+}
+
+void ListPage::setActivity(ListActivity activity) {
+    QuickSetPanel& panel = m_ctx.quickSet;
+    ListRunPanel& r = *m_run;
+    switch (activity) {
+    case ListActivity::Downloading:
+        panel.LockFormControls(false, {r.parentWidget()});
+        r.ButtonProgramRun->setEnabled(false);
+        break;
+    case ListActivity::Running:
+        panel.LockFormControls(false, {r.parentWidget(), panel.controls().iPlotPower});
+        r.ButtonProgramRun->setEnabled(false);
+        r.ButtonProgramStop->setEnabled(true);
+        break;
+    case ListActivity::Idle:
+        panel.LockFormControls(true);
+        r.ButtonProgramRun->setEnabled(true);
+        r.ButtonProgramStop->setEnabled(false);
+        break;
+    }
+    const bool idle = activity == ListActivity::Idle;
+    r.ButtonProgramSetAreaMode->setEnabled(idle);
+    r.ButtonProgramDownloadFile->setEnabled(idle);
+    // The run options sit inside the exempt run panel but are locked with the other groups.
+    r.PanelProgramRunOption->setEnabled(idle);
+}
+
+void ListPage::setGauge(bool visible, double fraction) {
+    m_ctx.quickSet.SetGaugeProgressPara(visible, fraction);
+}
+
+void ListPage::showSetPoint(double volts, double amperes) {
+    m_ctx.quickSet.SetInphaseVoltageCurrent(volts, amperes);
+}
+
+ListAnswer ListPage::ask(ListMessage question) {
+    const int answer = QMessageBox::warning(m_ctx.window, BoxTitle, ListMessageText(question).in(m_ctx.language()),
+                                            QMessageBox::Yes | QMessageBox::No);
+    if (answer == QMessageBox::Yes)
+        return ListAnswer::Yes;
+    return answer == QMessageBox::No ? ListAnswer::No : ListAnswer::Other;
+}
+
+void ListPage::showError(ListMessage error) {
+    QMessageBox::critical(m_ctx.window, BoxTitle, ListMessageText(error).in(m_ctx.language()), QMessageBox::Ok);
+}
+
+} // namespace qs

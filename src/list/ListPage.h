@@ -1,0 +1,98 @@
+#pragma once
+
+#include "list/ListPageHost.h"
+#include "settings/UiLanguage.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QComboBox;
+class QUrl;
+class QWidget;
+
+namespace qs {
+
+class ListDownload;
+class ListRun;
+class ListRunPanel;
+class ListSetPanel;
+class NumericField;
+struct FrontPanelContext;
+
+// The test page's inputs whose upper limits follow CV_MAX and CC_MAX; the test page hands
+// them over when it exists. `measuresCurrent` tells whether the measured item is the current.
+struct TestLimitFields {
+    QList<NumericField*> voltageFields;
+    QList<NumericField*> currentFields;
+    QList<NumericField*> judgeFields;
+    std::function<bool()> measuresCurrent;
+};
+
+// The LIST page: the table and its editing panel, the area mode, batch editing, the settings
+// section ProgramPara, the spreadsheet export, and the run panel that downloads a file into the
+// supply (ListDownload) or plays it from the PC (ListRun).
+class ListPage : public QObject, private ListPageHost {
+    Q_OBJECT
+public:
+    ListPage(FrontPanelContext& context, QWidget* programSetPanel, QWidget* programRunPanel,
+             QObject* parent = nullptr);
+    ~ListPage() override;
+
+    ListSetPanel& setPanel() { return *m_set; }
+    ListRunPanel& runPanel() { return *m_run; }
+    ListDownload& download() { return *m_download; }
+    ListRun& run() { return *m_player; }
+
+    void InitAutoProgramGrd();
+    void bsComboBoxProgramListAreaChange();
+    void bsComboBoxProgramFileNumChange();
+    void bsComboBoxProgramRunFileNumChange();
+    void ButtonProgramBatchSetClick();
+    void ButtonProgramBatchClearClick();
+    void AdvStringGridProgramEditingDone(int row, int column);
+
+    // `fileName` empty: the settings file of the program.
+    void ReadProgramPara(const QString& fileName = QString());
+    bool WriteProgramPara(const QString& fileName = QString());
+
+    void SetListTestVoltageCurrentMAXPara();
+    void setTestLimitFields(const TestLimitFields& fields) { m_testLimits = fields; }
+
+    void PopupMenuAdvStringGridProgramSaveToXLSClick();
+    // How the written spreadsheet is opened; QDesktopServices::openUrl unless replaced.
+    void setFileOpener(std::function<bool(const QUrl&)> opener) { m_openFile = std::move(opener); }
+
+    void ChangeLanguage(UiLanguage language);
+
+    // Area mode index m and its file count F.
+    int areaMode() const;
+    int fileCount() const;
+
+private:
+    ListRunSelection runSelection() const override;
+    ListStepValues stepValues(int row) const override;
+    int currentRow() const override;
+    void showRow(int row) override;
+    void setActivity(ListActivity activity) override;
+    void setGauge(bool visible, double fraction) override;
+    void showSetPoint(double volts, double amperes) override;
+    ListAnswer ask(ListMessage question) override;
+    void showError(ListMessage error) override;
+
+    void connectControls();
+    QString settingsPath(const QString& fileName) const;
+    void fillNumbers(QComboBox* box, int first, int last);
+
+    FrontPanelContext& m_ctx;
+    ListSetPanel* m_set;
+    ListRunPanel* m_run;
+    ListDownload* m_download;
+    ListRun* m_player;
+    TestLimitFields m_testLimits;
+    std::function<bool(const QUrl&)> m_openFile;
+};
+
+} // namespace qs

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "list/ListSteps.h"
+#include "list/ListTexts.h"
+
+namespace qs {
+
+// The run panel's choices, read when a download or a run starts.
+struct ListRunSelection {
+    int fileCount = 1;     // F of the area mode
+    int runFileIndex = 0;  // 0-based index of the run file
+    int runFileNumber = 1; // the number shown for it
+    int stepCount = 2;     // the number of steps shown
+    int runOption = 0;     // 1 step, 2 continuous, 3 loop; 0 none selected
+};
+
+enum class ListActivity { Idle, Downloading, Running };
+enum class ListAnswer { Yes, No, Other };
+
+// What the LIST download and run ask of the page that shows them. The page owns the widgets;
+// the sequencers only see rows, selections and these few operations.
+class ListPageHost {
+public:
+    virtual ~ListPageHost() = default;
+    virtual ListRunSelection runSelection() const = 0;
+    virtual ListStepValues stepValues(int row) const = 0;
+    // The grid's current row (1..200), 0 when there is none.
+    virtual int currentRow() const = 0;
+    // Makes `row` the grid's current row and its top visible row.
+    virtual void showRow(int row) = 0;
+    // Locks or unlocks the window and sets the run panel's buttons for the activity.
+    virtual void setActivity(ListActivity activity) = 0;
+    virtual void setGauge(bool visible, double fraction) = 0;
+    // The front panel shows the set point being played (nothing is sent).
+    virtual void showSetPoint(double volts, double amperes) = 0;
+    virtual ListAnswer ask(ListMessage question) = 0;
+    virtual void showError(ListMessage error) = 0;
+};
+
+} // namespace qs

@@ -1,0 +1,77 @@
+#include "list/ListRun.h"
+
+#include "link/InstrumentLink.h"
+#include "link/TimerUtil.h"
+#include "list/ListPageHost.h"
+
+#include <QTimer>
+
+namespace qs {
+
+namespace {
+constexpr int SingleStepOption = 1;
+constexpr int LoopOption = 3;
+} // namespace
+
+ListRun::ListRun(InstrumentLink& link, ListPageHost& host, QObject* parent)
+    : QObject(parent), m_link(link), m_host(host), m_timer(new QTimer(this)) {
+    m_timer->setObjectName(QStringLiteral("TimerProgramRun"));
+    // Hold times are the point of a run: the timer must never fire early.
+    m_timer->setTimerType(Qt::PreciseTimer);
+    connect(m_timer, &QTimer::timeout, this, &ListRun::TimerProgramRunTimer);
+}
+
+void ListRun::ButtonProgramRunClick() {
+    if (m_running)
+        return;
+    if (m_link.comm().MessageDlgCommFailed())
+        return;
+    m_running = true;
+    m_host.setActivity(ListActivity::Running);
+
+    const ListRunSelection selection = m_host.runSelection();
+    m_runOption = selection.runOption;
+    ListFirstStep = ListArea::FirstRowOfFile(selection.runFileIndex, selection.fileCount);
+    ListLastStep = ListFirstStep + selection.stepCount - 1;
+    ListCurrentStep = ListFirstStep;
+    const int current = m_host.currentRow();
+    if (m_runOption == SingleStepOption && current >= ListFirstStep && current <= ListLastStep)
+        ListCurrentStep = current; // single steps go on from the selected row
+    else
+        m_host.showRow(ListCurrentStep);
+    m_host.setGauge(true, 0);
+    ResetTimer(m_timer, true, StartDelayMs);
+}
+
+void ListRun::TimerProgramRunTimer() {
+    if (ListCurrentStep > ListLastStep) {
+        if (m_runOption != LoopOption) {
+            ButtonProgramStopClick();
+            return;
+        }
+        ListCurrentStep = ListFirstStep;
+    }
+    const int row = ListCurrentStep;
+    m_host.showRow(row);
+    const ListStepValues step = m_host.stepValues(row);
+    const int hold = RunHoldMs(step.seconds);
+    m_host.showSetPoint(step.volts, step.amperes);
+    m_link.commands().SendPowerSetVoltageCurrent(step.volts, step.amperes, 0);
+    m_host.setGauge(true, double(row - ListFirstStep + 1) / double(ListLastStep - ListFirstStep + 1));
+    ListCurrentStep = row + 1;
+    if (m_runOption == SingleStepOption) {
+        ButtonProgramStopClick();
+        m_host.showRow(NextSingleStepRow(row, ListFirstStep, ListLastStep));
+    } else {
+        ResetTimer(m_timer, true, static_cast<unsigned>(hold));
+    }
+}
+
+void ListRun::ButtonProgramStopClick() {
+    m_timer->stop();
+    m_running = false;
+    m_host.setGauge(false, 0);
+    m_host.setActivity(ListActivity::Idle);
+}
+
+} // namespace qs

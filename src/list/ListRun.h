@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+
+#include <QTimer>
+
+namespace qs {
+
+class InstrumentLink;
+class ListPageHost;
+
+// Plays one file of the LIST table from the PC: each row's voltage and current go out with
+// the ordinary set command and are held for the row's time (at least 50 ms) by TimerProgramRun.
+// Single step plays one row per start; continuous ends after the last row; loop starts over.
+class ListRun : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int StartDelayMs = 200;
+
+    ListRun(InstrumentLink& link, ListPageHost& host, QObject* parent = nullptr);
+
+    QTimer* TimerProgramRun() const { return m_timer; }
+    bool isRunning() const { return m_running; }
+
+    void ButtonProgramRunClick();
+    void TimerProgramRunTimer();
+    void ButtonProgramStopClick();
+
+    qint32 ListFirstStep = 0;
+    qint32 ListLastStep = 0;
+    qint32 ListCurrentStep = 0;
+
+private:
+    InstrumentLink& m_link;
+    ListPageHost& m_host;
+    QTimer* m_timer;
+    int m_runOption = 0;
+    bool m_running = false;
+};
+
+} // namespace qs

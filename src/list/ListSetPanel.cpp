@@ -1,0 +1,114 @@
+#include "list/ListSetPanel.h"
+
+#include "list/ProgramGrid.h"
+#include "widgets/NumericField.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+
+namespace qs {
+
+namespace {
+
+// Captions of the main window are 0.0125 of its height; this panel is 0.517 of it.
+constexpr double CaptionPerPanelHeight = 0.0125 / 0.517;
+
+template <typename T> T* named(QWidget* parent, const char* name) {
+    T* widget = new T(parent);
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+NumericField* field(QWidget* parent, const char* name, const QString& unit, int decimals) {
+    NumericField* f = named<NumericField>(parent, name);
+    f->setDecimals(decimals);
+    f->setUnit(unit);
+    f->setAlignment(Qt::AlignCenter);
+    return f;
+}
+
+} // namespace
+
+ListSetPanel::ListSetPanel(QWidget* panel) : PanelFiller(panel, CaptionPerPanelHeight) {
+    setObjectName(QStringLiteral("ListSetPanel"));
+    AdvStringGridProgram = named<ProgramGrid>(this, "AdvStringGridProgram");
+    AdvStringGridProgram->setContextMenuPolicy(Qt::CustomContextMenu);
+    PopupMenuAdvStringGridProgram = named<QMenu>(AdvStringGridProgram, "PopupMenuAdvStringGridProgram");
+    PopupMenuAdvStringGridProgramSaveToXLS = new QAction(PopupMenuAdvStringGridProgram);
+    PopupMenuAdvStringGridProgramSaveToXLS->setObjectName(QStringLiteral("PopupMenuAdvStringGridProgramSaveToXLS"));
+    PopupMenuAdvStringGridProgram->addAction(PopupMenuAdvStringGridProgramSaveToXLS);
+    connect(AdvStringGridProgram, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        PopupMenuAdvStringGridProgram->popup(AdvStringGridProgram->viewport()->mapToGlobal(at));
+    });
+
+    LabelProgramListMode = named<QLabel>(this, "LabelProgramListMode");
+    bsComboBoxProgramListArea = named<QComboBox>(this, "bsComboBoxProgramListArea");
+    LabelProgramEditFileNum = named<QLabel>(this, "LabelProgramEditFileNum");
+    bsComboBoxProgramFileNum = named<QComboBox>(this, "bsComboBoxProgramFileNum");
+    LabelProgramEditStepFrom = named<QLabel>(this, "LabelProgramEditStepFrom");
+    bsComboBoxProgramStepFrom = named<QComboBox>(this, "bsComboBoxProgramStepFrom");
+    LabelProgramEditStepTo = named<QLabel>(this, "LabelProgramEditStepTo");
+    bsComboBoxProgramStepTo = named<QComboBox>(this, "bsComboBoxProgramStepTo");
+
+    CheckRadioBoxProgramSetV = named<QCheckBox>(this, "CheckRadioBoxProgramSetV");
+    iAnalogProgramSetVFrom = field(this, "iAnalogProgramSetVFrom", QStringLiteral("V"), 4);
+    LabelProgramSetVTo = named<QLabel>(this, "LabelProgramSetVTo");
+    iAnalogProgramSetVTo = field(this, "iAnalogProgramSetVTo", QStringLiteral("V"), 4);
+    CheckRadioBoxProgramSetC = named<QCheckBox>(this, "CheckRadioBoxProgramSetC");
+    iAnalogProgramSetCFrom = field(this, "iAnalogProgramSetCFrom", QStringLiteral("A"), 4);
+    LabelProgramSetCTo = named<QLabel>(this, "LabelProgramSetCTo");
+    iAnalogProgramSetCTo = field(this, "iAnalogProgramSetCTo", QStringLiteral("A"), 4);
+    CheckRadioBoxProgramDelay = named<QCheckBox>(this, "CheckRadioBoxProgramDelay");
+    iAnalogProgramDelay = field(this, "iAnalogProgramDelay", QStringLiteral("S"), 3);
+    iAnalogProgramDelay->setRange(0.001, 86400);
+    ButtonProgramBatchSet = named<QPushButton>(this, "ButtonProgramBatchSet");
+    ButtonProgramBatchClear = named<QPushButton>(this, "ButtonProgramBatchClear");
+
+    // Ticked at design time, like the settings' defaults.
+    for (QCheckBox* box : {CheckRadioBoxProgramSetV, CheckRadioBoxProgramSetC, CheckRadioBoxProgramDelay})
+        box->setChecked(true);
+    for (QLabel* label : {LabelProgramListMode, LabelProgramEditFileNum, LabelProgramEditStepFrom,
+                          LabelProgramEditStepTo})
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (QLabel* label : {LabelProgramSetVTo, LabelProgramSetCTo})
+        label->setAlignment(Qt::AlignCenter);
+}
+
+void ListSetPanel::layOut() {
+    AdvStringGridProgram->setGeometry(frac(0, 0, 1, 0.565));
+    const int rowHeight = AdvStringGridProgram->fontMetrics().height() + 4;
+    AdvStringGridProgram->verticalHeader()->setDefaultSectionSize(rowHeight);
+    AdvStringGridProgram->verticalHeader()->setMinimumSectionSize(rowHeight);
+
+    const double rh = 0.062;
+    const double row[5] = {0.588, 0.661, 0.734, 0.807, 0.88};
+    // Two caption/list pairs per line.
+    const int lineHeight = frac(0, 0, 1, rh).height();
+    const int listWidth = int(0.2 * width());
+    layOutLine(frac(0, row[0], 1, rh).top(), lineHeight,
+               {{LabelProgramListMode, bsComboBoxProgramListArea, listWidth},
+                {LabelProgramEditFileNum, bsComboBoxProgramFileNum, listWidth}});
+    layOutLine(frac(0, row[1], 1, rh).top(), lineHeight,
+               {{LabelProgramEditStepFrom, bsComboBoxProgramStepFrom, listWidth},
+                {LabelProgramEditStepTo, bsComboBoxProgramStepTo, listWidth}});
+    // Check box, From, "~", To.
+    CheckRadioBoxProgramSetV->setGeometry(frac(0.01, row[2], 0.27, rh));
+    iAnalogProgramSetVFrom->setGeometry(frac(0.28, row[2], 0.32, rh));
+    LabelProgramSetVTo->setGeometry(frac(0.6, row[2], 0.08, rh));
+    iAnalogProgramSetVTo->setGeometry(frac(0.68, row[2], 0.32, rh));
+    CheckRadioBoxProgramSetC->setGeometry(frac(0.01, row[3], 0.27, rh));
+    iAnalogProgramSetCFrom->setGeometry(frac(0.28, row[3], 0.32, rh));
+    LabelProgramSetCTo->setGeometry(frac(0.6, row[3], 0.08, rh));
+    iAnalogProgramSetCTo->setGeometry(frac(0.68, row[3], 0.32, rh));
+    CheckRadioBoxProgramDelay->setGeometry(frac(0.01, row[4], 0.27, rh));
+    iAnalogProgramDelay->setGeometry(frac(0.28, row[4], 0.32, rh));
+    ButtonProgramBatchSet->setGeometry(frac(0.64, row[4], 0.17, rh));
+    ButtonProgramBatchClear->setGeometry(frac(0.83, row[4], 0.17, rh));
+}
+
+} // namespace qs

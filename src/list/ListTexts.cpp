@@ -1,0 +1,59 @@
+#include "list/ListTexts.h"
+
+namespace qs {
+
+BilingualText ListMessageText(ListMessage message) {
+    switch (message) {
+    case ListMessage::AreaChangeQuestion:
+        return {"设置区域划分模式将清除电源原有的列表文件！\n是否继续？",
+                "To set area mode will delete the original list files in the power supply!\nDo you want "
+                "to continue?"};
+    case ListMessage::AreaNotSetQuestion:
+        return {"区域划分模式尚未设置！\n是否立即设置？", "Area mode has not been set yet!\nDo you set it now?"};
+    case ListMessage::AreaDiffersQuestion:
+        return {"当前区域划分模式和电源里的不一致！\n是否重新划分模式再继续？",
+                "The current area mode is not the same as that in the power supply!\nDo you want to reset "
+                "the area mode and then continue?"};
+    case ListMessage::NoAnswerError:
+        return {"通讯故障或者仪器不支持此功能！", "Communication error or the function is unavailable!"};
+    case ListMessage::SettingError:
+        return {"设置失败！", "Setting error!"};
+    }
+    return {"", ""};
+}
+
+BilingualText ListGridHeader(int column) {
+    static const BilingualText headers[] = {
+        {"步骤", "Step"},      {"列表文件号", "File No."}, {"电压(V)", "Volt.(V)"},
+        {"电流(A)", "Curr.(A)"}, {"延时(S)", "Delay(S)"},
+    };
+    return (column >= 0 && column < 5) ? headers[column] : BilingualText{"", ""};
+}
+
+BilingualText ListAreaItem(int mode) {
+    static const BilingualText items[] = {
+        {"1 × 200", "1 * 200"},
+        {"2 × 100", "2 * 100"},
+        {"4 ×  50", "4 *  50"},
+        {"8 ×  25", "8 *  25"},
+    };
+    return (mode >= 0 && mode < 4) ? items[mode] : BilingualText{"", ""};
+}
+
+BilingualText ListSaveToXlsText() {
+    return {"导出到Excel(&S)", "Save To Excel(&S)"};
+}
+
+BilingualText ListSheetName() {
+    return {"列表记录", "List Record"};
+}
+
+BilingualText ListExportWrittenText() {
+    return {"没有可以打开此文件的程序。文件已保存到：\n%1", "No program is available to open the file. It was saved as:\n%1"};
+}
+
+BilingualText ListExportFailedText() {
+    return {"无法写入文件：\n%1", "The file could not be written:\n%1"};
+}
+
+} // namespace qs

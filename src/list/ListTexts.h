@@ -1,0 +1,27 @@
+#pragma once
+
+#include "settings/UiLanguage.h"
+
+namespace qs {
+
+// The messages of the LIST page; the questions are Yes/No warnings, the others error boxes.
+enum class ListMessage {
+    AreaChangeQuestion,
+    AreaNotSetQuestion,
+    AreaDiffersQuestion,
+    NoAnswerError,
+    SettingError,
+};
+
+BilingualText ListMessageText(ListMessage message);
+
+// Texts the main window's caption table does not reach: grid headers, area items, popup item.
+BilingualText ListGridHeader(int column);
+BilingualText ListAreaItem(int mode);
+BilingualText ListSaveToXlsText();
+BilingualText ListSheetName();
+// Told when the written file has no program to open it; %1 is the file's path.
+BilingualText ListExportWrittenText();
+BilingualText ListExportFailedText();
+
+} // namespace qs

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QVector>
+#include <QWidget>
+
+namespace qs {
+
+// A widget that always covers its parent page panel and lays its controls out by fractions of
+// that size, with a caption font in proportion to the panel's height.
+class PanelFiller : public QWidget {
+    Q_OBJECT
+public:
+    // `captionPerHeight`: caption font size as a fraction of the panel's height.
+    PanelFiller(QWidget* panel, double captionPerHeight);
+
+    // Rectangle from fractions of this widget's size, rounded.
+    QRect frac(double left, double top, double width, double height) const;
+    int captionPixelSize() const;
+
+    // One line of caption/field pairs across the whole width: each field gets at least
+    // `fieldWidth` (a combo box at least its widest item), the captions share the rest in
+    // proportion to their texts.
+    struct LinePair {
+        QWidget* caption;
+        QWidget* field;
+        int fieldWidth;
+    };
+    void layOutLine(int top, int height, const QVector<LinePair>& pairs);
+    // Lays the controls out again (their texts changed).
+    void relayout() { layOut(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    virtual void layOut() = 0;
+
+private:
+    double m_captionPerHeight;
+};
+
+} // namespace qs

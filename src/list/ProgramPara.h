@@ -1,0 +1,43 @@
+#pragma once
+
+#include "list/ListSteps.h"
+#include "settings/NumberText.h"
+
+#include <QString>
+#include <QVector>
+
+#include <array>
+
+namespace qs {
+
+class IniFile;
+
+// The LIST page as stored in section ProgramPara: selections, batch inputs and the 200 rows.
+struct ProgramParaRecord {
+    int ListAreaIndex = 0;
+    int EditFileNumIndex = 0;
+    int EditStepFromIndex = 0;
+    int EditStepToIndex = 0;
+    bool CheckSetV = true;
+    double SetVFrom = 5;
+    double SetVTo = 5;
+    bool CheckSetC = true;
+    double SetCFrom = 1;
+    double SetCTo = 1;
+    bool CheckDelay = true;
+    double DelayTime = 1;
+    // 0, 1, 2 select run option 1, 2, 3; other values leave the options alone.
+    int RunListModeIndex = 0;
+    int RunFileNumIndex = 0;
+    int RunFileStepCountIndex = 199;
+    // Columns 1..4 (file number, volts, amperes, width) of rows 1..200, as the cells hold them.
+    using RowTexts = std::array<QString, 4>;
+    QVector<RowTexts> rows = QVector<RowTexts>(ListArea::TotalSteps);
+};
+
+// Missing keys take the defaults above; cell texts get the current decimal separator.
+ProgramParaRecord ReadProgramParaRecord(const IniFile& ini, const DecimalSeparators& separators);
+// Writes every key (the grid keys after the others); the caller saves the file once.
+void WriteProgramParaRecord(IniFile& ini, const ProgramParaRecord& record, const QString& systemSeparator);
+
+} // namespace qs

@@ -1,0 +1,53 @@
+#include "list/XlsxSheet.h"
+
+#include "settings/TempDirectory.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <xlsxwriter.h>
+
+namespace qs {
+
+bool WriteXlsxSheet(const QString& folder, const QString& fileName, const QString& sheetName,
+                    const QVector<QStringList>& rows) {
+    const QString scratch = CreateScratchFile(folder, fileName);
+    if (scratch.isEmpty())
+        return false;
+    QByteArray tmpdir = QFile::encodeName(folder);
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_FALSE;
+    options.tmpdir = tmpdir.data();
+    options.use_zip64 = LXW_FALSE;
+    lxw_workbook* workbook = workbook_new_opt(QFile::encodeName(scratch).constData(), &options);
+    if (!workbook) {
+        QFile::remove(scratch);
+        return false;
+    }
+    bool ok = true;
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, sheetName.toUtf8().constData());
+    if (!sheet)
+        ok = false;
+    for (int r = 0; ok && r < rows.size(); ++r) {
+        const QStringList& row = rows.at(r);
+        for (int c = 0; c < row.size(); ++c) {
+            if (row.at(c).isEmpty())
+                continue;
+            if (worksheet_write_string(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
+                                       row.at(c).toUtf8().constData(), nullptr) != LXW_NO_ERROR) {
+                ok = false;
+                break;
+            }
+        }
+    }
+    // workbook_close writes the file and frees the workbook, also after an error above.
+    if (workbook_close(workbook) != LXW_NO_ERROR)
+        ok = false;
+    if (!ok) {
+        QFile::remove(scratch);
+        return false;
+    }
+    return ReplaceFileAtomically(scratch, QDir(folder).filePath(fileName));
+}
+
+} // namespace qs

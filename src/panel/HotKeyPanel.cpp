@@ -1,0 +1,151 @@
+#include "panel/HotKeyPanel.h"
+
+#include "link/InstrumentLink.h"
+#include "link/ModelTable.h"
+#include "link/PollingCycle.h"
+#include "link/TimerUtil.h"
+#include "panel/FrontPanelContext.h"
+#include "panel/KeyPanelGeometry.h"
+#include "panel/QuickSetPanel.h"
+#include "panel/SetHotKeyForm.h"
+#include "settings/SystemPara.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+
+namespace qs {
+
+namespace {
+// The panel's share of the window height, for text sizes that match the rest of the window.
+constexpr double PanelHeightFraction = 0.248;
+constexpr double CaptionFontFraction = 0.0125;
+} // namespace
+
+HotKeyPanel::HotKeyPanel(FrontPanelContext& context, QFrame* panel)
+    : QObject(panel), m_context(context), m_panel(panel) {
+    m_label = new QLabel(panel);
+    m_label->setObjectName(QStringLiteral("LabelHotKey"));
+    m_label->setProperty("panelTitle", true);
+    for (int key = 1; key <= HotKeyPresets::Count; ++key) {
+        auto* wrapper = new QFrame(panel);
+        wrapper->setObjectName(QStringLiteral("PanelHotKey%1").arg(key));
+        wrapper->setFrameShape(QFrame::NoFrame);
+        auto* button = new QPushButton(QStringLiteral("0V/0A"), wrapper);
+        button->setObjectName(QStringLiteral("ButtonHotKey%1").arg(key));
+        button->setProperty("hotKey", true);
+        button->installEventFilter(this);
+        connect(button, &QPushButton::clicked, this, [this, key] { ButtonHotKeyClick(key); });
+        m_wrappers[key - 1] = wrapper;
+        m_buttons[key - 1] = button;
+    }
+    panel->installEventFilter(this);
+    panel->setStyleSheet(QStringLiteral(R"(
+QLabel[panelTitle="true"] { color: #8fc4ee; font-weight: bold; }
+QPushButton[hotKey="true"] { color: #e6ebf0; border: 1px solid #46566a; border-radius: 4px; padding: 0 2px;
+    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #36414d, stop:1 #262c34); }
+QPushButton[hotKey="true"]:hover { border-color: #2f8fd8; }
+QPushButton[hotKey="true"]:pressed { background: #1f5f93; }
+QPushButton[hotKey="true"]:focus { border-color: #5aa9e6; }
+QPushButton[hotKey="true"]:disabled { color: #707880; border-color: #343c46; background: #20252b; }
+)"));
+    FormResize();
+}
+
+QPushButton* HotKeyPanel::button(int key) const {
+    if (key < 1 || key > HotKeyPresets::Count)
+        return nullptr;
+    return m_buttons[key - 1];
+}
+
+void HotKeyPanel::ReadHotKeyPara() {
+    m_presets.ReadHotKeyPara(m_context.settings);
+}
+
+void HotKeyPanel::SetHotKeyPara() {
+    for (int key = 1; key <= HotKeyPresets::Count; ++key)
+        m_buttons[key - 1]->setText(m_presets.HotKeyText(key));
+}
+
+void HotKeyPanel::WriteHotKeyPara() {
+    m_presets.WriteHotKeyPara(m_context.settings);
+}
+
+void HotKeyPanel::ButtonHotKeyMouseDown(int key, Qt::MouseButton button) {
+    if (button != Qt::RightButton)
+        return;
+    m_selectedHotKey = key;
+    ModifyHotKeyPara();
+}
+
+void HotKeyPanel::ButtonHotKeyClick(int key) {
+    QPushButton* button = m_buttons[key - 1];
+    button->setEnabled(false);
+    m_selectedHotKey = key;
+    RunHotKeyClick();
+    button->setEnabled(true);
+}
+
+void HotKeyPanel::ModifyHotKeyPara() {
+    const UiLanguage language = m_context.language();
+    // Created for this opening only; the window may go away while the dialog runs.
+    QPointer<SetHotKeyForm> form =
+        new SetHotKeyForm(m_presets, m_selectedHotKey, m_context.settings, language, m_context.window);
+    form->setWindowTitle(SetHotKeyForm::Caption(language));
+    const int result = form->exec();
+    delete form;
+    if (result == QDialog::Accepted)
+        SetHotKeyPara();
+}
+
+void HotKeyPanel::RunHotKeyClick() {
+    const HotKeyValues values =
+        ParseHotKeyText(m_presets.HotKeyText(m_selectedHotKey), m_context.settings.Separators);
+    m_context.quickSet.SetInphaseVoltageCurrent(values.volts, values.amperes);
+    // The next polls start at the voltage, soon after the new set points.
+    m_context.polling.PollStep = 0;
+    ResetTimer(m_context.polling.TimerAutoReadVCM(), false,
+               static_cast<unsigned>(
+                   TimingTable(TimingRow::KnobSetPollDelay, m_context.link.decoder().TimingClass)));
+    // Sent as parsed: the supply applies its own limits.
+    m_context.link.commands().SendPowerSetVoltageCurrent(values.volts, values.amperes, 0);
+}
+
+bool HotKeyPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_panel) {
+        if (event->type() == QEvent::Resize)
+            FormResize();
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        for (int key = 1; key <= HotKeyPresets::Count; ++key) {
+            if (watched == m_buttons[key - 1] && mouse->button() == Qt::RightButton) {
+                ButtonHotKeyMouseDown(key, mouse->button());
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void HotKeyPanel::FormResize() {
+    using namespace KeyPanelGeometry;
+    const int w = m_panel->width();
+    const int h = m_panel->height();
+    QFont font = m_panel->font();
+    font.setPixelSize(FontPixelSize(CaptionFontFraction, PanelHeightFraction, h));
+    m_label->setFont(font);
+    m_label->setGeometry(RoundEven(0.07 * w), RoundEven(0.01 * h), RoundEven(0.86 * w), RoundEven(0.1 * h));
+    for (int key = 1; key <= HotKeyPresets::Count; ++key) {
+        QFrame* wrapper = m_wrappers[key - 1];
+        wrapper->setGeometry(HotKeyRect(key, w, h));
+        m_buttons[key - 1]->setGeometry(ButtonInWrapper(wrapper->size()));
+        m_buttons[key - 1]->setFont(font);
+    }
+}
+
+} // namespace qs

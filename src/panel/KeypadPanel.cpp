@@ -1,0 +1,195 @@
+#include "panel/KeypadPanel.h"
+
+#include "panel/FrontPanelContext.h"
+#include "panel/KeyPanelGeometry.h"
+#include "panel/QuickSetPanel.h"
+#include "settings/SystemPara.h"
+#include "widgets/Knob.h"
+#include "widgets/SevenSegmentDisplay.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace qs {
+
+namespace {
+
+// The keys in rows of four, as on the supply: 1 2 3 ESC / 4 5 6 0 / 7 8 9 separator.
+constexpr int Digits[KeypadPanel::KeyCount] = {1, 2, 3, -1, 4, 5, 6, 0, 7, 8, 9, -1};
+
+constexpr double PanelHeightFraction = 0.205;
+constexpr double CaptionFontFraction = 0.0125;
+constexpr double KeyFontFraction = 0.0145;
+
+QFrame* wrapperPanel(QWidget* parent, const QString& name) {
+    auto* wrapper = new QFrame(parent);
+    wrapper->setObjectName(name);
+    wrapper->setFrameShape(QFrame::NoFrame);
+    return wrapper;
+}
+
+} // namespace
+
+int KeypadPanel::DigitOfKey(int key) {
+    return key >= 1 && key <= KeyCount ? Digits[key - 1] : -1;
+}
+
+KeypadPanel::KeypadPanel(FrontPanelContext& context, QFrame* panel)
+    : QObject(panel), m_context(context), m_panel(panel) {
+    m_label = new QLabel(panel);
+    m_label->setObjectName(QStringLiteral("LabelCustomSetValue"));
+    m_label->setProperty("panelTitle", true);
+    m_display = new SevenSegmentDisplay(panel);
+    m_display->setObjectName(QStringLiteral("iAnalogCustomSetValue"));
+    m_display->setColor(QColor(0x5c, 0xf0, 0x7a));
+    m_display->display(0.0);
+    m_voltage = new QRadioButton(panel);
+    m_voltage->setObjectName(QStringLiteral("RadioButtonCustomSetValueVoltage"));
+    m_voltage->setChecked(true);
+    m_current = new QRadioButton(panel);
+    m_current->setObjectName(QStringLiteral("RadioButtonCustomSetValueCurrent"));
+
+    for (int key = 1; key <= KeyCount; ++key) {
+        QFrame* wrapper = wrapperPanel(panel, QStringLiteral("PanelCustomSetValue%1").arg(key));
+        auto* button = new QPushButton(wrapper);
+        button->setObjectName(QStringLiteral("ButtonCustomSetValue%1").arg(key));
+        button->setProperty("keypadKey", true);
+        if (DigitOfKey(key) >= 0)
+            button->setText(QString::number(DigitOfKey(key)));
+        else if (key == SeparatorKey)
+            button->setText(QStringLiteral("."));
+        connect(button, &QPushButton::clicked, this, [this, key] { ButtonCustomSetValueClick(key); });
+        m_wrappers[key - 1] = wrapper;
+        m_buttons[key - 1] = button;
+    }
+    m_buttons[CancelKey - 1]->setProperty("keypadCancel", true);
+    m_affirmWrapper = wrapperPanel(panel, QStringLiteral("PanelCustomSetValueAffirm"));
+    m_affirm = new QPushButton(m_affirmWrapper);
+    m_affirm->setObjectName(QStringLiteral("ButtonCustomSetValueAffirm"));
+    m_affirm->setProperty("keypadKey", true);
+    m_affirm->setProperty("keypadAffirm", true);
+    connect(m_affirm, &QPushButton::clicked, this, &KeypadPanel::ButtonCustomSetValueAffirmClick);
+
+    context.quickSet.setKeypadControls(m_display, m_voltage, m_current);
+
+    panel->installEventFilter(this);
+    panel->setStyleSheet(QStringLiteral(R"(
+QLabel[panelTitle="true"] { color: #8fc4ee; font-weight: bold; }
+QRadioButton { color: #c9d3dc; background: transparent; spacing: 5px; }
+QRadioButton::indicator { width: 10px; height: 10px; border-radius: 6px; border: 1px solid #6a7a8c; background: #14181d; }
+QRadioButton::indicator:checked { border-color: #5aa9e6;
+    background: qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5, stop:0 #8fd0ff, stop:0.5 #2f8fd8, stop:0.6 #14181d); }
+QRadioButton::indicator:hover { border-color: #2f8fd8; }
+QRadioButton:disabled { color: #707880; }
+QPushButton[keypadKey="true"] { color: #e6ebf0; border: 1px solid #46566a; border-radius: 4px;
+    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #36414d, stop:1 #262c34); }
+QPushButton[keypadKey="true"]:hover { border-color: #2f8fd8; }
+QPushButton[keypadKey="true"]:pressed { background: #1f5f93; }
+QPushButton[keypadKey="true"]:focus { border-color: #5aa9e6; }
+QPushButton[keypadKey="true"]:disabled { color: #707880; border-color: #343c46; background: #20252b; }
+QPushButton[keypadCancel="true"] { color: #f0b95a; }
+QPushButton[keypadAffirm="true"] { color: #ffffff; border-color: #2f8fd8;
+    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #2f7fc0, stop:1 #1f5f93); }
+QPushButton[keypadAffirm="true"]:pressed { background: #174a73; }
+)"));
+    FormResize();
+}
+
+QPushButton* KeypadPanel::button(int key) const {
+    if (key < 1 || key > KeyCount)
+        return nullptr;
+    return m_buttons[key - 1];
+}
+
+QString KeypadPanel::separator() const {
+    return m_context.settings.Separators.SystemDecimalSeparator;
+}
+
+void KeypadPanel::ShowDecimalSeparator() {
+    m_buttons[SeparatorKey - 1]->setText(separator());
+}
+
+void KeypadPanel::ButtonCustomSetValueClick(int key) {
+    if (key == CancelKey) {
+        m_entry.Clear();
+        RefreshAnalogCustomSetValue();
+    } else if (key == SeparatorKey) {
+        if (m_entry.AppendSeparator(separator()))
+            RefreshAnalogCustomSetValue();
+    } else if (DigitOfKey(key) >= 0) {
+        m_entry.AppendDigit(DigitOfKey(key));
+        RefreshAnalogCustomSetValue();
+    }
+}
+
+void KeypadPanel::RefreshAnalogCustomSetValue() {
+    m_display->display(m_entry.Value(separator()));
+}
+
+void KeypadPanel::ButtonCustomSetValueAffirmClick() {
+    // The displayed value counts, whoever put it there: the keys, a knob, a hot key or the sweep.
+    const double value = m_display->value();
+    QuickSetPanel& quickSet = m_context.quickSet;
+    if (m_voltage->isChecked()) {
+        quickSet.controls().iKnobVoltage->setPosition(value);
+        quickSet.iKnobVoltagePositionChangeFinished();
+    } else {
+        quickSet.controls().iKnobCurrent->setPosition(value);
+        quickSet.iKnobCurrentPositionChangeFinished();
+    }
+    m_entry.Clear();
+}
+
+bool KeypadPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_panel && event->type() == QEvent::Resize)
+        FormResize();
+    return false;
+}
+
+void KeypadPanel::FormResize() {
+    using namespace KeyPanelGeometry;
+    const double w = m_panel->width();
+    const double h = m_panel->height();
+    auto rect = [w, h](double left, double top, double width, double height) {
+        return QRect(RoundEven(left * w), RoundEven(top * h), RoundEven(width * w), RoundEven(height * h));
+    };
+
+    QFont caption = m_panel->font();
+    caption.setPixelSize(FontPixelSize(CaptionFontFraction, PanelHeightFraction, int(h)));
+    QFont keys = caption;
+    keys.setPixelSize(FontPixelSize(KeyFontFraction, PanelHeightFraction, int(h)));
+    keys.setBold(true);
+
+    m_label->setFont(caption);
+    m_label->setGeometry(rect(0.03, 0.02, 0.2, 0.22));
+    m_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Display height follows its width, as the other seven-segment read-outs do.
+    const QRect displayRect = rect(0.22, 0.03, 0.42, 0.2);
+    m_display->setGeometry(displayRect);
+    m_voltage->setFont(caption);
+    m_current->setFont(caption);
+    m_voltage->setGeometry(rect(0.68, 0.01, 0.31, 0.12));
+    m_current->setGeometry(rect(0.68, 0.13, 0.31, 0.12));
+
+    // Four columns of keys in three rows; the confirm key spans the rows on the right.
+    constexpr double gridTop = 0.29, rowPitch = 0.235, rowHeight = 0.2;
+    constexpr double columnLeft = 0.03, columnPitch = 0.19, columnWidth = 0.17;
+    for (int key = 1; key <= KeyCount; ++key) {
+        const int row = (key - 1) / 4;
+        const int column = (key - 1) % 4;
+        QFrame* wrapper = m_wrappers[key - 1];
+        wrapper->setGeometry(
+            rect(columnLeft + column * columnPitch, gridTop + row * rowPitch, columnWidth, rowHeight));
+        m_buttons[key - 1]->setGeometry(ButtonInWrapper(wrapper->size()));
+        m_buttons[key - 1]->setFont(keys);
+    }
+    m_affirmWrapper->setGeometry(rect(columnLeft + 4 * columnPitch, gridTop,
+                                      0.96 - 4 * columnPitch - columnLeft, 2 * rowPitch + rowHeight));
+    m_affirm->setGeometry(ButtonInWrapper(m_affirmWrapper->size()));
+    m_affirm->setFont(keys);
+}
+
+} // namespace qs

@@ -1,0 +1,155 @@
+#include "panel/SetHotKeyForm.h"
+
+#include "panel/HotKeyPresets.h"
+#include "settings/SystemPara.h"
+#include "widgets/NumericField.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+namespace qs {
+
+namespace {
+
+struct FormText {
+    const char* objectName;
+    BilingualText text;
+};
+
+const FormText Texts[] = {
+    {"LabelVoltage", {" 电压", " Voltage"}},
+    {"LabelCurrent", {" 电流", " Current"}},
+    {"ButtonOk", {"确定", "OK"}},
+    {"ButtonCancel", {"取消", "Cancel"}},
+};
+
+const BilingualText CaptionText = {"设置热键", "HotKey Setting"};
+
+constexpr int ClientWidth = 300;
+constexpr int ClientHeight = 156;
+
+QFrame* buttonPanel(QWidget* parent, const char* name, const QRect& geometry) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QLatin1String(name));
+    panel->setFrameShape(QFrame::Box);
+    panel->setGeometry(geometry);
+    return panel;
+}
+
+QPushButton* panelButton(QFrame* panel, const char* name) {
+    auto* button = new QPushButton(panel);
+    button->setObjectName(QLatin1String(name));
+    return button;
+}
+
+} // namespace
+
+SetHotKeyForm::SetHotKeyForm(HotKeyPresets& presets, int selectedHotKey, const SystemSettings& settings,
+                             UiLanguage language, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_presets(presets),
+      m_selectedHotKey(selectedHotKey), m_settings(settings) {
+    setObjectName(QStringLiteral("TSetHotKeyForm"));
+    setFixedSize(ClientWidth, ClientHeight);
+
+    m_background = new QWidget(this);
+    m_background->setObjectName(QStringLiteral("ImageBG"));
+    m_background->setAttribute(Qt::WA_StyledBackground, true);
+
+    m_voltageLabel = new QLabel(this);
+    m_voltageLabel->setObjectName(QStringLiteral("LabelVoltage"));
+    m_voltageLabel->setGeometry(18, 22, 92, 30);
+    m_voltage = new NumericField(this);
+    m_voltage->setObjectName(QStringLiteral("iAnalogVoltage"));
+    m_voltage->setUnit(QStringLiteral("V"));
+    m_voltage->setGeometry(112, 22, 168, 30);
+
+    m_currentLabel = new QLabel(this);
+    m_currentLabel->setObjectName(QStringLiteral("LabelCurrent"));
+    m_currentLabel->setGeometry(18, 62, 92, 30);
+    m_current = new NumericField(this);
+    m_current->setObjectName(QStringLiteral("iAnalogCurrent"));
+    m_current->setUnit(QStringLiteral("A"));
+    m_current->setGeometry(112, 62, 168, 30);
+
+    m_okPanel = buttonPanel(this, "TePanelOK", QRect(62, 110, 84, 28));
+    m_ok = panelButton(m_okPanel, "ButtonOk");
+    m_ok->setDefault(true);
+    m_cancelPanel = buttonPanel(this, "TePanelCancel", QRect(158, 110, 84, 28));
+    m_cancel = panelButton(m_cancelPanel, "ButtonCancel");
+
+    connect(m_ok, &QPushButton::clicked, this, &SetHotKeyForm::ButtonOkClick);
+    connect(m_cancel, &QPushButton::clicked, this, &SetHotKeyForm::ButtonCancelClick);
+
+    setStyleSheet(QStringLiteral(R"(
+#ImageBG { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #2a313a, stop:1 #1a1f25); }
+QFrame#TePanelOK, QFrame#TePanelCancel { border: none; background: transparent; }
+QLabel { color: #c9d3dc; }
+QPushButton { color: #e6ebf0; border: 1px solid #46566a; border-radius: 4px;
+    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #3a4654, stop:1 #2b323b); }
+QPushButton:hover { border-color: #2f8fd8; }
+QPushButton:pressed { background: #1f5f93; }
+QPushButton:default { border-color: #2f8fd8; }
+)"));
+
+    FormCreate(language);
+    FormResize();
+}
+
+QString SetHotKeyForm::Caption(UiLanguage language) {
+    return CaptionText.in(language);
+}
+
+void SetHotKeyForm::FormCreate(UiLanguage language) {
+    // Limits first, so that the preset's values come in already brought into range.
+    m_voltage->setRange(0, m_settings.Para.CV_MAX);
+    m_current->setRange(0, m_settings.Para.CC_MAX);
+    const HotKeyValues values =
+        ParseHotKeyText(m_presets.HotKeyText(m_selectedHotKey), m_settings.Separators);
+    m_voltage->setValue(values.volts);
+    m_current->setValue(values.amperes);
+    ChangeLanguage(language);
+}
+
+void SetHotKeyForm::ChangeLanguage(UiLanguage language) {
+    setUpdatesEnabled(false);
+    for (const FormText& entry : Texts) {
+        QWidget* control = findChild<QWidget*>(QLatin1String(entry.objectName));
+        if (auto* label = qobject_cast<QLabel*>(control))
+            label->setText(entry.text.in(language));
+        else if (auto* button = qobject_cast<QPushButton*>(control))
+            button->setText(entry.text.in(language));
+    }
+    setUpdatesEnabled(true);
+}
+
+void SetHotKeyForm::ButtonOkClick() {
+    // A number still being typed counts, as if the field had been left first.
+    m_voltage->interpretText();
+    m_current->interpretText();
+    const QString& separator = m_settings.Separators.SystemDecimalSeparator;
+    m_presets.SetHotKeyText(m_selectedHotKey,
+                            FormatHotKeyText(m_voltage->value(), m_current->value(), separator));
+    m_presets.WriteHotKeyPara(m_settings);
+    accept();
+}
+
+void SetHotKeyForm::ButtonCancelClick() {
+    reject();
+}
+
+void SetHotKeyForm::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    FormResize();
+}
+
+void SetHotKeyForm::FormResize() {
+    m_background->setGeometry(0, 0, width(), height() + 1);
+    m_background->lower();
+    for (QPushButton* button : {m_ok, m_cancel}) {
+        const QSize panel = button->parentWidget()->size();
+        button->setGeometry(-2, -2, panel.width() + 4, panel.height() + 4);
+    }
+}
+
+} // namespace qs

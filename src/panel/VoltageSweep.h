@@ -1,0 +1,50 @@
+#pragma once
+
+#include "panel/VoltageSweepLogic.h"
+#include "settings/UiLanguage.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+namespace qs {
+
+struct FrontPanelContext;
+class VoltageSweepView;
+
+// The voltage sweep: steps the supply's set voltage from a start to a stop value, one step per
+// step time, with the voltage knob following and the rest of the panel locked; it can be
+// paused, resumed and stopped. Fills the sweep page panel; its four inputs live in the
+// settings file's VoltSweepPara section.
+class VoltageSweep : public QObject {
+    Q_OBJECT
+public:
+    VoltageSweep(FrontPanelContext& context, QWidget* panel, QObject* parent = nullptr);
+    ~VoltageSweep() override;
+
+    // Settings: the record's VoltSweep* fields and the entry fields from the file, and back.
+    void ReadVoltageSweepPara();
+    void WriteVoltageSweepPara();
+    // Texts that depend on the sweep's state (the pause button's caption).
+    void ChangeLanguage(UiLanguage language);
+
+    void ButtonVoltageRunClick();
+    void ButtonVoltagePauseClick();
+    void ButtonVoltageStopClick();
+    // One step; Run calls it directly for a slow sweep's first step.
+    void TimerVoltageSweepTimer();
+
+    const VoltageSweepLogic& logic() const { return m_logic; }
+    VoltageSweepView* view() const;
+
+private:
+    void showError(const QString& text);
+
+    FrontPanelContext& m_context;
+    QWidget* m_panel;
+    QPointer<VoltageSweepView> m_view; // a child of the panel
+    VoltageSweepLogic m_logic;
+};
+
+} // namespace qs

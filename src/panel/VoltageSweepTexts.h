@@ -1,0 +1,16 @@
+#pragma once
+
+#include "panel/VoltageSweepLogic.h"
+#include "settings/UiLanguage.h"
+
+#include <QString>
+
+namespace qs {
+
+// What the voltage sweep tells the user, in both languages.
+QString SweepInputErrorText(SweepInputError error, UiLanguage language);
+QString SweepPauseCaption(bool paused, UiLanguage language);
+// Title of the sweep's message boxes.
+QString SweepBoxTitle();
+
+} // namespace qs

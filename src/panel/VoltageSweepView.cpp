@@ -1,0 +1,170 @@
+#include "panel/VoltageSweepView.h"
+
+#include "panel/VoltageSweepLayout.h"
+#include "widgets/NumericField.h"
+#include "widgets/SevenSegmentDisplay.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace qs {
+
+namespace {
+
+constexpr double MinStepVolts = 0.0001;
+constexpr double MinStepSeconds = 0.05;
+constexpr double MaxStepSeconds = 86400;
+
+template <typename T> T* named(QWidget* parent, const char* name) {
+    T* widget = new T(parent);
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+NumericField* field(QWidget* parent, const char* name, const char* unit, int decimals, double step) {
+    NumericField* f = named<NumericField>(parent, name);
+    f->setDecimals(decimals);
+    f->setUnit(QLatin1String(unit));
+    f->setSingleStep(step);
+    return f;
+}
+
+QPushButton* wrappedButton(QWidget* parent, const char* wrapperName, const char* buttonName,
+                           QFrame** wrapper) {
+    *wrapper = named<QFrame>(parent, wrapperName);
+    (*wrapper)->setFrameShape(QFrame::NoFrame);
+    QPushButton* button = named<QPushButton>(*wrapper, buttonName);
+    button->setProperty("sweepButton", true);
+    return button;
+}
+
+void setPixelSize(QWidget* widget, int size, bool bold = false) {
+    QFont font = widget->font();
+    font.setPixelSize(size);
+    font.setBold(bold);
+    widget->setFont(font);
+    // A spin box's editor keeps a font of its own.
+    for (QLineEdit* editor : widget->findChildren<QLineEdit*>())
+        editor->setFont(font);
+}
+
+} // namespace
+
+VoltageSweepView::VoltageSweepView(QWidget* panel) : QWidget(panel) {
+    setObjectName(QStringLiteral("VoltageSweepView"));
+    LabelVoltageSweep = named<QLabel>(this, "LabelVoltageSweep");
+    LabelVoltageSweep->setProperty("panelTitle", true);
+    bsLabelVoltageSweepStart = named<QLabel>(this, "bsLabelVoltageSweepStart");
+    bsLabelVoltageSweepStop = named<QLabel>(this, "bsLabelVoltageSweepStop");
+    bsLabelVoltageSweepStep = named<QLabel>(this, "bsLabelVoltageSweepStep");
+    bsLabelVoltageSweepDelay = named<QLabel>(this, "bsLabelVoltageSweepDelay");
+    iAnalogVoltageSweepStart = field(this, "iAnalogVoltageSweepStart", "V", 4, 1.0);
+    iAnalogVoltageSweepStop = field(this, "iAnalogVoltageSweepStop", "V", 4, 1.0);
+    iAnalogVoltageSweepStep = field(this, "iAnalogVoltageSweepStep", "V", 4, 0.1);
+    iAnalogVoltageSweepDelay = field(this, "iAnalogVoltageSweepDelay", "S", 3, 0.1);
+    iAnalogVoltageSweepDelay->setRange(MinStepSeconds, MaxStepSeconds);
+    bsLabelVoltageSweepStart->setBuddy(iAnalogVoltageSweepStart);
+    bsLabelVoltageSweepStop->setBuddy(iAnalogVoltageSweepStop);
+    bsLabelVoltageSweepStep->setBuddy(iAnalogVoltageSweepStep);
+    bsLabelVoltageSweepDelay->setBuddy(iAnalogVoltageSweepDelay);
+
+    ButtonVoltageRun =
+        wrappedButton(this, "PanelButtonVoltageRun", "ButtonVoltageRun", &PanelButtonVoltageRun);
+    ButtonVoltagePause =
+        wrappedButton(this, "PanelButtonVoltagePause", "ButtonVoltagePause", &PanelButtonVoltagePause);
+    ButtonVoltageStop =
+        wrappedButton(this, "PanelButtonVoltageStop", "ButtonVoltageStop", &PanelButtonVoltageStop);
+
+    PanelVoltageSweeping = named<QFrame>(this, "PanelVoltageSweeping");
+    PanelVoltageSweeping->setFrameShape(QFrame::NoFrame);
+    bsLabelVoltageSweepStepCount = named<QLabel>(PanelVoltageSweeping, "bsLabelVoltageSweepStepCount");
+    bsLabelVoltageSweepStepCountValue =
+        named<QLabel>(PanelVoltageSweeping, "bsLabelVoltageSweepStepCountValue");
+    bsLabelVoltageSweepStepNow = named<QLabel>(PanelVoltageSweeping, "bsLabelVoltageSweepStepNow");
+    bsLabelVoltageSweepStepNowValue = named<QLabel>(PanelVoltageSweeping, "bsLabelVoltageSweepStepNowValue");
+    for (QLabel* value : {bsLabelVoltageSweepStepCountValue, bsLabelVoltageSweepStepNowValue}) {
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        value->setProperty("sweepValue", true);
+    }
+    bsLabelVoltageSweepVoltageStepNow =
+        named<QLabel>(PanelVoltageSweeping, "bsLabelVoltageSweepVoltageStepNow");
+    iAnalogVoltageSweepStepNow =
+        named<SevenSegmentDisplay>(PanelVoltageSweeping, "iAnalogVoltageSweepStepNow");
+    iAnalogVoltageSweepStepNow->setColor(QColor(0xff, 0xb3, 0x00));
+    iAnalogVoltageSweepStepNow->display(0.0);
+
+    TimerVoltageSweep = new QTimer(this);
+    TimerVoltageSweep->setObjectName(QStringLiteral("TimerVoltageSweep"));
+
+    setStyleSheet(QStringLiteral(R"(
+QLabel[panelTitle="true"] { color: #8fc4ee; font-weight: bold; }
+QLabel[sweepValue="true"] { color: #ffffff; font-weight: bold; }
+QPushButton[sweepButton="true"] { color: #e6ebf0; border: 1px solid #46566a; border-radius: 4px; padding: 0 2px;
+    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #36414d, stop:1 #262c34); }
+QPushButton[sweepButton="true"]:hover { border-color: #2f8fd8; }
+QPushButton[sweepButton="true"]:pressed { background: #1f5f93; }
+QPushButton[sweepButton="true"]:focus { border-color: #5aa9e6; }
+QPushButton[sweepButton="true"]:disabled { color: #707880; border-color: #343c46; background: #20252b; }
+)"));
+
+    showSweeping(false);
+    panel->installEventFilter(this);
+    setGeometry(panel->rect());
+}
+
+void VoltageSweepView::setVoltageMaximum(double cvMax) {
+    iAnalogVoltageSweepStart->setRange(0, cvMax);
+    iAnalogVoltageSweepStop->setRange(0, cvMax);
+    iAnalogVoltageSweepStep->setRange(MinStepVolts, cvMax);
+}
+
+void VoltageSweepView::showSweeping(bool sweeping) {
+    PanelVoltageSweeping->setVisible(sweeping);
+    PanelButtonVoltagePause->setVisible(sweeping);
+    PanelButtonVoltageRun->setVisible(!sweeping);
+    ButtonVoltageStop->setEnabled(sweeping);
+}
+
+bool VoltageSweepView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+void VoltageSweepView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void VoltageSweepView::layOut() {
+    const int font = VoltageSweepLayout::FontPixelSize(height());
+    const QHash<QString, QRect> rects = VoltageSweepLayout::PanelRects(width(), height());
+    for (auto it = rects.constBegin(); it != rects.constEnd(); ++it) {
+        if (QWidget* control = findChild<QWidget*>(it.key(), Qt::FindDirectChildrenOnly)) {
+            control->setGeometry(it.value());
+            setPixelSize(control, font, control == LabelVoltageSweep);
+        }
+    }
+    // Buttons cover their wrapper's one-pixel edge.
+    for (QPushButton* button : {ButtonVoltageRun, ButtonVoltagePause, ButtonVoltageStop}) {
+        const QSize wrapper = button->parentWidget()->size();
+        button->setGeometry(-1, -1, wrapper.width() + 2, wrapper.height() + 2);
+        setPixelSize(button, font);
+    }
+    const QSize sweeping = PanelVoltageSweeping->size();
+    const QHash<QString, QRect> inner =
+        VoltageSweepLayout::SweepingRects(sweeping.width(), sweeping.height());
+    for (auto it = inner.constBegin(); it != inner.constEnd(); ++it) {
+        if (QWidget* control =
+                PanelVoltageSweeping->findChild<QWidget*>(it.key(), Qt::FindDirectChildrenOnly)) {
+            control->setGeometry(it.value());
+            setPixelSize(control, font);
+        }
+    }
+}
+
+} // namespace qs

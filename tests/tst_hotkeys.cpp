@@ -1,0 +1,268 @@
+// Hot keys: presets read from the settings file, applied to the supply with one click, and
+// edited in their dialog.
+#include "panel/HotKeyPanel.h"
+#include "panel/HotKeyPresets.h"
+#include "panel/QuickSetPanel.h"
+#include "panel/SetHotKeyForm.h"
+#include "panelkeysrig.h"
+#include "settings/SystemPara.h"
+#include "widgets/Knob.h"
+#include "widgets/NumericField.h"
+#include "widgets/SevenSegmentDisplay.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace qs;
+
+namespace {
+
+QString hotKeyButton(int key) {
+    return QStringLiteral("ButtonHotKey%1").arg(key);
+}
+
+QString storedHotKey(const PanelKeysRig& rig, int key) {
+    return IniFile(rig.config)
+        .readString(HotKeyPresets::SectionName(), HotKeyPresets::KeyName(key), QString());
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestHotKeys : public QObject {
+    Q_OBJECT
+private slots:
+    void storedTextsAreNormalised_data();
+    void storedTextsAreNormalised();
+    void missingSectionGivesZeroAndAClickSendsOneLine();
+    void presetsFromAnotherLocaleApplyTheirValues();
+    void editorOkStoresTheFieldValues_data();
+    void editorOkStoresTheFieldValues();
+    void editorCancelChangesNothing();
+};
+
+void TestHotKeys::storedTextsAreNormalised_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("storedSeparator");
+    QTest::addColumn<QString>("systemSeparator");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<double>("volts");
+    QTest::addColumn<double>("amperes");
+    QTest::newRow("with units") << "12.5V/3A"
+                                << "."
+                                << "."
+                                << "12.5V/3A" << 12.5 << 3.0;
+    QTest::newRow("bare numbers") << "12.5/3"
+                                  << "."
+                                  << "."
+                                  << "12.5V/3A" << 12.5 << 3.0;
+    QTest::newRow("blanks and long units") << " 12.5 Volt / 3 Amp"
+                                           << "."
+                                           << "."
+                                           << "12.5V/3A" << 12.5 << 3.0;
+    QTest::newRow("written under comma") << "12,5V/0,25A"
+                                         << ","
+                                         << "."
+                                         << "12.5V/0.25A" << 12.5 << 0.25;
+    QTest::newRow("read under comma") << "12.5V/0.25A"
+                                      << "."
+                                      << ","
+                                      << "12,5V/0,25A" << 12.5 << 0.25;
+    QTest::newRow("no slash") << "12.5V"
+                              << "."
+                              << "."
+                              << "12.5V/0A" << 12.5 << 0.0;
+    QTest::newRow("no digits") << "volts/amps"
+                               << "."
+                               << "."
+                               << "0V/0A" << 0.0 << 0.0;
+    QTest::newRow("empty") << ""
+                           << "."
+                           << "."
+                           << "0V/0A" << 0.0 << 0.0;
+    QTest::newRow("two points") << "1.2.3V/2A"
+                                << "."
+                                << "."
+                                << "0V/2A" << 0.0 << 2.0;
+    QTest::newRow("shortest form") << "0.10000V/120.000A"
+                                   << "."
+                                   << "."
+                                   << "0.1V/120A" << 0.1 << 120.0;
+}
+
+void TestHotKeys::storedTextsAreNormalised() {
+    QFETCH(QString, stored);
+    QFETCH(QString, storedSeparator);
+    QFETCH(QString, systemSeparator);
+    QFETCH(QString, caption);
+    QFETCH(double, volts);
+    QFETCH(double, amperes);
+    DecimalSeparators separators;
+    separators.StoredDecimalSeparator = storedSeparator;
+    separators.SystemDecimalSeparator = systemSeparator;
+    QCOMPARE(NormaliseStoredHotKeyText(stored, separators), caption);
+    // What a click applies is read back from the caption.
+    const HotKeyValues values = ParseHotKeyText(caption, separators);
+    QCOMPARE(values.volts, volts);
+    QCOMPARE(values.amperes, amperes);
+}
+
+void TestHotKeys::missingSectionGivesZeroAndAClickSendsOneLine() {
+    PanelKeysRig rig;
+    for (int key = 1; key <= HotKeyPresets::Count; ++key)
+        QCOMPARE(rig.child<QPushButton>(hotKeyButton(key))->text(), QStringLiteral("0V/0A"));
+    QVERIFY(rig.waitWorking());
+    // The supply starts at 5 V / 2 A, so the zeros are visible.
+    QVERIFY(rig.child<Knob>(QStringLiteral("iKnobVoltage"))->position() > 0);
+
+    // Steer the cycle away from the voltage; the click brings it back to the voltage first.
+    rig.form->polling().PollStep = 1;
+    QPushButton* button = rig.child<QPushButton>(hotKeyButton(7));
+    QTest::mouseClick(button, Qt::LeftButton);
+    const QString line = QStringLiteral("VOLT 0.0000;CURR 0.0000");
+    QVERIFY(rig.waitForLine(line));
+    QCOMPARE(rig.form->findChild<HotKeyPanel*>()->SelectedHotKey(), 7);
+    QVERIFY(button->isEnabled());
+    QVERIFY(SimProcess::pumpUntil([&] { return rig.pollsAfter(line, 1).size() == 1; }, 2000));
+    QCOMPARE(rig.pollsAfter(line, 1), QStringList{QStringLiteral("MEAS:VOLT?")});
+    QCOMPARE(rig.sim.received().count(line), 1);
+    const QJsonObject state = rig.sim.state();
+    QCOMPARE(state.value(QStringLiteral("volt")).toDouble(), 0.0);
+    QCOMPARE(state.value(QStringLiteral("curr")).toDouble(), 0.0);
+    QCOMPARE(rig.child<Knob>(QStringLiteral("iKnobVoltage"))->position(), 0.0);
+    QCOMPARE(rig.child<Knob>(QStringLiteral("iKnobCurrent"))->position(), 0.0);
+    QCOMPARE(rig.child<SevenSegmentDisplay>(QStringLiteral("iAnalogCurrentSetValue"))->value(), 0.0);
+    QVERIFY2(rig.boxes.isEmpty(), qPrintable(rig.boxes.join(QLatin1Char('\n'))));
+}
+
+void TestHotKeys::presetsFromAnotherLocaleApplyTheirValues() {
+    PanelKeysRig rig(EnglishLanguage, [](IniFile& ini) {
+        ini.writeString(QStringLiteral("SystemPara"), QStringLiteral("PreSysDecimal"), QStringLiteral(","));
+        ini.writeString(QStringLiteral("HotKeyPara"), QStringLiteral("HotKey1"), QStringLiteral("12,5V/3A"));
+        ini.writeString(QStringLiteral("HotKeyPara"), QStringLiteral("HotKey2"), QStringLiteral("12,5/3"));
+        ini.writeString(QStringLiteral("HotKeyPara"), QStringLiteral("HotKey3"), QStringLiteral("7,25V"));
+    });
+    // This run's locale uses ".", whatever the machine running the test says.
+    rig.form->settings().Separators.SystemDecimalSeparator = QStringLiteral(".");
+    HotKeyPanel* hotKeys = rig.form->findChild<HotKeyPanel*>();
+    hotKeys->ReadHotKeyPara();
+    hotKeys->SetHotKeyPara();
+    QCOMPARE(rig.child<QPushButton>(hotKeyButton(1))->text(), QStringLiteral("12.5V/3A"));
+    QCOMPARE(rig.child<QPushButton>(hotKeyButton(2))->text(), QStringLiteral("12.5V/3A"));
+    QCOMPARE(rig.child<QPushButton>(hotKeyButton(3))->text(), QStringLiteral("7.25V/0A"));
+    QCOMPARE(rig.child<QPushButton>(hotKeyButton(4))->text(), QStringLiteral("0V/0A"));
+
+    QVERIFY(rig.waitWorking());
+    QTest::mouseClick(rig.child<QPushButton>(hotKeyButton(2)), Qt::LeftButton);
+    QVERIFY(rig.waitForLine(QStringLiteral("VOLT 12.5000;CURR 3.0000")));
+    QCOMPARE(rig.child<SevenSegmentDisplay>(QStringLiteral("iAnalogVoltageSetValue"))->value(), 12.5);
+    QCOMPARE(rig.child<SevenSegmentDisplay>(QStringLiteral("iAnalogCurrentSetValue"))->value(), 3.0);
+    // The keypad display follows the quantity its radio pair has chosen.
+    auto* keypadDisplay = rig.child<SevenSegmentDisplay>(QStringLiteral("iAnalogCustomSetValue"));
+    QCOMPARE(keypadDisplay->value(), 12.5);
+    rig.child<QRadioButton>(QStringLiteral("RadioButtonCustomSetValueCurrent"))->click();
+    QTest::mouseClick(rig.child<QPushButton>(hotKeyButton(3)), Qt::LeftButton);
+    QVERIFY(rig.waitForLine(QStringLiteral("VOLT 7.2500;CURR 0.0000")));
+    QCOMPARE(keypadDisplay->value(), 0.0);
+    // Reading never rewrites the file: its texts stay as they were written.
+    QCOMPARE(storedHotKey(rig, 1), QStringLiteral("12,5V/3A"));
+}
+
+void TestHotKeys::editorOkStoresTheFieldValues_data() {
+    QTest::addColumn<double>("cvMax");
+    QTest::addColumn<double>("ccMax");
+    QTest::addColumn<double>("volts");
+    QTest::addColumn<double>("amperes");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("within the limits") << 120.0 << 30.0 << 33.3 << 1.25 << "33.3V/1.25A";
+    QTest::newRow("above the limits") << 120.0 << 30.0 << 150.0 << 45.0 << "120V/30A";
+    QTest::newRow("no limits known") << 0.0 << 0.0 << 500.0 << 45.0 << "500V/45A";
+}
+
+void TestHotKeys::editorOkStoresTheFieldValues() {
+    QFETCH(double, cvMax);
+    QFETCH(double, ccMax);
+    QFETCH(double, volts);
+    QFETCH(double, amperes);
+    QFETCH(QString, caption);
+    PanelKeysRig rig(EnglishLanguage, [](IniFile& ini) {
+        ini.writeString(QStringLiteral("HotKeyPara"), QStringLiteral("HotKey4"),
+                        QStringLiteral("1.5V/0.25A"));
+    });
+    QVERIFY(rig.waitWorking());
+    // Set after the start-up, which takes the supply's own limits.
+    rig.form->settings().Para.CV_MAX = cvMax;
+    rig.form->settings().Para.CC_MAX = ccMax;
+    rig.sim.clearReceived();
+
+    QString title;
+    double shownVolts = -1, shownAmperes = -1, maxVolts = -1;
+    QPushButton* button = rig.child<QPushButton>(hotKeyButton(4));
+    const bool opened = DriveModal<SetHotKeyForm>([&] { QTest::mousePress(button, Qt::RightButton); },
+                                                  [&](SetHotKeyForm* editor) {
+                                                      title = editor->windowTitle();
+                                                      shownVolts = editor->voltageField()->value();
+                                                      shownAmperes = editor->currentField()->value();
+                                                      maxVolts = editor->voltageField()->maximum();
+                                                      editor->voltageField()->setValue(volts);
+                                                      editor->currentField()->setValue(amperes);
+                                                      QTest::mouseClick(editor->okButton(), Qt::LeftButton);
+                                                  });
+    QVERIFY(opened);
+    QCOMPARE(title, QStringLiteral("HotKey Setting"));
+    QCOMPARE(shownVolts, 1.5);
+    QCOMPARE(shownAmperes, 0.25);
+    QCOMPARE(maxVolts, cvMax);
+    QCOMPARE(button->text(), caption);
+    QCOMPARE(storedHotKey(rig, 4), caption);
+    // All ten keys are written at once.
+    QCOMPARE(storedHotKey(rig, 10), QStringLiteral("0V/0A"));
+    QCOMPARE(rig.form->findChild<HotKeyPanel*>()->presets().HotKeyText(4), caption);
+    // Editing sends nothing to the supply.
+    for (const QString& line : rig.sim.received())
+        QVERIFY2(line.startsWith(QLatin1String("MEAS:")), qPrintable(line));
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestHotKeys::editorCancelChangesNothing() {
+    PanelKeysRig rig(ChineseLanguage, [](IniFile& ini) {
+        ini.writeString(QStringLiteral("HotKeyPara"), QStringLiteral("HotKey9"), QStringLiteral("2V/1A"));
+    });
+    // The start-up records the supply's limits in the file; compare from then on.
+    QVERIFY(rig.waitWorking());
+    const QByteArray before = fileBytes(rig.config);
+    QPushButton* button = rig.child<QPushButton>(hotKeyButton(9));
+    QString title, voltageLabel, cancelText;
+    const bool opened =
+        DriveModal<SetHotKeyForm>([&] { QTest::mousePress(button, Qt::RightButton); },
+                                  [&](SetHotKeyForm* editor) {
+                                      title = editor->windowTitle();
+                                      voltageLabel = editor->findChild<QLabel*>("LabelVoltage")->text();
+                                      cancelText = editor->cancelButton()->text();
+                                      editor->voltageField()->setValue(7);
+                                      editor->currentField()->setValue(0.5);
+                                      QTest::mouseClick(editor->cancelButton(), Qt::LeftButton);
+                                  });
+    QVERIFY(opened);
+    QCOMPARE(title, QString::fromUtf8("设置热键"));
+    QCOMPARE(voltageLabel, QString::fromUtf8(" 电压"));
+    QCOMPARE(cancelText, QString::fromUtf8("取消"));
+    QCOMPARE(button->text(), QStringLiteral("2V/1A"));
+    QCOMPARE(rig.form->findChild<HotKeyPanel*>()->presets().HotKeyText(9), QStringLiteral("2V/1A"));
+    QCOMPARE(fileBytes(rig.config), before);
+
+    // Only the right button opens the editor.
+    const bool middleOpened = DriveModal<SetHotKeyForm>([&] { QTest::mousePress(button, Qt::MiddleButton); },
+                                                        [](SetHotKeyForm*) {});
+    QVERIFY(!middleOpened);
+}
+
+QTEST_MAIN(TestHotKeys)
+#include "tst_hotkeys.moc"

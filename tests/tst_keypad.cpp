@@ -1,0 +1,173 @@
+// The numeric keypad: typing a number, cancel, and confirm through the chosen knob.
+#include "panel/KeypadPanel.h"
+#include "panel/QuickSetPanel.h"
+#include "panelkeysrig.h"
+#include "settings/SystemPara.h"
+#include "widgets/Knob.h"
+#include "widgets/SevenSegmentDisplay.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace qs;
+
+class TestKeypad : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void typing_data();
+    void typing();
+    void confirmHandsTheValueToTheKnob_data();
+    void confirmHandsTheValueToTheKnob();
+    void confirmAppliesWhateverTheDisplayShows();
+    void separatorKeyFollowsTheSystem();
+
+private:
+    // Presses the keys of `keys`, blank-separated: digits, "." (the separator key), "esc", and
+    // "vN" for the user turning the voltage knob to N between key presses.
+    void press(const QString& keys);
+    SevenSegmentDisplay* display() { return m_keypad->display(); }
+    Knob* knob(const char* name) { return m_rig->child<Knob>(QLatin1String(name)); }
+
+    std::unique_ptr<PanelKeysRig> m_rig;
+    KeypadPanel* m_keypad = nullptr;
+};
+
+void TestKeypad::initTestCase() {
+    m_rig = std::make_unique<PanelKeysRig>();
+    m_keypad = m_rig->form->findChild<KeypadPanel*>();
+    QVERIFY(m_keypad);
+    QCOMPARE(m_keypad->button(KeypadPanel::SeparatorKey)->text(),
+             m_rig->form->settings().Separators.SystemDecimalSeparator);
+    // The tables are written with ".", whatever the machine's locale.
+    m_rig->form->settings().Separators.SystemDecimalSeparator = QStringLiteral(".");
+    m_keypad->ShowDecimalSeparator();
+    QVERIFY(m_rig->waitWorking());
+}
+
+void TestKeypad::init() {
+    SystemParaRecord& para = m_rig->form->settings().Para;
+    para.CV_MAX = 120;
+    para.CC_MAX = 30;
+    m_rig->form->quickSet().SetKnobVoltagePara();
+    m_rig->form->quickSet().SetKnobCurrentPara();
+    m_keypad->voltageRadio()->setChecked(true);
+    QTest::mouseClick(m_keypad->button(KeypadPanel::CancelKey), Qt::LeftButton);
+    m_rig->sim.clearReceived();
+}
+
+void TestKeypad::cleanupTestCase() {
+    QVERIFY2(m_rig->boxes.isEmpty(), qPrintable(m_rig->boxes.join(QLatin1Char('\n'))));
+    m_rig.reset();
+}
+
+void TestKeypad::press(const QString& keys) {
+    for (const QString& key : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        QPushButton* button = nullptr;
+        if (key == QLatin1String("esc")) {
+            button = m_keypad->button(KeypadPanel::CancelKey);
+        } else if (key == QLatin1String(".")) {
+            button = m_keypad->button(KeypadPanel::SeparatorKey);
+        } else if (key.startsWith(QLatin1Char('v'))) {
+            knob("iKnobVoltage")->setPositionByUser(key.mid(1).toDouble());
+            continue;
+        } else {
+            for (int n = 1; n <= KeypadPanel::KeyCount; ++n)
+                if (KeypadPanel::DigitOfKey(n) == key.toInt())
+                    button = m_keypad->button(n);
+        }
+        QVERIFY2(button, qPrintable(key));
+        QCOMPARE(button->text(), key == QLatin1String("esc") ? QStringLiteral("ESC") : key);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+}
+
+void TestKeypad::typing_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<double>("shown");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("leading zeros") << "0 0 5" << 5.0 << "005";
+    QTest::newRow("separator first is ignored") << ". 1" << 1.0 << "1";
+    QTest::newRow("separator alone") << ". ." << 0.0 << "";
+    QTest::newRow("second separator is ignored") << "1 . . 5" << 1.5 << "1.5";
+    QTest::newRow("cancel clears") << "1 2 esc" << 0.0 << "";
+    QTest::newRow("every digit key") << "9 8 7 6 . 5 4 3 2 1 0" << 9876.54321 << "9876.543210";
+    // The knob shows its value on the display but the typed text goes on from where it was.
+    QTest::newRow("knob between keys") << "1 2 v3 4" << 124.0 << "124";
+}
+
+void TestKeypad::typing() {
+    QFETCH(QString, keys);
+    QFETCH(double, shown);
+    QFETCH(QString, text);
+    press(keys);
+    QCOMPARE(display()->value(), shown);
+    QCOMPARE(m_keypad->KeypadText(), text);
+}
+
+void TestKeypad::confirmHandsTheValueToTheKnob_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("current");
+    QTest::addColumn<double>("position");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("voltage above the limit") << "2 0 0" << false << 120.0 << "VOLT 120.0000";
+    QTest::newRow("current") << "1 . 2 5" << true << 1.25 << "CURR 1.2500";
+    QTest::newRow("cancel, then confirm") << "7 esc" << false << 0.0 << "VOLT 0.0000";
+}
+
+void TestKeypad::confirmHandsTheValueToTheKnob() {
+    QFETCH(QString, keys);
+    QFETCH(bool, current);
+    QFETCH(double, position);
+    QFETCH(QString, line);
+    if (current)
+        m_keypad->currentRadio()->click();
+    QCOMPARE(m_keypad->currentRadio()->isChecked(), current);
+    press(keys);
+    QTest::mouseClick(m_keypad->affirmButton(), Qt::LeftButton);
+
+    QVERIFY(m_rig->waitForLine(line));
+    QCOMPARE(knob(current ? "iKnobCurrent" : "iKnobVoltage")->position(), position);
+    const char* setValue = current ? "iAnalogCurrentSetValue" : "iAnalogVoltageSetValue";
+    QCOMPARE(m_rig->child<SevenSegmentDisplay>(QLatin1String(setValue))->value(), position);
+    QCOMPARE(display()->value(), position);
+    QVERIFY(m_keypad->KeypadText().isEmpty());
+    // As with a knob turned by hand, the next polls read what was set.
+    const QString poll = current ? QStringLiteral("MEAS:CURR?") : QStringLiteral("MEAS:VOLT?");
+    QVERIFY(SimProcess::pumpUntil([&] { return m_rig->pollsAfter(line, 3).size() == 3; }, 2000));
+    QCOMPARE(m_rig->pollsAfter(line, 3), QStringList({poll, poll, poll}));
+    QCOMPARE(m_rig->sim.received().count(line), 1);
+}
+
+void TestKeypad::confirmAppliesWhateverTheDisplayShows() {
+    m_keypad->currentRadio()->click();
+    knob("iKnobCurrent")->setPositionByUser(1.75);
+    QCOMPARE(display()->value(), 1.75);
+    // Switching the target leaves the display as it is; confirm sends that value as a voltage.
+    m_keypad->voltageRadio()->click();
+    QCOMPARE(display()->value(), 1.75);
+    QTest::mouseClick(m_keypad->affirmButton(), Qt::LeftButton);
+    QVERIFY(m_rig->waitForLine(QStringLiteral("VOLT 1.7500")));
+    QCOMPARE(knob("iKnobVoltage")->position(), 1.75);
+}
+
+void TestKeypad::separatorKeyFollowsTheSystem() {
+    QString& separator = m_rig->form->settings().Separators.SystemDecimalSeparator;
+    separator = QStringLiteral(",");
+    m_keypad->ShowDecimalSeparator();
+    QPushButton* key = m_keypad->button(KeypadPanel::SeparatorKey);
+    QCOMPARE(key->text(), QStringLiteral(","));
+    QTest::mouseClick(m_keypad->button(1), Qt::LeftButton);
+    QTest::mouseClick(key, Qt::LeftButton);
+    QTest::mouseClick(m_keypad->button(6), Qt::LeftButton);
+    QCOMPARE(m_keypad->KeypadText(), QStringLiteral("1,5"));
+    QCOMPARE(display()->value(), 1.5);
+    separator = QStringLiteral(".");
+    m_keypad->ShowDecimalSeparator();
+}
+
+QTEST_MAIN(TestKeypad)
+#include "tst_keypad.moc"

@@ -1,0 +1,217 @@
+// LIST download and area mode against the simulated supply: the conversation on the line, what
+// the supply's LIST memory holds afterwards, the questions and errors, and the polling pause.
+#include "list/ListDownload.h"
+#include "list/ListSteps.h"
+#include "listrig.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProgressBar>
+#include <QtTest>
+
+using namespace qs;
+
+namespace {
+
+const QString AreaDiffers = QStringLiteral(
+    "The current area mode is not the same as that in the power supply!\nDo you want to reset the area mode "
+    "and then continue?");
+const QString AreaNotSet = QStringLiteral("Area mode has not been set yet!\nDo you set it now?");
+const QString AreaChange = QStringLiteral(
+    "To set area mode will delete the original list files in the power supply!\nDo you want to continue?");
+const QString NoAnswer = QStringLiteral("Communication error or the function is unavailable!");
+
+bool downloadDone(ListRig& rig, int timeoutMs = 15000) {
+    return SimProcess::pumpUntil(
+        [&] {
+            return !rig.page().download().isTransferring() && rig.run().ButtonProgramDownloadFile->isEnabled();
+        },
+        timeoutMs);
+}
+
+} // namespace
+
+class TestListDownload : public QObject {
+    Q_OBJECT
+private slots:
+    void downloadsTheRunFile();
+    void areaQuestions_data();
+    void areaQuestions();
+    void setAreaMode();
+    void silentSupplyGivesNoAnswerError_data();
+    void silentSupplyGivesNoAnswerError();
+    void chineseMessages();
+};
+
+void TestListDownload::downloadsTheRunFile() {
+    ListRig rig(ListRig::Simulated, 1, {QStringLiteral("--area"), QStringLiteral("4")});
+    QVERIFY(rig.waitWorking());
+    rig.set().bsComboBoxProgramListArea->setCurrentIndex(2);
+    rig.batchSet(2, 101, 120, 1, 20, 0.5, 2.4, 0.5);
+    rig.grid().setCellText(105, ListColDelay, QStringLiteral("0.000"));
+    rig.grid().setCellText(110, ListColDelay, QStringLiteral("2.500"));
+    rig.grid().setCellText(111, ListColVolt, QStringLiteral("abc"));
+    rig.grid().setCellText(121, ListColVolt, QStringLiteral("30.0000")); // beyond the file's 20 steps
+    rig.chooseRun(2, 20, 2);
+    rig.sim.clearReceived();
+
+    rig.run().ButtonProgramDownloadFile->click();
+    // While the steps go out the page is locked and the polling rests.
+    QVERIFY(rig.page().download().isTransferring());
+    QVERIFY(!rig.form->polling().PollingEnabled);
+    QVERIFY(!rig.set().parentWidget()->isEnabled());
+    QVERIFY(rig.run().parentWidget()->isEnabled());
+    QVERIFY(!rig.run().PanelProgramRunOption->isEnabled());
+    QVERIFY(!rig.run().ButtonProgramRun->isEnabled());
+    QVERIFY(rig.form->findChild<QWidget*>(QStringLiteral("PanelProgramRunGuage"))->isVisible());
+    QVERIFY(downloadDone(rig));
+    QVERIFY2(rig.boxes.isEmpty(), qPrintable(rig.boxes.join(QLatin1Char('\n'))));
+
+    QStringList expected = {QStringLiteral("LIST:AREA?"), QStringLiteral("LIST:RCL 3"),
+                            QStringLiteral("LIST:MODE CONT"), QStringLiteral("LIST:COUN 20")};
+    QJsonArray steps;
+    for (int n = 1; n <= 20; ++n) {
+        const int row = 100 + n;
+        const double volts = row == 111 ? 0.0 : n;
+        const double amps = 0.5 + (n - 1) * 0.1;
+        const int width = row == 105 ? 1 : row == 110 ? 2500 : 500;
+        expected << QStringLiteral("LIST:VOLT %1,%2;CURR %1,%3;WIDT %1,%4")
+                        .arg(n)
+                        .arg(volts, 0, 'f', 4)
+                        .arg(amps, 0, 'f', 4)
+                        .arg(width);
+        steps.append(QJsonArray{volts, amps, width});
+    }
+    QCOMPARE(rig.commands(), expected);
+    // No poll between the announcement and the last step.
+    const QStringList all = rig.sim.received();
+    const int first = all.indexOf(QStringLiteral("LIST:RCL 3"));
+    const int last = all.indexOf(expected.last());
+    for (int i = first; i <= last; ++i)
+        QVERIFY2(!all.at(i).startsWith(QLatin1String("MEAS:")), qPrintable(all.at(i)));
+
+    const QJsonObject state = rig.sim.state();
+    QCOMPARE(state.value(QStringLiteral("area")).toInt(), 4);
+    const QJsonObject file = state.value(QStringLiteral("files")).toArray().at(2).toObject();
+    QCOMPARE(file.value(QStringLiteral("mode")).toString(), QStringLiteral("CONT"));
+    QCOMPARE(file.value(QStringLiteral("count")).toInt(), 20);
+    const QJsonArray held = file.value(QStringLiteral("steps")).toArray();
+    QCOMPARE(held.size(), 50);
+    for (int n = 0; n < 20; ++n) {
+        const QJsonArray step = held.at(n).toArray();
+        const QJsonArray want = steps.at(n).toArray();
+        QVERIFY2(qAbs(step.at(0).toDouble() - want.at(0).toDouble()) < 1e-9, qPrintable(QString::number(n)));
+        QVERIFY(qAbs(step.at(1).toDouble() - want.at(1).toDouble()) < 1e-9);
+        QCOMPARE(step.at(2).toInt(), want.at(2).toInt());
+    }
+
+    // Afterwards everything is usable again and the polling runs.
+    QVERIFY(rig.form->polling().PollingEnabled);
+    QVERIFY(rig.set().parentWidget()->isEnabled());
+    QVERIFY(rig.run().PanelProgramRunOption->isEnabled());
+    QVERIFY(rig.run().ButtonProgramRun->isEnabled());
+    QVERIFY(!rig.run().ButtonProgramStop->isEnabled());
+    QVERIFY(rig.form->findChild<QWidget*>(QStringLiteral("PanelProgramRunGuage"))->isHidden());
+    const int polls = rig.sim.received().size();
+    QVERIFY(rig.sim.waitForReceived(polls + 5, 2000));
+}
+
+void TestListDownload::areaQuestions_data() {
+    QTest::addColumn<QString>("supplyArea");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QStringList>("lines");
+    const QString rcl = QStringLiteral("LIST:RCL 1");
+    QTest::newRow("same") << "4" << true << QString()
+                          << QStringList{QStringLiteral("LIST:AREA?"), rcl};
+    QTest::newRow("differs, yes") << "2" << true << AreaDiffers
+                                  << QStringList{QStringLiteral("LIST:AREA?"), QStringLiteral("LIST:AREA 4"), rcl};
+    QTest::newRow("differs, no") << "2" << false << AreaDiffers << QStringList{QStringLiteral("LIST:AREA?")};
+    QTest::newRow("not set, yes") << "0" << true << AreaNotSet
+                                  << QStringList{QStringLiteral("LIST:AREA?"), QStringLiteral("LIST:AREA 4"),
+                                                 QStringLiteral("LIST:AREA?"), rcl};
+    QTest::newRow("not set, no") << "0" << false << AreaNotSet << QStringList{QStringLiteral("LIST:AREA?")};
+}
+
+void TestListDownload::areaQuestions() {
+    QFETCH(QString, supplyArea);
+    QFETCH(bool, yes);
+    QFETCH(QString, question);
+    QFETCH(QStringList, lines);
+    ListRig rig(ListRig::Simulated, 1, {QStringLiteral("--area"), supplyArea});
+    QVERIFY(rig.waitWorking());
+    rig.answer = yes ? QMessageBox::Yes : QMessageBox::No;
+    rig.set().bsComboBoxProgramListArea->setCurrentIndex(2);
+    rig.chooseRun(0, 2, 1);
+    rig.sim.clearReceived();
+    rig.run().ButtonProgramDownloadFile->click();
+    QVERIFY(downloadDone(rig));
+    QCOMPARE(rig.boxes, question.isEmpty() ? QStringList() : QStringList{question});
+    const QStringList sent = rig.commands();
+    QCOMPARE(sent.mid(0, lines.size()), lines);
+    const bool downloaded = lines.last() == QLatin1String("LIST:RCL 1");
+    QCOMPARE(sent.size(), downloaded ? lines.size() + 4 : lines.size());
+    if (downloaded) {
+        QCOMPARE(sent.at(lines.size()), QStringLiteral("LIST:MODE STEP"));
+        QCOMPARE(rig.sim.state().value(QStringLiteral("area")).toInt(), 4);
+    }
+    QVERIFY(rig.form->polling().PollingEnabled);
+}
+
+void TestListDownload::setAreaMode() {
+    ListRig rig(ListRig::Simulated, 1, {QStringLiteral("--area"), QStringLiteral("1")});
+    QVERIFY(rig.waitWorking());
+    rig.set().bsComboBoxProgramListArea->setCurrentIndex(3);
+    rig.answer = QMessageBox::No;
+    rig.run().ButtonProgramSetAreaMode->click();
+    QCOMPARE(rig.boxes, QStringList{AreaChange});
+    QVERIFY(!rig.commands().contains(QStringLiteral("LIST:AREA 8")));
+
+    rig.answer = QMessageBox::Yes;
+    rig.boxes.clear();
+    rig.sim.clearReceived();
+    rig.run().ButtonProgramSetAreaMode->click();
+    // Only the question: the supply confirmed the new division.
+    QCOMPARE(rig.boxes, QStringList{AreaChange});
+    QCOMPARE(rig.commands(), (QStringList{QStringLiteral("LIST:AREA 8"), QStringLiteral("LIST:AREA?")}));
+    const QJsonObject state = rig.sim.state();
+    QCOMPARE(state.value(QStringLiteral("area")).toInt(), 8);
+    QCOMPARE(state.value(QStringLiteral("files")).toArray().size(), 8);
+    QVERIFY(rig.form->polling().PollingEnabled);
+}
+
+void TestListDownload::silentSupplyGivesNoAnswerError_data() {
+    QTest::addColumn<bool>("setArea");
+    QTest::newRow("set area mode") << true;
+    QTest::newRow("download") << false;
+}
+
+void TestListDownload::silentSupplyGivesNoAnswerError() {
+    QFETCH(bool, setArea);
+    ListRig rig(ListRig::Simulated);
+    QVERIFY(rig.waitWorking());
+    QVERIFY(rig.sim.control(QStringLiteral("silent 1")));
+    // Clicked while the link still counts as up: the supply falls silent mid-conversation.
+    QVERIFY(rig.form->link().comm().CommOnline());
+    (setArea ? rig.run().ButtonProgramSetAreaMode : rig.run().ButtonProgramDownloadFile)->click();
+    QCOMPARE(rig.boxes.last(), NoAnswer);
+    QVERIFY(!rig.commands().contains(QStringLiteral("LIST:RCL 1")));
+    QVERIFY(rig.form->polling().PollingEnabled);
+    // The polling picks the supply up again once it answers.
+    QVERIFY(rig.sim.control(QStringLiteral("silent 0")));
+    const int replies = rig.sim.replies().size();
+    QVERIFY(rig.sim.waitForReplies(replies + 5, 3000));
+}
+
+void TestListDownload::chineseMessages() {
+    ListRig rig(ListRig::Simulated, 0, {QStringLiteral("--area"), QStringLiteral("0")});
+    QVERIFY(rig.waitWorking());
+    rig.answer = QMessageBox::No;
+    rig.run().ButtonProgramDownloadFile->click();
+    rig.run().ButtonProgramSetAreaMode->click();
+    QCOMPARE(rig.boxes, (QStringList{QString::fromUtf8("区域划分模式尚未设置！\n是否立即设置？"),
+                                     QString::fromUtf8("设置区域划分模式将清除电源原有的列表文件！\n是否继续？")}));
+}
+
+QTEST_MAIN(TestListDownload)
+#include "tst_listdownload.moc"

@@ -1,0 +1,153 @@
+// LIST run from the PC against the simulated supply: the set lines and their spacing as the
+// supply received them, loop, single step, Stop, and the front panel following the run.
+#include "list/ListRun.h"
+#include "list/ListSteps.h"
+#include "listrig.h"
+#include "widgets/Knob.h"
+
+#include <QJsonObject>
+#include <QtTest>
+
+using namespace qs;
+
+namespace {
+
+QString setLine(double volts, double amps) {
+    return QStringLiteral("VOLT %1;CURR %2").arg(volts, 0, 'f', 4).arg(amps, 0, 'f', 4);
+}
+
+void fillRow(ListRig& rig, int row, double volts, double amps, const QString& seconds) {
+    rig.grid().setCellText(row, ListColVolt, QString::number(volts, 'f', 4));
+    rig.grid().setCellText(row, ListColCurr, QString::number(amps, 'f', 4));
+    rig.grid().setCellText(row, ListColDelay, seconds);
+}
+
+// Set lines the supply received, with its millisecond stamps.
+QList<QPair<qint64, QString>> setLines(ListRig& rig) {
+    QList<QPair<qint64, QString>> lines;
+    for (const auto& line : rig.sim.receivedTimed())
+        if (line.second.startsWith(QLatin1String("VOLT ")))
+            lines << line;
+    return lines;
+}
+
+bool runEnded(ListRig& rig, int timeoutMs = 5000) {
+    return SimProcess::pumpUntil(
+        [&] { return !rig.page().run().isRunning() && rig.run().ButtonProgramRun->isEnabled(); }, timeoutMs);
+}
+
+} // namespace
+
+class TestListRun : public QObject {
+    Q_OBJECT
+private slots:
+    void continuousRunHoldsEachRow();
+    void loopWrapsUntilStop();
+    void singleStepFollowsTheSelection();
+};
+
+void TestListRun::continuousRunHoldsEachRow() {
+    ListRig rig;
+    QVERIFY(rig.waitWorking());
+    fillRow(rig, 1, 1, 0.1, QStringLiteral("0.300"));
+    fillRow(rig, 2, 2, 0.2, QStringLiteral("0.000"));
+    fillRow(rig, 3, 3, 0.3, QStringLiteral("0.200"));
+    fillRow(rig, 4, 4, 0.4, QStringLiteral("0.200"));
+    rig.chooseRun(0, 3, 2);
+    rig.sim.clearReceived();
+    QElapsedTimer clock;
+    clock.start();
+    rig.run().ButtonProgramRun->click();
+
+    // While it runs only the run panel and the plot are usable; the options are locked too.
+    QVERIFY(rig.page().run().isRunning());
+    QVERIFY(!rig.run().ButtonProgramRun->isEnabled());
+    QVERIFY(rig.run().ButtonProgramStop->isEnabled());
+    QVERIFY(!rig.run().ButtonProgramDownloadFile->isEnabled());
+    QVERIFY(!rig.run().PanelProgramRunOption->isEnabled());
+    QVERIFY(!rig.form->findChild<QWidget*>(QStringLiteral("iKnobVoltage"))->isEnabled());
+    QVERIFY(rig.form->findChild<QWidget*>(QStringLiteral("iPlotPower"))->isEnabled());
+    QVERIFY(runEnded(rig));
+    const qint64 ended = clock.elapsed();
+    QVERIFY(SimProcess::pumpUntil([&] { return setLines(rig).size() >= 3; }, 2000));
+    QTest::qWait(100);
+    const auto lines = setLines(rig);
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(0).second, setLine(1, 0.1));
+    QCOMPARE(lines.at(1).second, setLine(2, 0.2));
+    QCOMPARE(lines.at(2).second, setLine(3, 0.3));
+    // Each row is held for its time; an empty time for 50 ms. (Lower bounds: timers never fire early.)
+    const qint64 first = lines.at(1).first - lines.at(0).first;
+    const qint64 second = lines.at(2).first - lines.at(1).first;
+    QVERIFY2(first >= 295, qPrintable(QString::number(first)));
+    QVERIFY2(second >= 45 && second < first, qPrintable(QString::number(second)));
+    // 200 ms to the first row, then 300 + 50 + 200 ms of holds.
+    QVERIFY2(ended >= 740, qPrintable(QString::number(ended)));
+    // The polling went on between the rows, and the front panel shows the last row.
+    const QStringList all = rig.sim.received();
+    QVERIFY(all.indexOf(QRegularExpression(QStringLiteral("^MEAS:"))) < all.indexOf(setLine(2, 0.2)));
+    QCOMPARE(rig.form->findChild<Knob*>(QStringLiteral("iKnobVoltage"))->position(), 3.0);
+    QCOMPARE(rig.form->findChild<Knob*>(QStringLiteral("iKnobCurrent"))->position(), 0.3);
+    QCOMPARE(rig.sim.state().value(QStringLiteral("volt")).toDouble(), 3.0);
+    QVERIFY(rig.form->findChild<QWidget*>(QStringLiteral("iKnobVoltage"))->isEnabled());
+    QVERIFY(rig.form->findChild<QWidget*>(QStringLiteral("PanelProgramRunGuage"))->isHidden());
+    QVERIFY(rig.boxes.isEmpty());
+}
+
+void TestListRun::loopWrapsUntilStop() {
+    ListRig rig;
+    QVERIFY(rig.waitWorking());
+    fillRow(rig, 1, 1, 0.1, QStringLiteral("0.050"));
+    fillRow(rig, 2, 2, 0.2, QString());
+    rig.chooseRun(0, 2, 3);
+    rig.sim.clearReceived();
+    rig.run().ButtonProgramRun->click();
+    QVERIFY(SimProcess::pumpUntil([&] { return setLines(rig).size() >= 5; }, 5000));
+    rig.run().ButtonProgramStop->click();
+    QTest::qWait(100); // lines already on their way reach the trace
+    const int sent = setLines(rig).size();
+    // Rows are held 50 ms here: several more would have come by now.
+    QTest::qWait(400);
+    // Nothing more after Stop; the rows alternated 1, 2, 1, 2, ...
+    const auto lines = setLines(rig);
+    QCOMPARE(lines.size(), sent);
+    for (int i = 0; i < lines.size(); ++i)
+        QCOMPARE(lines.at(i).second, i % 2 ? setLine(2, 0.2) : setLine(1, 0.1));
+    QVERIFY(!rig.page().run().isRunning());
+    QVERIFY(rig.run().ButtonProgramRun->isEnabled());
+    QVERIFY(!rig.run().ButtonProgramStop->isEnabled());
+    QVERIFY(rig.set().parentWidget()->isEnabled());
+}
+
+void TestListRun::singleStepFollowsTheSelection() {
+    ListRig rig;
+    QVERIFY(rig.waitWorking());
+    for (int row = 1; row <= 12; ++row)
+        fillRow(rig, row, row, 0.01 * row, QStringLiteral("5.000"));
+    rig.chooseRun(0, 10, 1);
+    rig.grid().setCurrentStep(7);
+    rig.sim.clearReceived();
+    // One row per click, starting at the selection; after row 10 the selection wraps to 1.
+    const int played[] = {7, 8, 9, 10, 1};
+    const int selected[] = {8, 9, 10, 1, 2};
+    for (int i = 0; i < 5; ++i) {
+        rig.run().ButtonProgramRun->click();
+        QVERIFY(runEnded(rig));
+        // The simulator's trace of the line may trail the run's end a little.
+        QVERIFY(SimProcess::pumpUntil([&] { return setLines(rig).size() >= i + 1; }, 2000));
+        const auto lines = setLines(rig);
+        QCOMPARE(lines.size(), i + 1);
+        QCOMPARE(lines.last().second, setLine(played[i], 0.01 * played[i]));
+        QCOMPARE(rig.grid().currentStep(), selected[i]);
+    }
+    // A selection outside the run file plays the file's first row.
+    rig.grid().setCurrentStep(50);
+    rig.run().ButtonProgramRun->click();
+    QVERIFY(runEnded(rig));
+    QVERIFY(SimProcess::pumpUntil([&] { return setLines(rig).size() == 6; }, 2000));
+    QCOMPARE(setLines(rig).last().second, setLine(1, 0.01));
+    QCOMPARE(rig.grid().currentStep(), 2);
+}
+
+QTEST_MAIN(TestListRun)
+#include "tst_listrun.moc"
