@@ -24,7 +24,8 @@ const QString NoAnswer = QStringLiteral("Communication error or the function is 
 bool downloadDone(ListRig& rig, int timeoutMs = 15000) {
     return SimProcess::pumpUntil(
         [&] {
-            return !rig.page().download().isTransferring() && rig.run().ButtonProgramDownloadFile->isEnabled();
+            return !rig.page().download().isTransferring() &&
+                   rig.run().ButtonProgramDownloadFile->isEnabled();
         },
         timeoutMs);
 }
@@ -122,10 +123,10 @@ void TestListDownload::areaQuestions_data() {
     QTest::addColumn<QString>("question");
     QTest::addColumn<QStringList>("lines");
     const QString rcl = QStringLiteral("LIST:RCL 1");
-    QTest::newRow("same") << "4" << true << QString()
-                          << QStringList{QStringLiteral("LIST:AREA?"), rcl};
+    QTest::newRow("same") << "4" << true << QString() << QStringList{QStringLiteral("LIST:AREA?"), rcl};
     QTest::newRow("differs, yes") << "2" << true << AreaDiffers
-                                  << QStringList{QStringLiteral("LIST:AREA?"), QStringLiteral("LIST:AREA 4"), rcl};
+                                  << QStringList{QStringLiteral("LIST:AREA?"), QStringLiteral("LIST:AREA 4"),
+                                                 rcl};
     QTest::newRow("differs, no") << "2" << false << AreaDiffers << QStringList{QStringLiteral("LIST:AREA?")};
     QTest::newRow("not set, yes") << "0" << true << AreaNotSet
                                   << QStringList{QStringLiteral("LIST:AREA?"), QStringLiteral("LIST:AREA 4"),
@@ -209,8 +210,9 @@ void TestListDownload::chineseMessages() {
     rig.answer = QMessageBox::No;
     rig.run().ButtonProgramDownloadFile->click();
     rig.run().ButtonProgramSetAreaMode->click();
-    QCOMPARE(rig.boxes, (QStringList{QString::fromUtf8("区域划分模式尚未设置！\n是否立即设置？"),
-                                     QString::fromUtf8("设置区域划分模式将清除电源原有的列表文件！\n是否继续？")}));
+    QCOMPARE(rig.boxes,
+             (QStringList{QString::fromUtf8("区域划分模式尚未设置！\n是否立即设置？"),
+                          QString::fromUtf8("设置区域划分模式将清除电源原有的列表文件！\n是否继续？")}));
 }
 
 QTEST_MAIN(TestListDownload)

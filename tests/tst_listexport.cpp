@@ -70,7 +70,8 @@ void TestListExport::writesTheWholeGrid_data() {
     QTest::addColumn<int>("language");
     QTest::addColumn<QString>("sheet");
     QTest::addColumn<QString>("header");
-    QTest::newRow("English") << 1 << "List Record" << "Volt.(V)";
+    QTest::newRow("English") << 1 << "List Record"
+                             << "Volt.(V)";
     QTest::newRow("Chinese") << 0 << QString::fromUtf8("列表记录") << QString::fromUtf8("电压(V)");
 }
 
@@ -88,20 +89,24 @@ void TestListExport::writesTheWholeGrid() {
     rig.grid().setCellText(1, ListColVolt, QStringLiteral("12.5000"));
     rig.grid().setCellText(200, ListColDelay, QStringLiteral("0.250"));
     QAction* save = rig.form->findChild<QAction*>(QStringLiteral("PopupMenuAdvStringGridProgramSaveToXLS"));
-    QCOMPARE(save->text(), language ? QStringLiteral("Save To Excel(&S)") : QString::fromUtf8("导出到Excel(&S)"));
+    QCOMPARE(save->text(),
+             language ? QStringLiteral("Save To Excel(&S)") : QString::fromUtf8("导出到Excel(&S)"));
     save->trigger();
     QVERIFY2(rig.boxes.isEmpty(), qPrintable(rig.boxes.join(QLatin1Char('\n'))));
 
     const QString path = QDir(exportFolder()).filePath(QStringLiteral("PS_SetList.xlsx"));
     QCOMPARE(opened, QUrl::fromLocalFile(path));
     QVERIFY(QFileInfo(path).isFile());
-    QCOMPARE(QFileInfo(exportFolder()).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    QCOMPARE(QFileInfo(exportFolder()).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+             QFile::Permissions());
     // Only the workbook is left in the folder, no scratch files.
     QCOMPARE(QDir(exportFolder()).entryList(QDir::Files), QStringList{QStringLiteral("PS_SetList.xlsx")});
 
-    QVERIFY(zipMember(path, QStringLiteral("xl/workbook.xml")).contains(QStringLiteral("name=\"%1\"").arg(sheet)));
+    QVERIFY(zipMember(path, QStringLiteral("xl/workbook.xml"))
+                .contains(QStringLiteral("name=\"%1\"").arg(sheet)));
     const QString strings = zipMember(path, QStringLiteral("xl/sharedStrings.xml"));
-    for (const QString& text : {header, QStringLiteral("12.5000"), QStringLiteral("0.250"), QStringLiteral("200")})
+    for (const QString& text :
+         {header, QStringLiteral("12.5000"), QStringLiteral("0.250"), QStringLiteral("200")})
         QVERIFY2(strings.contains(QStringLiteral("<t>%1</t>").arg(text)), qPrintable(text));
     const QString cells = zipMember(path, QStringLiteral("xl/worksheets/sheet1.xml"));
     // Header row 1, table rows 2..201; empty cells stay empty.

@@ -182,11 +182,16 @@ void TestListTable::cellEditReformats_data() {
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("whole volts") << int(ListColVolt) << "12" << "12.0000";
-    QTest::newRow("not a number") << int(ListColVolt) << "abc" << "0.0000";
-    QTest::newRow("unit dropped") << int(ListColCurr) << "0.5 A" << "0.5000";
-    QTest::newRow("time") << int(ListColDelay) << "3" << "3.000";
-    QTest::newRow("eight characters") << int(ListColDelay) << "1234567890" << "12345678.000";
+    QTest::newRow("whole volts") << int(ListColVolt) << "12"
+                                 << "12.0000";
+    QTest::newRow("not a number") << int(ListColVolt) << "abc"
+                                  << "0.0000";
+    QTest::newRow("unit dropped") << int(ListColCurr) << "0.5 A"
+                                  << "0.5000";
+    QTest::newRow("time") << int(ListColDelay) << "3"
+                          << "3.000";
+    QTest::newRow("eight characters") << int(ListColDelay) << "1234567890"
+                                      << "12345678.000";
 }
 
 void TestListTable::cellEditReformats() {
@@ -231,8 +236,9 @@ void TestListTable::timesAndVerdicts() {
 }
 
 void TestListTable::inputLimitsFollowTheSupply() {
-    ListRig rig(ListRig::Simulated, 1, {QStringLiteral("--vmax"), QStringLiteral("18"),
-                                        QStringLiteral("--imax"), QStringLiteral("3")});
+    ListRig rig(
+        ListRig::Simulated, 1,
+        {QStringLiteral("--vmax"), QStringLiteral("18"), QStringLiteral("--imax"), QStringLiteral("3")});
     rig.set().iAnalogProgramSetVTo->setValue(25);
     QVERIFY(rig.waitWorking());
     // The limit replies of the start-up reach the LIST inputs.
@@ -305,7 +311,8 @@ void TestListTable::settingsRoundTrip() {
     QFile file(rig.config);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
-    QVERIFY(text.indexOf(QLatin1String("RunFileStepCountIndex=")) < text.indexOf(QLatin1String("GrdFileNumStr1=")));
+    QVERIFY(text.indexOf(QLatin1String("RunFileStepCountIndex=")) <
+            text.indexOf(QLatin1String("GrdFileNumStr1=")));
     QVERIFY(text.indexOf(QLatin1String("GrdC200=")) < text.indexOf(QLatin1String("GrdW200=")));
 }
 
@@ -336,7 +343,8 @@ void TestListTable::noSectionGivesDefaults() {
     ListSetPanel& s = rig.set();
     QCOMPARE(s.bsComboBoxProgramListArea->currentIndex(), 0);
     QCOMPARE(s.bsComboBoxProgramFileNum->currentIndex(), 0);
-    for (QCheckBox* box : {s.CheckRadioBoxProgramSetV, s.CheckRadioBoxProgramSetC, s.CheckRadioBoxProgramDelay})
+    for (QCheckBox* box :
+         {s.CheckRadioBoxProgramSetV, s.CheckRadioBoxProgramSetC, s.CheckRadioBoxProgramDelay})
         QVERIFY(box->isChecked());
     QCOMPARE(s.iAnalogProgramSetVFrom->value(), 5.0);
     QCOMPARE(s.iAnalogProgramSetVTo->value(), 5.0);

@@ -12,6 +12,7 @@
 #include "link/LinkTexts.h"
 #include "link/PollingCycle.h"
 #include "list/ListPage.h"
+#include "list/ListRunPanel.h"
 #include "panel/FrontPanelContext.h"
 #include "panel/HotKeyPanel.h"
 #include "panel/KeypadPanel.h"
@@ -73,11 +74,6 @@ MainForm::MainForm(const QString& configFilePath, QWidget* parent)
     controls.PanelProgramRunGuage = m_w.PanelProgramRunGuage;
     controls.bsSkinGaugeProgramRun = m_w.bsSkinGaugeProgramRun;
     m_quickSet = std::make_unique<QuickSetPanel>(controls, *m_link, *m_polling, *m_startup, m_settings.Para);
-    m_quickSet->setLockableControls(QList<QWidget*>{
-        m_w.iPlotPower, m_w.iKnobVoltage, m_w.iKnobCurrent, m_w.ImageButtonSystemConfig,
-        m_w.ImageButtonSystemSave, m_w.ImageButtonSystemOpen, m_w.ImageOutputState, m_w.ImageSenseState,
-        m_w.PanelHotKeyMain, m_w.PanelVoltageSweepMain, m_w.PanelCustomSetValueMain, m_w.PanelProgramRunMain,
-        m_w.PanelProgramSetMain, m_w.PanelTestSetMain, m_w.PanelTestRunMain});
 
     m_context = std::unique_ptr<FrontPanelContext>(new FrontPanelContext{
         m_settings, *m_link, *m_polling, *m_startup, *m_quickSet, [this] { return m_uiLanguage; }, this});
@@ -86,6 +82,13 @@ MainForm::MainForm(const QString& configFilePath, QWidget* parent)
     m_hotKeys = std::make_unique<HotKeyPanel>(*m_context, m_w.PanelHotKeyMain);
     m_keypad = std::make_unique<KeypadPanel>(*m_context, m_w.PanelCustomSetValueMain);
     m_voltageSweep = std::make_unique<VoltageSweep>(*m_context, m_w.PanelVoltageSweepMain);
+    // What a long operation locks, in this order; the PC-control switch and help never.
+    m_quickSet->setLockableControls(QList<QWidget*>{
+        m_w.iPlotPower, m_w.iKnobVoltage, m_w.iKnobCurrent, m_w.ImageButtonSystemConfig,
+        m_w.ImageButtonSystemSave, m_w.ImageButtonSystemOpen, m_w.ImageOutputState, m_w.ImageSenseState,
+        m_w.PanelHotKeyMain, m_w.PanelVoltageSweepMain, m_w.PanelCustomSetValueMain, m_w.PanelProgramRunMain,
+        m_w.PanelProgramSetMain, m_list->runPanel().PanelProgramRunOption, m_w.PanelTestSetMain,
+        m_w.PanelTestRunMain});
 
     wireLink();
     for (int page = 0; page < 3; ++page)

@@ -122,7 +122,7 @@ void ListDownload::TimerProgramTimer() {
     m_host.showRow(row);
     const ListStepValues step = m_host.stepValues(row);
     m_link.commands().SendPowerSetListVoltageCurrentWidth(row - ListFirstStep + 1, step.volts, step.amperes,
-                                                         DownloadWidthMs(step.seconds), 0);
+                                                          DownloadWidthMs(step.seconds), 0);
     m_host.setGauge(true, double(row - ListFirstStep + 1) / double(ListLastStep - ListFirstStep + 1));
     ListCurrentStep = row + 1;
 }

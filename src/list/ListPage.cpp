@@ -75,7 +75,8 @@ void ListPage::connectControls() {
             &ListPage::bsComboBoxProgramFileNumChange);
     connect(s.ButtonProgramBatchSet, &QPushButton::clicked, this, &ListPage::ButtonProgramBatchSetClick);
     connect(s.ButtonProgramBatchClear, &QPushButton::clicked, this, &ListPage::ButtonProgramBatchClearClick);
-    connect(s.AdvStringGridProgram, &ProgramGrid::editingDone, this, &ListPage::AdvStringGridProgramEditingDone);
+    connect(s.AdvStringGridProgram, &ProgramGrid::editingDone, this,
+            &ListPage::AdvStringGridProgramEditingDone);
     connect(s.PopupMenuAdvStringGridProgramSaveToXLS, &QAction::triggered, this,
             &ListPage::PopupMenuAdvStringGridProgramSaveToXLSClick);
     // An unticked column is not written by a batch set; its inputs grey out to show it.
@@ -206,7 +207,8 @@ void ListPage::ButtonProgramBatchClearClick() {
 
 void ListPage::AdvStringGridProgramEditingDone(int row, int column) {
     ProgramGrid* grid = m_set->AdvStringGridProgram;
-    grid->setCellText(row, column, EditedCellText(column, grid->cellText(row, column), m_ctx.settings.Separators));
+    grid->setCellText(row, column,
+                      EditedCellText(column, grid->cellText(row, column), m_ctx.settings.Separators));
 }
 
 QString ListPage::settingsPath(const QString& fileName) const {
@@ -385,8 +387,6 @@ void ListPage::setActivity(ListActivity activity) {
     const bool idle = activity == ListActivity::Idle;
     r.ButtonProgramSetAreaMode->setEnabled(idle);
     r.ButtonProgramDownloadFile->setEnabled(idle);
-    // The run options sit inside the exempt run panel but are locked with the other groups.
-    r.PanelProgramRunOption->setEnabled(idle);
 }
 
 void ListPage::setGauge(bool visible, double fraction) {
@@ -398,15 +398,17 @@ void ListPage::showSetPoint(double volts, double amperes) {
 }
 
 ListAnswer ListPage::ask(ListMessage question) {
-    const int answer = QMessageBox::warning(m_ctx.window, BoxTitle, ListMessageText(question).in(m_ctx.language()),
-                                            QMessageBox::Yes | QMessageBox::No);
+    const int answer =
+        QMessageBox::warning(m_ctx.window, BoxTitle, ListMessageText(question).in(m_ctx.language()),
+                             QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes)
         return ListAnswer::Yes;
     return answer == QMessageBox::No ? ListAnswer::No : ListAnswer::Other;
 }
 
 void ListPage::showError(ListMessage error) {
-    QMessageBox::critical(m_ctx.window, BoxTitle, ListMessageText(error).in(m_ctx.language()), QMessageBox::Ok);
+    QMessageBox::critical(m_ctx.window, BoxTitle, ListMessageText(error).in(m_ctx.language()),
+                          QMessageBox::Ok);
 }
 
 } // namespace qs

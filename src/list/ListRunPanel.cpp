@@ -69,8 +69,8 @@ void ListRunPanel::layOut() {
     const int top = frac(0, 0.03, 1, rh).top();
     const int captionWidth = std::min(LabelProgramRunTimes->sizeHint().width() + width() / 50, width() / 3);
     LabelProgramRunTimes->setGeometry(0, top, captionWidth, lineHeight);
-    PanelProgramRunOption->setGeometry(captionWidth + width() / 50, top, width() - captionWidth - width() / 50,
-                                       lineHeight);
+    PanelProgramRunOption->setGeometry(captionWidth + width() / 50, top,
+                                       width() - captionWidth - width() / 50, lineHeight);
     const QRect options = PanelProgramRunOption->rect();
     QRadioButton* buttons[] = {RadioButtonProgramRunOption1, RadioButtonProgramRunOption2,
                                RadioButtonProgramRunOption3};

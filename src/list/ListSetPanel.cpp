@@ -40,7 +40,8 @@ ListSetPanel::ListSetPanel(QWidget* panel) : PanelFiller(panel, CaptionPerPanelH
     AdvStringGridProgram->setContextMenuPolicy(Qt::CustomContextMenu);
     PopupMenuAdvStringGridProgram = named<QMenu>(AdvStringGridProgram, "PopupMenuAdvStringGridProgram");
     PopupMenuAdvStringGridProgramSaveToXLS = new QAction(PopupMenuAdvStringGridProgram);
-    PopupMenuAdvStringGridProgramSaveToXLS->setObjectName(QStringLiteral("PopupMenuAdvStringGridProgramSaveToXLS"));
+    PopupMenuAdvStringGridProgramSaveToXLS->setObjectName(
+        QStringLiteral("PopupMenuAdvStringGridProgramSaveToXLS"));
     PopupMenuAdvStringGridProgram->addAction(PopupMenuAdvStringGridProgramSaveToXLS);
     connect(AdvStringGridProgram, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         PopupMenuAdvStringGridProgram->popup(AdvStringGridProgram->viewport()->mapToGlobal(at));
@@ -72,8 +73,8 @@ ListSetPanel::ListSetPanel(QWidget* panel) : PanelFiller(panel, CaptionPerPanelH
     // Ticked at design time, like the settings' defaults.
     for (QCheckBox* box : {CheckRadioBoxProgramSetV, CheckRadioBoxProgramSetC, CheckRadioBoxProgramDelay})
         box->setChecked(true);
-    for (QLabel* label : {LabelProgramListMode, LabelProgramEditFileNum, LabelProgramEditStepFrom,
-                          LabelProgramEditStepTo})
+    for (QLabel* label :
+         {LabelProgramListMode, LabelProgramEditFileNum, LabelProgramEditStepFrom, LabelProgramEditStepTo})
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (QLabel* label : {LabelProgramSetVTo, LabelProgramSetCTo})
         label->setAlignment(Qt::AlignCenter);
@@ -90,12 +91,11 @@ void ListSetPanel::layOut() {
     // Two caption/list pairs per line.
     const int lineHeight = frac(0, 0, 1, rh).height();
     const int listWidth = int(0.2 * width());
-    layOutLine(frac(0, row[0], 1, rh).top(), lineHeight,
-               {{LabelProgramListMode, bsComboBoxProgramListArea, listWidth},
-                {LabelProgramEditFileNum, bsComboBoxProgramFileNum, listWidth}});
-    layOutLine(frac(0, row[1], 1, rh).top(), lineHeight,
-               {{LabelProgramEditStepFrom, bsComboBoxProgramStepFrom, listWidth},
-                {LabelProgramEditStepTo, bsComboBoxProgramStepTo, listWidth}});
+    layOutLines({frac(0, row[0], 1, rh).top(), frac(0, row[1], 1, rh).top()}, lineHeight,
+                {{{LabelProgramListMode, bsComboBoxProgramListArea, listWidth},
+                  {LabelProgramEditFileNum, bsComboBoxProgramFileNum, listWidth}},
+                 {{LabelProgramEditStepFrom, bsComboBoxProgramStepFrom, listWidth},
+                  {LabelProgramEditStepTo, bsComboBoxProgramStepTo, listWidth}}});
     // Check box, From, "~", To.
     CheckRadioBoxProgramSetV->setGeometry(frac(0.01, row[2], 0.27, rh));
     iAnalogProgramSetVFrom->setGeometry(frac(0.28, row[2], 0.32, rh));

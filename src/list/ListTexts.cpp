@@ -9,7 +9,8 @@ BilingualText ListMessageText(ListMessage message) {
                 "To set area mode will delete the original list files in the power supply!\nDo you want "
                 "to continue?"};
     case ListMessage::AreaNotSetQuestion:
-        return {"区域划分模式尚未设置！\n是否立即设置？", "Area mode has not been set yet!\nDo you set it now?"};
+        return {"区域划分模式尚未设置！\n是否立即设置？",
+                "Area mode has not been set yet!\nDo you set it now?"};
     case ListMessage::AreaDiffersQuestion:
         return {"当前区域划分模式和电源里的不一致！\n是否重新划分模式再继续？",
                 "The current area mode is not the same as that in the power supply!\nDo you want to reset "
@@ -24,7 +25,7 @@ BilingualText ListMessageText(ListMessage message) {
 
 BilingualText ListGridHeader(int column) {
     static const BilingualText headers[] = {
-        {"步骤", "Step"},      {"列表文件号", "File No."}, {"电压(V)", "Volt.(V)"},
+        {"步骤", "Step"},        {"列表文件号", "File No."}, {"电压(V)", "Volt.(V)"},
         {"电流(A)", "Curr.(A)"}, {"延时(S)", "Delay(S)"},
     };
     return (column >= 0 && column < 5) ? headers[column] : BilingualText{"", ""};
@@ -49,7 +50,8 @@ BilingualText ListSheetName() {
 }
 
 BilingualText ListExportWrittenText() {
-    return {"没有可以打开此文件的程序。文件已保存到：\n%1", "No program is available to open the file. It was saved as:\n%1"};
+    return {"没有可以打开此文件的程序。文件已保存到：\n%1",
+            "No program is available to open the file. It was saved as:\n%1"};
 }
 
 BilingualText ListExportFailedText() {

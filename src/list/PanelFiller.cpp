@@ -17,46 +17,62 @@ PanelFiller::PanelFiller(QWidget* panel, double captionPerHeight)
 QRect PanelFiller::frac(double left, double top, double w, double h) const {
     const int x = int(std::lround(left * width()));
     const int y = int(std::lround(top * height()));
-    return QRect(x, y, int(std::lround((left + w) * width())) - x, int(std::lround((top + h) * height())) - y);
+    return QRect(x, y, int(std::lround((left + w) * width())) - x,
+                 int(std::lround((top + h) * height())) - y);
 }
 
 int PanelFiller::captionPixelSize() const {
     return std::max(8, int(std::lround(m_captionPerHeight * height())));
 }
 
-void PanelFiller::layOutLine(int top, int height, const QVector<LinePair>& pairs) {
-    if (pairs.isEmpty())
+void PanelFiller::layOutLines(const QVector<int>& tops, int height, const QVector<QVector<LinePair>>& lines) {
+    if (lines.isEmpty() || lines.first().isEmpty())
         return;
+    const int columns = int(lines.first().size());
     const int gap = std::max(2, width() / 100);
-    QVector<int> fieldWidths;
-    QVector<int> captionNeeds;
-    int used = gap * (2 * int(pairs.size()) - 1);
-    int needs = 0;
-    for (const LinePair& pair : pairs) {
-        int field = pair.fieldWidth;
-        if (auto* box = qobject_cast<QComboBox*>(pair.field)) {
-            int widest = 0;
-            for (int i = 0; i < box->count(); ++i)
-                widest = std::max(widest, box->fontMetrics().horizontalAdvance(box->itemText(i)));
-            field = std::max(field, widest + box->fontMetrics().height() + 18);
+    // Per column: the widest caption text and the widest field of all lines.
+    QVector<int> fieldWidths(columns, 0);
+    QVector<int> captionNeeds(columns, 0);
+    for (const QVector<LinePair>& line : lines) {
+        for (int c = 0; c < columns && c < line.size(); ++c) {
+            const LinePair& pair = line[c];
+            int field = pair.fieldWidth;
+            if (auto* box = qobject_cast<QComboBox*>(pair.field)) {
+                int widest = 0;
+                for (int i = 0; i < box->count(); ++i)
+                    widest = std::max(widest, box->fontMetrics().horizontalAdvance(box->itemText(i)));
+                field = std::max(field, widest + box->fontMetrics().height() + 18);
+            }
+            fieldWidths[c] = std::max(fieldWidths[c], field);
+            captionNeeds[c] = std::max(captionNeeds[c], pair.caption->sizeHint().width());
         }
-        const int caption = pair.caption->sizeHint().width();
-        fieldWidths.append(field);
-        captionNeeds.append(caption);
-        used += field;
-        needs += caption;
+    }
+    int used = gap * (2 * columns - 1);
+    int needs = 0;
+    for (int c = 0; c < columns; ++c) {
+        used += fieldWidths[c];
+        needs += captionNeeds[c];
     }
     const int spare = width() - used - needs;
+    QVector<int> captionX(columns), captionW(columns), fieldX(columns), fieldW(columns);
     int x = 0;
-    for (int i = 0; i < pairs.size(); ++i) {
+    for (int c = 0; c < columns; ++c) {
         // Spare room is shared out evenly; a shortfall is taken in proportion to the texts.
-        const int caption = spare >= 0 ? captionNeeds[i] + spare / int(pairs.size())
-                                       : captionNeeds[i] + spare * captionNeeds[i] / std::max(1, needs);
-        pairs[i].caption->setGeometry(x, top, std::max(0, caption), height);
-        x += std::max(0, caption) + gap;
-        const int field = i + 1 == pairs.size() ? width() - x : fieldWidths[i];
-        pairs[i].field->setGeometry(x, top, field, height);
-        x += field + gap;
+        const int caption =
+            std::max(0, spare >= 0 ? captionNeeds[c] + spare / columns
+                                   : captionNeeds[c] + spare * captionNeeds[c] / std::max(1, needs));
+        captionX[c] = x;
+        captionW[c] = caption;
+        x += caption + gap;
+        fieldX[c] = x;
+        fieldW[c] = c + 1 == columns ? width() - x : fieldWidths[c];
+        x += fieldW[c] + gap;
+    }
+    for (int l = 0; l < lines.size() && l < tops.size(); ++l) {
+        for (int c = 0; c < columns && c < lines[l].size(); ++c) {
+            lines[l][c].caption->setGeometry(captionX[c], tops[l], captionW[c], height);
+            lines[l][c].field->setGeometry(fieldX[c], tops[l], fieldW[c], height);
+        }
     }
 }
 

@@ -25,7 +25,11 @@ public:
         QWidget* field;
         int fieldWidth;
     };
-    void layOutLine(int top, int height, const QVector<LinePair>& pairs);
+    void layOutLine(int top, int height, const QVector<LinePair>& pairs) {
+        layOutLines({top}, height, {pairs});
+    }
+    // Several such lines with shared columns, so their fields line up.
+    void layOutLines(const QVector<int>& tops, int height, const QVector<QVector<LinePair>>& lines);
     // Lays the controls out again (their texts changed).
     void relayout() { layOut(); }
 

@@ -123,8 +123,8 @@ void ProgramGrid::fitColumns() {
         return;
     int used = 0;
     for (int column = 0; column < ListColumnCount; ++column) {
-        const int width = column + 1 < ListColumnCount ? available * DesignWidths[column] / designTotal
-                                                       : available - used;
+        const int width =
+            column + 1 < ListColumnCount ? available * DesignWidths[column] / designTotal : available - used;
         setColumnWidth(column, width);
         used += width;
     }

@@ -15,9 +15,12 @@ QString gridKey(int column, int row) {
 
 ProgramParaRecord ReadProgramParaRecord(const IniFile& ini, const DecimalSeparators& separators) {
     ProgramParaRecord r;
-    auto integer = [&](const char* key, int def) { return ini.readInteger(Section, QLatin1String(key), def); };
+    auto integer = [&](const char* key, int def) {
+        return ini.readInteger(Section, QLatin1String(key), def);
+    };
     auto number = [&](const char* key, const char* def) {
-        return ParseSettingsNumber(ini.readString(Section, QLatin1String(key), QLatin1String(def)), separators);
+        return ParseSettingsNumber(ini.readString(Section, QLatin1String(key), QLatin1String(def)),
+                                   separators);
     };
     r.ListAreaIndex = integer("ListAreaIndex", 0);
     r.EditFileNumIndex = integer("EditFileNumIndex", 0);
@@ -36,8 +39,8 @@ ProgramParaRecord ReadProgramParaRecord(const IniFile& ini, const DecimalSeparat
     r.RunFileStepCountIndex = integer("RunFileStepCountIndex", 199);
     for (int row = 1; row <= ListArea::TotalSteps; ++row) {
         for (int column = 0; column < 4; ++column)
-            r.rows[row - 1][column] =
-                ConvertSettingsSeparator(ini.readString(Section, gridKey(column, row), QString()), separators);
+            r.rows[row - 1][column] = ConvertSettingsSeparator(
+                ini.readString(Section, gridKey(column, row), QString()), separators);
     }
     return r;
 }

@@ -21,9 +21,10 @@ QString withSeparator(QString path) {
 }
 
 QString unsafeFolderText(UiLanguage language, const QString& path) {
-    const BilingualText text = {"临时文件夹不安全，无法使用：\n%1\n它必须是属于您自己、其他用户无法访问的文件夹。",
-                                "The temporary folder cannot be used safely:\n%1\nIt must be a folder "
-                                "of your own that no other user can access."};
+    const BilingualText text = {
+        "临时文件夹不安全，无法使用：\n%1\n它必须是属于您自己、其他用户无法访问的文件夹。",
+        "The temporary folder cannot be used safely:\n%1\nIt must be a folder "
+        "of your own that no other user can access."};
     return text.in(language).arg(QDir::toNativeSeparators(path));
 }
 
@@ -36,7 +37,10 @@ QString GetTempDirectory(UiLanguage language, QString* error) {
     const QString folder = QDir(base).filePath(QStringLiteral("qs500-%1").arg(::geteuid()));
     const QByteArray native = QFile::encodeName(folder);
 
-    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
+    if (::mkdir(native.constData(), 0700) == 0) {
+        // A restrictive umask may have taken the owner's own rights away.
+        ::chmod(native.constData(), 0700);
+    } else if (errno != EEXIST) {
         if (error)
             *error = unsafeFolderText(language, folder);
         return QString();
