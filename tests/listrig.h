@@ -4,7 +4,7 @@
 // temporary folder, either a simulated supply on a real pty or no supply at all. Message boxes
 // are recorded and answered (questions with `answer`), so a test fails instead of hanging.
 
-#include "app/MainForm.h"
+#include "formrig.h"
 #include "link/ConnectionStartup.h"
 #include "link/InstrumentLink.h"
 #include "link/PollingCycle.h"
@@ -30,58 +30,16 @@
 
 namespace qs {
 
-struct ListRig {
-    enum Supply { NoSupply, Simulated };
-
+struct ListRig : FormRig {
     explicit ListRig(Supply supply = Simulated, int manualLanguage = 1, const QStringList& simArgs = {})
-        : sim(simArgs) {
-        config = dir.filePath(QStringLiteral("syscfg.ini"));
-        IniFile ini(config);
-        const QString section = QStringLiteral("SystemPara");
-        if (supply == Simulated) {
-            sim.start();
-            ini.writeString(section, QStringLiteral("CommPort"), sim.linkPath());
-        }
-        ini.writeString(section, QStringLiteral("AutoDetectLanguage"), QStringLiteral("0"));
-        ini.writeString(section, QStringLiteral("ManualLanguage"), QString::number(manualLanguage));
-        ini.save();
-        QObject::connect(&boxCloser, &QTimer::timeout, [this] { answerBox(); });
-        boxCloser.start(20);
-        open(supply);
-    }
-
-    // A new main window on the same settings file (the old one is closed first).
-    void open(Supply supply) {
-        if (form)
-            form->close();
-        form = std::make_unique<MainForm>(config);
-        if (supply == NoSupply)
-            form->startup().TimerSetCommPara()->stop();
-        form->show();
+        : FormRig(static_cast<UiLanguage>(manualLanguage), simArgs, supply) {
         form->SetPageControlShow(1);
     }
 
-    void answerBox() {
-        QWidget* modal = QApplication::activeModalWidget();
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (!box) {
-            if (modal)
-                modal->close();
-            return;
-        }
-        boxes << box->text();
-        if (QAbstractButton* button = box->button(answer))
-            button->click();
-        else if (QAbstractButton* ok = box->button(QMessageBox::Ok))
-            ok->click();
-        else
-            box->reject();
-    }
-
-    bool waitWorking(int timeoutMs = 5000) {
-        return SimProcess::pumpUntil(
-            [this] { return form->polling().PollingEnabled && form->polling().PollTickCount > 10; },
-            timeoutMs);
+    // A new main window on the same settings file, on its LIST page.
+    void open(Supply) {
+        FormRig::open();
+        form->SetPageControlShow(1);
     }
 
     ListPage& page() { return *form->findChild<ListPage*>(QStringLiteral("ListPage")); }
@@ -118,14 +76,6 @@ struct ListRig {
         run().bsComboBoxProgramRunFileStepCount->setCurrentIndex(stepCount - 2);
         run().setRunOption(option);
     }
-
-    QTemporaryDir dir;
-    SimProcess sim;
-    QString config;
-    QTimer boxCloser;
-    QStringList boxes;
-    QMessageBox::StandardButton answer = QMessageBox::Yes;
-    std::unique_ptr<MainForm> form;
 };
 
 } // namespace qs

@@ -1,5 +1,6 @@
 // The program as a whole: the main window connected to the simulated supply over a real pty.
 #include "app/MainForm.h"
+#include "formrig.h"
 #include "link/ConnectionStartup.h"
 #include "link/InstrumentLink.h"
 #include "link/PollingCycle.h"
@@ -7,7 +8,6 @@
 #include "plot/DisplayPlotForm.h"
 #include "plot/StripChart.h"
 #include "settings/IniFile.h"
-#include "simprocess.h"
 #include "widgets/Knob.h"
 #include "widgets/SevenSegmentDisplay.h"
 #include "widgets/SwitchButton.h"
@@ -25,43 +25,10 @@ using namespace qs;
 namespace {
 
 // A main window whose settings file points at its own simulated supply.
-struct Rig {
-    explicit Rig(int manualLanguage = 1, const QStringList& simArgs = {}) : sim(simArgs) {
-        sim.start();
-        config = dir.filePath(QStringLiteral("syscfg.ini"));
-        IniFile ini(config);
-        ini.writeString(QStringLiteral("SystemPara"), QStringLiteral("CommPort"), sim.linkPath());
-        ini.writeString(QStringLiteral("SystemPara"), QStringLiteral("AutoDetectLanguage"),
-                        QStringLiteral("0"));
-        ini.writeString(QStringLiteral("SystemPara"), QStringLiteral("ManualLanguage"),
-                        QString::number(manualLanguage));
-        ini.save();
-        // A box that pops up is recorded and closed, so a test fails instead of hanging.
-        QObject::connect(&boxCloser, &QTimer::timeout, [this] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                if (auto* box = qobject_cast<QMessageBox*>(modal))
-                    boxes << box->text();
-                modal->close();
-            }
-        });
-        boxCloser.start(50);
-        form = std::make_unique<MainForm>(config);
-        form->show();
-    }
-    bool waitWorking(int timeoutMs = 5000) {
-        return SimProcess::pumpUntil(
-            [this] { return form->polling().PollingEnabled && form->polling().PollTickCount > 10; },
-            timeoutMs);
-    }
+struct Rig : FormRig {
+    explicit Rig(int manualLanguage = 1) : FormRig(static_cast<UiLanguage>(manualLanguage)) {}
     template <typename T> T* child(const char* name) { return form->findChild<T*>(QLatin1String(name)); }
     int indexOf(const QString& line, int from = 0) { return sim.received().indexOf(line, from); }
-
-    QTemporaryDir dir;
-    SimProcess sim;
-    QString config;
-    QTimer boxCloser;
-    QStringList boxes;
-    std::unique_ptr<MainForm> form;
 };
 
 } // namespace

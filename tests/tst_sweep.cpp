@@ -1,6 +1,7 @@
 // The voltage sweep: its decisions as plain functions, then the real main window stepping the
 // simulated supply over a pty.
 #include "app/MainForm.h"
+#include "formrig.h"
 #include "link/InstrumentLink.h"
 #include "link/ModelTable.h"
 #include "link/PollingCycle.h"
@@ -8,7 +9,6 @@
 #include "panel/VoltageSweepLogic.h"
 #include "panel/VoltageSweepView.h"
 #include "settings/IniFile.h"
-#include "simprocess.h"
 #include "widgets/Knob.h"
 #include "widgets/NumericField.h"
 #include "widgets/SevenSegmentDisplay.h"
@@ -32,32 +32,10 @@ namespace {
 
 // A main window whose settings file points at its own simulated supply. Message boxes are
 // recorded and closed, so a test fails instead of hanging.
-struct Rig {
-    explicit Rig(UiLanguage language = EnglishLanguage, const QStringList& simArgs = {}) : sim(simArgs) {
-        sim.start();
-        config = dir.filePath(QStringLiteral("syscfg.ini"));
-        IniFile ini(config);
-        const QString section = QStringLiteral("SystemPara");
-        ini.writeString(section, QStringLiteral("CommPort"), sim.linkPath());
-        ini.writeString(section, QStringLiteral("AutoDetectLanguage"), QStringLiteral("0"));
-        ini.writeString(section, QStringLiteral("ManualLanguage"), QString::number(language));
-        ini.save();
-        QObject::connect(&boxCloser, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                boxes << box->text();
-                box->close();
-            }
-        });
-        boxCloser.start(50);
-        form = std::make_unique<MainForm>(config);
-        form->show();
-    }
+struct Rig : FormRig {
+    explicit Rig(UiLanguage language = EnglishLanguage, const QStringList& simArgs = {})
+        : FormRig(language, simArgs) {}
 
-    bool waitWorking(int timeoutMs = 5000) {
-        return SimProcess::pumpUntil(
-            [this] { return form->polling().PollingEnabled && form->polling().PollTickCount > 10; },
-            timeoutMs);
-    }
     template <typename T> T* child(const char* name) { return form->findChild<T*>(QLatin1String(name)); }
     NumericField* field(const char* name) { return child<NumericField>(name); }
     void setInputs(double start, double stop, double step, double seconds) {
@@ -76,13 +54,6 @@ struct Rig {
         static const QRegularExpression set(QStringLiteral("^VOLT [0-9]"));
         return sim.received().filter(set);
     }
-
-    QTemporaryDir dir;
-    SimProcess sim;
-    QString config;
-    QTimer boxCloser;
-    QStringList boxes;
-    std::unique_ptr<MainForm> form;
 };
 
 QStringList voltLinesFor(const QList<double>& volts) {
