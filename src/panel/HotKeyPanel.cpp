@@ -43,15 +43,6 @@ HotKeyPanel::HotKeyPanel(FrontPanelContext& context, QFrame* panel)
         m_buttons[key - 1] = button;
     }
     panel->installEventFilter(this);
-    panel->setStyleSheet(QStringLiteral(R"(
-QLabel[panelTitle="true"] { color: #8fc4ee; font-weight: bold; }
-QPushButton[hotKey="true"] { color: #e6ebf0; border: 1px solid #46566a; border-radius: 4px; padding: 0 2px;
-    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #36414d, stop:1 #262c34); }
-QPushButton[hotKey="true"]:hover { border-color: #2f8fd8; }
-QPushButton[hotKey="true"]:pressed { background: #1f5f93; }
-QPushButton[hotKey="true"]:focus { border-color: #5aa9e6; }
-QPushButton[hotKey="true"]:disabled { color: #707880; border-color: #343c46; background: #20252b; }
-)"));
     FormResize();
 }
 
@@ -138,7 +129,9 @@ void HotKeyPanel::FormResize() {
     const int h = m_panel->height();
     QFont font = m_panel->font();
     font.setPixelSize(FontPixelSize(CaptionFontFraction, PanelHeightFraction, h));
-    m_label->setFont(font);
+    QFont title = font;
+    title.setBold(true);
+    m_label->setFont(title);
     m_label->setGeometry(RoundEven(0.07 * w), RoundEven(0.01 * h), RoundEven(0.86 * w), RoundEven(0.1 * h));
     for (int key = 1; key <= HotKeyPresets::Count; ++key) {
         QFrame* wrapper = m_wrappers[key - 1];

@@ -76,25 +76,6 @@ KeypadPanel::KeypadPanel(FrontPanelContext& context, QFrame* panel)
     context.quickSet.setKeypadControls(m_display, m_voltage, m_current);
 
     panel->installEventFilter(this);
-    panel->setStyleSheet(QStringLiteral(R"(
-QLabel[panelTitle="true"] { color: #8fc4ee; font-weight: bold; }
-QRadioButton { color: #c9d3dc; background: transparent; spacing: 5px; }
-QRadioButton::indicator { width: 10px; height: 10px; border-radius: 6px; border: 1px solid #6a7a8c; background: #14181d; }
-QRadioButton::indicator:checked { border-color: #5aa9e6;
-    background: qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5, stop:0 #8fd0ff, stop:0.5 #2f8fd8, stop:0.6 #14181d); }
-QRadioButton::indicator:hover { border-color: #2f8fd8; }
-QRadioButton:disabled { color: #707880; }
-QPushButton[keypadKey="true"] { color: #e6ebf0; border: 1px solid #46566a; border-radius: 4px;
-    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #36414d, stop:1 #262c34); }
-QPushButton[keypadKey="true"]:hover { border-color: #2f8fd8; }
-QPushButton[keypadKey="true"]:pressed { background: #1f5f93; }
-QPushButton[keypadKey="true"]:focus { border-color: #5aa9e6; }
-QPushButton[keypadKey="true"]:disabled { color: #707880; border-color: #343c46; background: #20252b; }
-QPushButton[keypadCancel="true"] { color: #f0b95a; }
-QPushButton[keypadAffirm="true"] { color: #ffffff; border-color: #2f8fd8;
-    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #2f7fc0, stop:1 #1f5f93); }
-QPushButton[keypadAffirm="true"]:pressed { background: #174a73; }
-)"));
     FormResize();
 }
 
@@ -163,7 +144,9 @@ void KeypadPanel::FormResize() {
     keys.setPixelSize(FontPixelSize(KeyFontFraction, PanelHeightFraction, int(h)));
     keys.setBold(true);
 
-    m_label->setFont(caption);
+    QFont title = caption;
+    title.setBold(true);
+    m_label->setFont(title);
     m_label->setGeometry(rect(0.03, 0.02, 0.2, 0.22));
     m_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // Display height follows its width, as the other seven-segment read-outs do.

@@ -100,17 +100,6 @@ VoltageSweepView::VoltageSweepView(QWidget* panel) : QWidget(panel) {
     TimerVoltageSweep = new QTimer(this);
     TimerVoltageSweep->setObjectName(QStringLiteral("TimerVoltageSweep"));
 
-    setStyleSheet(QStringLiteral(R"(
-QLabel[panelTitle="true"] { color: #8fc4ee; font-weight: bold; }
-QLabel[sweepValue="true"] { color: #ffffff; font-weight: bold; }
-QPushButton[sweepButton="true"] { color: #e6ebf0; border: 1px solid #46566a; border-radius: 4px; padding: 0 2px;
-    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #36414d, stop:1 #262c34); }
-QPushButton[sweepButton="true"]:hover { border-color: #2f8fd8; }
-QPushButton[sweepButton="true"]:pressed { background: #1f5f93; }
-QPushButton[sweepButton="true"]:focus { border-color: #5aa9e6; }
-QPushButton[sweepButton="true"]:disabled { color: #707880; border-color: #343c46; background: #20252b; }
-)"));
-
     showSweeping(false);
     panel->installEventFilter(this);
     setGeometry(panel->rect());
