@@ -1,6 +1,7 @@
 // LIST download and area mode against the simulated supply: the conversation on the line, what
 // the supply's LIST memory holds afterwards, the questions and errors, and the polling pause.
 #include "list/ListDownload.h"
+#include "list/ListRun.h"
 #include "list/ListSteps.h"
 #include "listrig.h"
 
@@ -42,6 +43,7 @@ private slots:
     void silentSupplyGivesNoAnswerError_data();
     void silentSupplyGivesNoAnswerError();
     void chineseMessages();
+    void runStartedDuringTheAreaQueryStaysStoppable();
 };
 
 void TestListDownload::downloadsTheRunFile() {
@@ -213,6 +215,25 @@ void TestListDownload::chineseMessages() {
     QCOMPARE(rig.boxes,
              (QStringList{QString::fromUtf8("区域划分模式尚未设置！\n是否立即设置？"),
                           QString::fromUtf8("设置区域划分模式将清除电源原有的列表文件！\n是否继续？")}));
+}
+
+void TestListDownload::runStartedDuringTheAreaQueryStaysStoppable() {
+    ListRig rig(ListRig::Simulated, 1, {QStringLiteral("--area"), QStringLiteral("1")});
+    QVERIFY(rig.waitWorking());
+    rig.grid().setCellText(1, ListColDelay, QStringLiteral("0.050"));
+    rig.chooseRun(0, 2, 3);
+    // The area query's wait lets a click on Run through: a loop run starts beside the download.
+    QTimer::singleShot(0, rig.run().ButtonProgramRun, &QPushButton::click);
+    rig.run().ButtonProgramDownloadFile->click();
+    QVERIFY(rig.page().run().isRunning());
+    QVERIFY(downloadDone(rig));
+    // The end of the transfer leaves the running loop its Stop button.
+    QVERIFY(rig.page().run().isRunning());
+    QVERIFY(rig.run().ButtonProgramStop->isEnabled());
+    rig.run().ButtonProgramStop->click();
+    QVERIFY(!rig.page().run().isRunning());
+    QVERIFY(!rig.run().ButtonProgramStop->isEnabled());
+    QVERIFY(rig.run().ButtonProgramRun->isEnabled());
 }
 
 QTEST_MAIN(TestListDownload)

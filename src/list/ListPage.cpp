@@ -381,7 +381,8 @@ void ListPage::setActivity(ListActivity activity) {
     case ListActivity::Idle:
         panel.LockFormControls(true);
         r.ButtonProgramRun->setEnabled(true);
-        r.ButtonProgramStop->setEnabled(false);
+        // The end of a download leaves Stop to a run that was started beside it.
+        r.ButtonProgramStop->setEnabled(m_player->isRunning());
         break;
     }
     const bool idle = activity == ListActivity::Idle;
