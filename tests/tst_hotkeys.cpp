@@ -262,6 +262,14 @@ void TestHotKeys::editorCancelChangesNothing() {
     const bool middleOpened = DriveModal<SetHotKeyForm>([&] { QTest::mousePress(button, Qt::MiddleButton); },
                                                         [](SetHotKeyForm*) {});
     QVERIFY(!middleOpened);
+
+    // A locked panel (a sweep or a LIST run in progress) opens no editor either.
+    rig.form->quickSet().LockFormControls(false);
+    QVERIFY(!button->isEnabled());
+    const bool lockedOpened =
+        DriveModal<SetHotKeyForm>([&] { QTest::mousePress(button, Qt::RightButton); }, [](SetHotKeyForm*) {});
+    QVERIFY(!lockedOpened);
+    rig.form->quickSet().LockFormControls(true);
 }
 
 QTEST_MAIN(TestHotKeys)

@@ -114,7 +114,9 @@ bool HotKeyPanel::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         for (int key = 1; key <= HotKeyPresets::Count; ++key) {
-            if (watched == m_buttons[key - 1] && mouse->button() == Qt::RightButton) {
+            // The filter sees presses even on a disabled button: a locked panel must stay shut.
+            QPushButton* button = m_buttons[key - 1];
+            if (watched == button && button->isEnabled() && mouse->button() == Qt::RightButton) {
                 ButtonHotKeyMouseDown(key, mouse->button());
                 return true;
             }

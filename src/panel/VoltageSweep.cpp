@@ -177,6 +177,7 @@ void VoltageSweep::ButtonVoltageStopClick() {
 
     PollingCycle& polling = m_context.polling;
     polling.PollStep = 0;
+    polling.PollingEnabled = false;
     const TimingRow row = SweepStopPollRow(v.TimerVoltageSweep->interval());
     ResetTimer(polling.TimerAutoReadVCM(), false,
                static_cast<unsigned>(TimingTable(row, m_context.link.decoder().TimingClass)));
