@@ -1,6 +1,7 @@
 #include "app/MainBackground.h"
 
 #include "app/MainLayout.h"
+#include "widgets/InstrumentColors.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -15,11 +16,11 @@ namespace qs {
 namespace {
 
 const QColor kEdge(0x0b, 0x0d, 0x10);
-const QColor kAmber(0xff, 0xb3, 0x00);
-const QColor kCyan(0x30, 0xe0, 0xf0);
-const QColor kMagenta(0xff, 0x5c, 0xc8);
+const QColor& kAmber = InstrumentColor::Voltage;
+const QColor& kCyan = InstrumentColor::Current;
+const QColor& kMagenta = InstrumentColor::Power;
 const QColor kBlue(0x4f, 0xb8, 0xff);
-const QColor kGreen(0x5c, 0xf0, 0x7a);
+const QColor& kGreen = InstrumentColor::Dvm;
 
 QColor withAlpha(QColor color, int alpha) {
     color.setAlpha(alpha);

@@ -3,6 +3,7 @@
 #include "app/MainBackground.h"
 #include "app/PageTabStrip.h"
 #include "plot/StripChart.h"
+#include "widgets/InstrumentColors.h"
 #include "widgets/Knob.h"
 #include "widgets/Led.h"
 #include "widgets/PictureButton.h"
@@ -61,19 +62,17 @@ MainWidgets::MainWidgets(QWidget* form) {
     iPlotPower = named<StripChart>(form, "iPlotPower");
     iKnobVoltage = named<Knob>(form, "iKnobVoltage");
     iKnobVoltage->setUnit(QStringLiteral("V"));
-    iKnobVoltage->setAccentColor(QColor(0xff, 0xb3, 0x00));
+    iKnobVoltage->setAccentColor(InstrumentColor::Voltage);
     iKnobCurrent = named<Knob>(form, "iKnobCurrent");
     iKnobCurrent->setUnit(QStringLiteral("A"));
-    iKnobCurrent->setAccentColor(QColor(0x00, 0xd0, 0xe0));
+    iKnobCurrent->setAccentColor(InstrumentColor::Current);
 
-    const QColor amber(0xff, 0xb3, 0x00), cyan(0x30, 0xe0, 0xf0), magenta(0xff, 0x5c, 0xc8),
-        green(0x5c, 0xf0, 0x7a);
-    iAnalogVoltageRealValue = display(form, "iAnalogVoltageRealValue", amber);
-    iAnalogVoltageSetValue = display(form, "iAnalogVoltageSetValue", amber);
-    iAnalogCurrentRealValue = display(form, "iAnalogCurrentRealValue", cyan);
-    iAnalogCurrentSetValue = display(form, "iAnalogCurrentSetValue", cyan);
-    iAnalogPowerRealValue = display(form, "iAnalogPowerRealValue", magenta);
-    iAnalogDVMVoltageValue = display(form, "iAnalogDVMVoltageValue", green);
+    iAnalogVoltageRealValue = display(form, "iAnalogVoltageRealValue", InstrumentColor::Voltage);
+    iAnalogVoltageSetValue = display(form, "iAnalogVoltageSetValue", InstrumentColor::Voltage);
+    iAnalogCurrentRealValue = display(form, "iAnalogCurrentRealValue", InstrumentColor::Current);
+    iAnalogCurrentSetValue = display(form, "iAnalogCurrentSetValue", InstrumentColor::Current);
+    iAnalogPowerRealValue = display(form, "iAnalogPowerRealValue", InstrumentColor::Power);
+    iAnalogDVMVoltageValue = display(form, "iAnalogDVMVoltageValue", InstrumentColor::Dvm);
 
     ImageRemoteState = named<SwitchButton>(form, "ImageRemoteState");
     ImageOutputState = named<SwitchButton>(form, "ImageOutputState");

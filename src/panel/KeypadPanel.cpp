@@ -4,6 +4,7 @@
 #include "panel/KeyPanelGeometry.h"
 #include "panel/QuickSetPanel.h"
 #include "settings/SystemPara.h"
+#include "widgets/InstrumentColors.h"
 #include "widgets/Knob.h"
 #include "widgets/SevenSegmentDisplay.h"
 
@@ -44,7 +45,7 @@ KeypadPanel::KeypadPanel(FrontPanelContext& context, QFrame* panel)
     m_label->setProperty("panelTitle", true);
     m_display = new SevenSegmentDisplay(panel);
     m_display->setObjectName(QStringLiteral("iAnalogCustomSetValue"));
-    m_display->setColor(QColor(0x5c, 0xf0, 0x7a));
+    m_display->setColor(InstrumentColor::Dvm);
     m_display->display(0.0);
     m_voltage = new QRadioButton(panel);
     m_voltage->setObjectName(QStringLiteral("RadioButtonCustomSetValueVoltage"));

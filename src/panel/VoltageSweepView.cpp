@@ -1,6 +1,7 @@
 #include "panel/VoltageSweepView.h"
 
 #include "panel/VoltageSweepLayout.h"
+#include "widgets/InstrumentColors.h"
 #include "widgets/NumericField.h"
 #include "widgets/SevenSegmentDisplay.h"
 
@@ -94,7 +95,7 @@ VoltageSweepView::VoltageSweepView(QWidget* panel) : QWidget(panel) {
         named<QLabel>(PanelVoltageSweeping, "bsLabelVoltageSweepVoltageStepNow");
     iAnalogVoltageSweepStepNow =
         named<SevenSegmentDisplay>(PanelVoltageSweeping, "iAnalogVoltageSweepStepNow");
-    iAnalogVoltageSweepStepNow->setColor(QColor(0xff, 0xb3, 0x00));
+    iAnalogVoltageSweepStepNow->setColor(InstrumentColor::Voltage);
     iAnalogVoltageSweepStepNow->display(0.0);
 
     TimerVoltageSweep = new QTimer(this);

@@ -1,5 +1,7 @@
 #include "plot/StripChart.h"
 
+#include "widgets/InstrumentColors.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -34,10 +36,10 @@ struct ChannelInfo {
 };
 
 const ChannelInfo kChannels[StripChart::ChannelCount] = {
-    {"Channel V", "Voltage", 0, QColor(0xff, 0xb3, 0x00)},
-    {"Channel C", "Current", 1, QColor(0x22, 0xd3, 0xf2)},
-    {"Channel P", "Power", 2, QColor(0xff, 0x4f, 0x9a)},
-    {"Channel DVM", "DVM", 0, QColor(0x5c, 0xdb, 0x6d)},
+    {"Channel V", "Voltage", 0, InstrumentColor::Voltage},
+    {"Channel C", "Current", 1, InstrumentColor::Current},
+    {"Channel P", "Power", 2, InstrumentColor::Power},
+    {"Channel DVM", "DVM", 0, InstrumentColor::Dvm},
 };
 
 struct AxisInfo {
