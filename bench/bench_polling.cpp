@@ -56,7 +56,7 @@ void measure(const char* label, const QStringList& simArgs, int interval, int lo
             rig.polling.TimerAutoReadVCM()->setTimerType(Qt::PreciseTimer);
         runEventLoop(200); // settle past the start-up
         rig.sim.clearReceived();
-        const qint32 ticksBefore = rig.polling.PollTickCount;
+        const qint32 ticksBefore = rig.polling.PollTickCount();
         // Every timeout of the polling timer, also those skipped for a pending reply.
         QObject::connect(rig.polling.TimerAutoReadVCM(), &QTimer::timeout, [&timerTicks] { ++timerTicks; });
         const double cpuBefore = cpuSeconds(RUSAGE_SELF);
@@ -65,7 +65,7 @@ void measure(const char* label, const QStringList& simArgs, int interval, int lo
         runEventLoop(RunMs);
         wall = clock.nsecsElapsed() / 1e9;
         ownCpu = cpuSeconds(RUSAGE_SELF) - cpuBefore;
-        ticks = rig.polling.PollTickCount - ticksBefore;
+        ticks = rig.polling.PollTickCount() - ticksBefore;
         QList<qint64> stamps;
         for (const auto& entry : rig.sim.receivedTimed()) {
             if (entry.second.startsWith(QLatin1String("MEAS:")))

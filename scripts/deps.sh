@@ -3,7 +3,7 @@ QS500_PACKAGES=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-serialport-dev qt6-svg-dev libqt6sql6-sqlite libgl-dev
   libqcustomplot-dev libxlsxwriter-dev
-  xvfb x11-utils imagemagick fonts-wqy-microhei xdg-utils unzip
+  xvfb x11-utils imagemagick fonts-wqy-microhei xdg-utils unzip locales
 )
 
 qs500_install_missing() {
@@ -24,4 +24,12 @@ qs500_build() {
   local root=$1 build=$2
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$build" -j"$(nproc)"
+}
+
+# Tests run part of the program under a locale whose decimal separator is ",".
+qs500_make_comma_locale() {
+  locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "Could not make the de_DE.UTF-8 locale; its tests will skip." >&2
 }

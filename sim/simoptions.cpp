@@ -43,7 +43,8 @@ bool parseSimOptions(const QStringList& arguments, SimOptions* options, QString*
         "stdout, then serves until SIGTERM or SIGINT.\n"
         "Control commands on stdin, one a line: silent 0|1, delay MS, dvm V, load OHMS, noise A, "
         "idn-from N, short 0|1, crlf 0|1, split 0|1, garbage 0|1, state (prints STATE {json}), "
-        "sync TOKEN (prints SYNC TOKEN)."));
+        "sync TOKEN (prints SYNC TOKEN), answer QUERY TEXT (replies TEXT to QUERY, e.g. "
+        "\"answer CURR MAX 1e400\"), answer off."));
     parser.addHelpOption();
     auto value = [](const char* name, const char* text, const char* valueName) {
         return QCommandLineOption(QString::fromLatin1(name), QString::fromLatin1(text),

@@ -49,8 +49,10 @@ void SimServer::handleLine(const QByteArray& line) {
             continue;
         if (answer->kind == SupplyModel::Answer::Identification && ++m_idnQueries < m_behaviour.idnFrom)
             continue;
-        if (!m_behaviour.silent)
-            scheduleReply(now, formatAnswer(*answer));
+        if (m_behaviour.silent)
+            continue;
+        const auto forced = m_forcedAnswers.constFind(queryKey(cmd));
+        scheduleReply(now, forced != m_forcedAnswers.constEnd() ? *forced : formatAnswer(*answer));
     }
 }
 
@@ -101,9 +103,23 @@ void SimServer::armTimer() {
     m_writeTimer.start(int(std::max<qint64>(0, m_pending.front().due - m_clock.elapsed())));
 }
 
+QString SimServer::queryKey(const ScpiCommand& cmd) {
+    return cmd.args.isEmpty() ? cmd.header() : cmd.header() + QLatin1Char(' ') + cmd.args.toUpper();
+}
+
 void SimServer::control(const QString& line) {
     const QStringList words = line.simplified().split(QLatin1Char(' '));
     const QString command = words.value(0).toLower();
+    if (command == QLatin1String("answer") && words.size() >= 3) {
+        // "answer VOLT:PROT 1e400", "answer CURR MAX 12,5": the last word is the reply.
+        const QString query = words.mid(1, words.size() - 2).join(QLatin1Char(' ')).toUpper();
+        m_forcedAnswers.insert(query, words.last());
+        return;
+    }
+    if (command == QLatin1String("answer") && words.size() == 2 && words.at(1) == QLatin1String("off")) {
+        m_forcedAnswers.clear();
+        return;
+    }
     const QString arg = words.value(1);
     bool isNumber = false;
     const double number = arg.toDouble(&isNumber);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "scpiparser.h"
 #include "supplymodel.h"
+
+#include <QHash>
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -49,6 +52,7 @@ private:
     void armTimer();
     QString formatAnswer(const SupplyModel::Answer& answer) const;
     QByteArray stateLine() const;
+    static QString queryKey(const ScpiCommand& cmd);
 
     PtyPort* m_port;
     SupplyModel m_model;
@@ -60,6 +64,8 @@ private:
     qint64 m_lastDue = 0;
     int m_linesReceived = 0;
     int m_idnQueries = 0;
+    // Replies forced by "answer QUERY TEXT", by query ("VOLT:PROT", "CURR MAX").
+    QHash<QString, QString> m_forcedAnswers;
 };
 
 } // namespace qs::sim

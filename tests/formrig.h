@@ -70,7 +70,7 @@ struct FormRig {
 
     bool waitWorking(int timeoutMs = 5000) {
         return SimProcess::pumpUntil(
-            [this] { return form->polling().PollingEnabled && form->polling().PollTickCount > 10; },
+            [this] { return form->polling().PollingEnabled() && form->polling().PollTickCount() > 10; },
             timeoutMs);
     }
     template <typename T> T* child(const QString& name) { return form->findChild<T*>(name); }

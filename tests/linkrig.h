@@ -52,7 +52,7 @@ struct LinkRig {
             return false;
         startup.InitCommPara();
         // Queries are traced before their replies; the last line of the start-up awaits none.
-        return polling.PollingEnabled && polling.TimerAutoReadVCM()->isActive() &&
+        return polling.PollingEnabled() && polling.TimerAutoReadVCM()->isActive() &&
                SimProcess::pumpUntil([this] { return sim.received().contains(QStringLiteral("SYST:REM")); },
                                      2000);
     }

@@ -52,6 +52,7 @@ private slots:
     void resetTimer();
     void vanishedPeerClosesPort();
     void openFailureText();
+    void parityCodes();
 };
 
 void TestCommLink::queryAndDecodedReply() {
@@ -243,6 +244,23 @@ void TestCommLink::openFailureText() {
     link.comm().setUiLanguage(EnglishLanguage);
     QVERIFY(!link.comm().OpenPort(QStringLiteral("COM250"), 9600, 0, &error));
     QCOMPARE(error, QStringLiteral("Error opening serial port(COM250)!"));
+}
+
+// 0..2 choose the parity; any other code keeps what the port had (a pty may refuse the flag, so
+// the port's own setting is what is compared).
+void TestCommLink::parityCodes() {
+    Bench b;
+    QVERIFY(b.sim.start());
+    CommLink& comm = b.link.comm();
+    QString error;
+    QVERIFY(comm.OpenPort(b.sim.linkPath(), 9600, 1, &error));
+    const QSerialPort::Parity odd = comm.port()->parity();
+    QVERIFY(comm.OpenPort(b.sim.linkPath(), 9600, 7, &error));
+    QCOMPARE(comm.port()->parity(), odd);
+    QVERIFY(comm.OpenPort(b.sim.linkPath(), 9600, 0, &error));
+    QCOMPARE(comm.port()->parity(), QSerialPort::NoParity);
+    QVERIFY(comm.OpenPort(b.sim.linkPath(), 9600, 200, &error));
+    QCOMPARE(comm.port()->parity(), QSerialPort::NoParity);
 }
 
 QTEST_GUILESS_MAIN(TestCommLink)

@@ -2,6 +2,7 @@
 // edited in their dialog.
 #include "panel/HotKeyPanel.h"
 #include "panel/HotKeyPresets.h"
+#include "panel/PanelLock.h"
 #include "panel/QuickSetPanel.h"
 #include "panel/SetHotKeyForm.h"
 #include "panelkeysrig.h"
@@ -10,6 +11,7 @@
 #include "widgets/NumericField.h"
 #include "widgets/SevenSegmentDisplay.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -46,6 +48,7 @@ private slots:
     void editorOkStoresTheFieldValues_data();
     void editorOkStoresTheFieldValues();
     void editorCancelChangesNothing();
+    void editorSaveFailureIsTold();
 };
 
 void TestHotKeys::storedTextsAreNormalised_data() {
@@ -123,7 +126,7 @@ void TestHotKeys::missingSectionGivesZeroAndAClickSendsOneLine() {
     QVERIFY(rig.child<Knob>(QStringLiteral("iKnobVoltage"))->position() > 0);
 
     // Steer the cycle away from the voltage; the click brings it back to the voltage first.
-    rig.form->polling().PollStep = 1;
+    rig.form->polling().SetPollStep(1);
     QPushButton* button = rig.child<QPushButton>(hotKeyButton(7));
     QTest::mouseClick(button, Qt::LeftButton);
     const QString line = QStringLiteral("VOLT 0.0000;CURR 0.0000");
@@ -264,12 +267,37 @@ void TestHotKeys::editorCancelChangesNothing() {
     QVERIFY(!middleOpened);
 
     // A locked panel (a sweep or a LIST run in progress) opens no editor either.
-    rig.form->quickSet().LockFormControls(false);
+    rig.form->panelLock().LockFormControls(false);
     QVERIFY(!button->isEnabled());
     const bool lockedOpened =
         DriveModal<SetHotKeyForm>([&] { QTest::mousePress(button, Qt::RightButton); }, [](SetHotKeyForm*) {});
     QVERIFY(!lockedOpened);
-    rig.form->quickSet().LockFormControls(true);
+    rig.form->panelLock().LockFormControls(true);
+}
+
+// A save that fails says so, and the caption keeps showing what the file holds.
+void TestHotKeys::editorSaveFailureIsTold() {
+    PanelKeysRig rig(EnglishLanguage, [](IniFile& ini) {
+        ini.writeString(QStringLiteral("HotKeyPara"), QStringLiteral("HotKey5"), QStringLiteral("2V/1A"));
+    });
+    QVERIFY(rig.waitWorking());
+    // A folder where the settings file should be stops every save, root's too.
+    QVERIFY(QFile::remove(rig.config));
+    QVERIFY(QDir().mkdir(rig.config));
+    QPushButton* button = rig.child<QPushButton>(hotKeyButton(5));
+    QVERIFY(button);
+    bool openAfterOk = false;
+    const bool opened = DriveModal<SetHotKeyForm>([&] { QTest::mousePress(button, Qt::RightButton); },
+                                                  [&](SetHotKeyForm* editor) {
+                                                      editor->voltageField()->setValue(7);
+                                                      QTest::mouseClick(editor->okButton(), Qt::LeftButton);
+                                                      openAfterOk = editor->isVisible();
+                                                  });
+    QVERIFY(opened);
+    QVERIFY(openAfterOk);
+    QCOMPARE(rig.boxes, QStringList{QStringLiteral("File error, save failed!")});
+    QCOMPARE(button->text(), QStringLiteral("2V/1A"));
+    QCOMPARE(rig.form->findChild<HotKeyPanel*>()->presets().HotKeyText(5), QStringLiteral("2V/1A"));
 }
 
 QTEST_MAIN(TestHotKeys)

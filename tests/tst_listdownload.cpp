@@ -3,7 +3,9 @@
 #include "list/ListDownload.h"
 #include "list/ListRun.h"
 #include "list/ListSteps.h"
+#include "link/SupplyActivity.h"
 #include "listrig.h"
+#include "panel/VoltageSweep.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -43,7 +45,8 @@ private slots:
     void silentSupplyGivesNoAnswerError_data();
     void silentSupplyGivesNoAnswerError();
     void chineseMessages();
-    void runStartedDuringTheAreaQueryStaysStoppable();
+    void oneActivityAtATime();
+    void closeDuringTheAreaQuery();
 };
 
 void TestListDownload::downloadsTheRunFile() {
@@ -61,7 +64,7 @@ void TestListDownload::downloadsTheRunFile() {
     rig.run().ButtonProgramDownloadFile->click();
     // While the steps go out the page is locked and the polling rests.
     QVERIFY(rig.page().download().isTransferring());
-    QVERIFY(!rig.form->polling().PollingEnabled);
+    QVERIFY(!rig.form->polling().PollingEnabled());
     QVERIFY(!rig.set().parentWidget()->isEnabled());
     QVERIFY(rig.run().parentWidget()->isEnabled());
     QVERIFY(!rig.run().PanelProgramRunOption->isEnabled());
@@ -109,7 +112,7 @@ void TestListDownload::downloadsTheRunFile() {
     }
 
     // Afterwards everything is usable again and the polling runs.
-    QVERIFY(rig.form->polling().PollingEnabled);
+    QVERIFY(rig.form->polling().PollingEnabled());
     QVERIFY(rig.set().parentWidget()->isEnabled());
     QVERIFY(rig.run().PanelProgramRunOption->isEnabled());
     QVERIFY(rig.run().ButtonProgramRun->isEnabled());
@@ -158,7 +161,7 @@ void TestListDownload::areaQuestions() {
         QCOMPARE(sent.at(lines.size()), QStringLiteral("LIST:MODE STEP"));
         QCOMPARE(rig.sim.state().value(QStringLiteral("area")).toInt(), 4);
     }
-    QVERIFY(rig.form->polling().PollingEnabled);
+    QVERIFY(rig.form->polling().PollingEnabled());
 }
 
 void TestListDownload::setAreaMode() {
@@ -180,7 +183,7 @@ void TestListDownload::setAreaMode() {
     const QJsonObject state = rig.sim.state();
     QCOMPARE(state.value(QStringLiteral("area")).toInt(), 8);
     QCOMPARE(state.value(QStringLiteral("files")).toArray().size(), 8);
-    QVERIFY(rig.form->polling().PollingEnabled);
+    QVERIFY(rig.form->polling().PollingEnabled());
 }
 
 void TestListDownload::silentSupplyGivesNoAnswerError_data() {
@@ -199,7 +202,7 @@ void TestListDownload::silentSupplyGivesNoAnswerError() {
     (setArea ? rig.run().ButtonProgramSetAreaMode : rig.run().ButtonProgramDownloadFile)->click();
     QCOMPARE(rig.boxes.last(), NoAnswer);
     QVERIFY(!rig.commands().contains(QStringLiteral("LIST:RCL 1")));
-    QVERIFY(rig.form->polling().PollingEnabled);
+    QVERIFY(rig.form->polling().PollingEnabled());
     // The polling picks the supply up again once it answers.
     QVERIFY(rig.sim.control(QStringLiteral("silent 0")));
     const int replies = rig.sim.replies().size();
@@ -217,23 +220,58 @@ void TestListDownload::chineseMessages() {
                           QString::fromUtf8("设置区域划分模式将清除电源原有的列表文件！\n是否继续？")}));
 }
 
-void TestListDownload::runStartedDuringTheAreaQueryStaysStoppable() {
+// The area query's wait lets clicks through; while the download holds the supply, a LIST run
+// or a sweep is refused (buttons greyed, handlers checking too), and a stray Stop changes nothing.
+void TestListDownload::oneActivityAtATime() {
     ListRig rig(ListRig::Simulated, 1, {QStringLiteral("--area"), QStringLiteral("1")});
     QVERIFY(rig.waitWorking());
     rig.grid().setCellText(1, ListColDelay, QStringLiteral("0.050"));
     rig.chooseRun(0, 2, 3);
-    // The area query's wait lets a click on Run through: a loop run starts beside the download.
-    QTimer::singleShot(0, rig.run().ButtonProgramRun, &QPushButton::click);
+    auto* sweep = rig.form->findChild<VoltageSweep*>();
+    QVERIFY(sweep);
+    auto* sweepRun = rig.child<QPushButton>(QStringLiteral("ButtonVoltageRun"));
+    QVERIFY(sweepRun);
+    bool runEnabled = true, sweepEnabled = true, stopEnabled = true;
+    QTimer::singleShot(0, rig.form.get(), [&] {
+        runEnabled = rig.run().ButtonProgramRun->isEnabled();
+        stopEnabled = rig.run().ButtonProgramStop->isEnabled();
+        sweepEnabled = sweepRun->isEnabled();
+        rig.page().run().ButtonProgramRunClick();
+        rig.page().run().ButtonProgramStopClick();
+        sweep->ButtonVoltageRunClick();
+    });
+    rig.sim.clearReceived();
     rig.run().ButtonProgramDownloadFile->click();
-    QVERIFY(rig.page().run().isRunning());
-    QVERIFY(downloadDone(rig));
-    // The end of the transfer leaves the running loop its Stop button.
-    QVERIFY(rig.page().run().isRunning());
-    QVERIFY(rig.run().ButtonProgramStop->isEnabled());
-    rig.run().ButtonProgramStop->click();
+    QVERIFY(!runEnabled);
+    QVERIFY(!stopEnabled);
+    QVERIFY(!sweepEnabled);
     QVERIFY(!rig.page().run().isRunning());
-    QVERIFY(!rig.run().ButtonProgramStop->isEnabled());
+    QVERIFY(!sweep->logic().isActive());
+    QCOMPARE(rig.form->activity().Current(), ActivityKind::ListDownload);
+    QVERIFY(downloadDone(rig));
+
+    // Only the download talked to the supply, and its end gives everything back.
+    for (const QString& line : rig.commands())
+        QVERIFY2(line.startsWith(QLatin1String("LIST:")), qPrintable(line));
+    QVERIFY(rig.form->activity().IsIdle());
     QVERIFY(rig.run().ButtonProgramRun->isEnabled());
+    QVERIFY(sweepRun->isEnabled());
+    QVERIFY(rig.set().parentWidget()->isEnabled());
+    QVERIFY(rig.form->polling().PollingEnabled());
+}
+
+// Closing the window while the area query waits: no box, no transfer, nothing after "SYST:LOC".
+void TestListDownload::closeDuringTheAreaQuery() {
+    ListRig rig(ListRig::Simulated, 1, {QStringLiteral("--area"), QStringLiteral("4")});
+    QVERIFY(rig.waitWorking());
+    QTimer::singleShot(0, rig.form.get(), [&] { rig.form->close(); });
+    rig.sim.clearReceived();
+    rig.run().ButtonProgramDownloadFile->click();
+    QVERIFY(rig.waitForLine(QStringLiteral("SYST:LOC")));
+    QTest::qWait(1500);
+    QCOMPARE(rig.boxes, QStringList());
+    QVERIFY(!rig.page().download().isTransferring());
+    QCOMPARE(rig.sim.received().last(), QStringLiteral("SYST:LOC"));
 }
 
 QTEST_MAIN(TestListDownload)

@@ -1,4 +1,5 @@
 // The live plot feed: the track-rate throttle, breaks after an outage, the DVM option.
+#include "link/Tick.h"
 #include "plot/LivePlotFeed.h"
 #include "plot/StripChart.h"
 #include "settings/SystemPara.h"
@@ -14,6 +15,7 @@ class TestLivePlotFeed : public QObject {
 private slots:
     void throttle_data();
     void throttle();
+    void firstPointAtOnceWithLargeRate();
     void currentAddsPowerTogether();
     void breakAfterOutage();
     void noBreak_data();
@@ -45,6 +47,17 @@ void TestLivePlotFeed::throttle() {
     for (int tick : ticks)
         feed.AddVoltagePoint(5.0, static_cast<quint32>(tick));
     QCOMPARE(plot.pointCount(0), points);
+}
+
+// The tick counts from boot, so a throttle whose last tick is 0 lets the first reply through
+// even when the program has run for less than one track-rate period.
+void TestLivePlotFeed::firstPointAtOnceWithLargeRate() {
+    SystemParaRecord para;
+    para.CurveTrackRate = 5.0;
+    StripChart plot;
+    LivePlotFeed feed(para, &plot);
+    feed.AddVoltagePoint(5.0, TickCount());
+    QCOMPARE(plot.pointCount(0), 1);
 }
 
 void TestLivePlotFeed::currentAddsPowerTogether() {

@@ -4,6 +4,7 @@
 #include "link/ConnectionStartup.h"
 #include "link/InstrumentLink.h"
 #include "link/PollingCycle.h"
+#include "panel/PanelLock.h"
 #include "panel/QuickSetPanel.h"
 #include "plot/DisplayPlotForm.h"
 #include "plot/StripChart.h"
@@ -77,7 +78,7 @@ void TestMainForm::knobChangeSendsOneLineAndSteersPolls() {
     Knob* knob = rig.child<Knob>("iKnobVoltage");
     knob->setFocus();
     // Force the current to be polled next, so the steering is visible.
-    rig.form->polling().PollStep = 1;
+    rig.form->polling().SetPollStep(1);
     QTest::keyClick(knob, Qt::Key_Up);
     QVERIFY(SimProcess::pumpUntil([&] { return rig.indexOf(QStringLiteral("VOLT 5.0050")) >= 0; }, 2000));
     const int at = rig.indexOf(QStringLiteral("VOLT 5.0050"));
@@ -251,18 +252,18 @@ void TestMainForm::quickSetOperations() {
     QCOMPARE(voltage->position(), 120.0);
     QCOMPARE(form.findChild<SevenSegmentDisplay*>(QStringLiteral("iAnalogVoltageSetValue"))->value(), 150.0);
 
-    QCOMPARE(QuickSetPanel::GaugePercent(0.004), 0);
-    QCOMPARE(QuickSetPanel::GaugePercent(0.005), 1);
-    QCOMPARE(QuickSetPanel::GaugePercent(1.0), 100);
+    QCOMPARE(PanelLock::GaugePercent(0.004), 0);
+    QCOMPARE(PanelLock::GaugePercent(0.005), 1);
+    QCOMPARE(PanelLock::GaugePercent(1.0), 100);
 
-    panel.LockFormControls(false);
+    form.panelLock().LockFormControls(false);
     QVERIFY(form.findChild<QWidget*>(QStringLiteral("ImageRemoteState"))->isEnabled());
     QVERIFY(!voltage->isEnabled());
     QVERIFY(!form.findChild<QWidget*>(QStringLiteral("PanelHotKeyMain"))->isEnabled());
-    panel.LockFormControls(false, {form.findChild<QWidget*>(QStringLiteral("PanelVoltageSweepMain")), plot});
+    form.panelLock().LockFormControls(false, {form.findChild<QWidget*>(QStringLiteral("PanelVoltageSweepMain")), plot});
     QVERIFY(plot->isEnabled());
     QVERIFY(form.findChild<QWidget*>(QStringLiteral("PanelVoltageSweepMain"))->isEnabled());
-    panel.LockFormControls(true);
+    form.panelLock().LockFormControls(true);
     QVERIFY(voltage->isEnabled());
 }
 

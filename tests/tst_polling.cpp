@@ -32,10 +32,7 @@ QStringList expectedCycle(bool trackDvm, int polls) {
 bool holdAtCycleStart(LinkRig& rig) {
     if (!rig.holdPolling())
         return false;
-    rig.polling.PollStep = 0;
-    rig.polling.PollTickCount = 0;
-    rig.polling.DvmPollCount = 0;
-    rig.polling.SetFocusRead(0, 0);
+    rig.polling.ResetCounters();
     return true;
 }
 
@@ -51,7 +48,7 @@ private slots:
     void longPauseOnceInTwenty();
     void focusReads_data();
     void focusReads();
-    void disabledSendsNothing();
+    void pausedSendsNothing();
     void oneQueryOutstanding();
 };
 
@@ -82,8 +79,8 @@ void TestPolling::cycle() {
     }
     QCOMPARE(dvmAt, dvmPolls);
     QCOMPARE(lines, expectedCycle(trackDvm, polls));
-    QCOMPARE(rig.polling.PollTickCount, polls);
-    QCOMPARE(rig.polling.DvmPollCount, dvmArrivals);
+    QCOMPARE(rig.polling.PollTickCount(), polls);
+    QCOMPARE(rig.polling.DvmPollCount(), dvmArrivals);
     QCOMPARE(rig.link.decoder().MeasuredDvm, 1.2345);
 }
 
@@ -98,17 +95,17 @@ void TestPolling::pendingReplySkipsTick() {
 
     rig.polling.TimerAutoReadVCMTimer();
     QCOMPARE(rig.link.comm().ExpectedReplyType(), quint8(ReplyMeasVoltage));
-    QCOMPARE(rig.polling.PollTickCount, 1);
+    QCOMPARE(rig.polling.PollTickCount(), 1);
     for (int i = 0; i < 3; ++i)
         rig.polling.TimerAutoReadVCMTimer();
-    QCOMPARE(rig.polling.PollTickCount, 1);
-    QCOMPARE(rig.polling.PollStep, 1);
+    QCOMPARE(rig.polling.PollTickCount(), 1);
+    QCOMPARE(rig.polling.PollStep(), 1);
     QTest::qWait(50);
     QCOMPARE(rig.sim.received(), QStringList{V});
 
     QVERIFY(rig.waitIdle(2000)); // the reply time-out
     rig.polling.TimerAutoReadVCMTimer();
-    QCOMPARE(rig.polling.PollTickCount, 2);
+    QCOMPARE(rig.polling.PollTickCount(), 2);
     QVERIFY(rig.sim.waitForReceived(2, 1000));
     QCOMPARE(rig.sim.received(), QStringList({V, C}));
 }
@@ -130,7 +127,7 @@ void TestPolling::longPauseOnceInTwenty() {
     QVERIFY(holdAtCycleStart(rig));
     for (int tick = 1; tick <= 26; ++tick) {
         rig.polling.TimerAutoReadVCMTimer();
-        QCOMPARE(rig.polling.PollTickCount, tick);
+        QCOMPARE(rig.polling.PollTickCount(), tick);
         QCOMPARE(rig.polling.TimerAutoReadVCM()->interval(),
                  tick == 5 || tick == 25 ? longInterval : interval);
         QVERIFY(rig.waitIdle());
@@ -154,29 +151,35 @@ void TestPolling::focusReads() {
     LinkRig rig({"--reply-delay", "0"});
     QVERIFY(rig.bringUp(true));
     QVERIFY(holdAtCycleStart(rig));
-    rig.polling.PollStep = pollStep;
+    rig.polling.SetPollStep(pollStep);
     rig.polling.SetFocusRead(kind, 3);
     QCOMPARE(rig.pollByHand(int(expected.size())), expected);
-    QCOMPARE(rig.polling.FocusReadKind, 0);
-    QCOMPARE(rig.polling.FocusReadCount, 0);
+    QCOMPARE(rig.polling.FocusReadKind(), 0);
+    QCOMPARE(rig.polling.FocusReadCount(), 0);
 }
 
-void TestPolling::disabledSendsNothing() {
+// Pauses are held by name: the first holder's resume does not end the other's pause.
+void TestPolling::pausedSendsNothing() {
     LinkRig rig;
     QVERIFY(rig.bringUp());
     QVERIFY(rig.sim.waitForReceived(12, 2000));
-    rig.polling.SetPollingEnabled(false);
+    rig.polling.Pause(1);
+    rig.polling.Pause(2);
     QVERIFY(rig.waitIdle());
-    const qint32 ticks = rig.polling.PollTickCount;
+    const qint32 ticks = rig.polling.PollTickCount();
     rig.sim.clearReceived();
-    QTest::qWait(300);
+    QTest::qWait(150);
+    rig.polling.Resume(1);
+    QVERIFY(!rig.polling.PollingEnabled());
+    QTest::qWait(150);
     QVERIFY(rig.polling.TimerAutoReadVCM()->isActive());
     QCOMPARE(rig.sim.received(), QStringList());
-    QCOMPARE(rig.polling.PollTickCount, ticks);
+    QCOMPARE(rig.polling.PollTickCount(), ticks);
 
-    rig.polling.SetPollingEnabled(true);
+    rig.polling.Resume(2);
+    QVERIFY(rig.polling.PollingEnabled());
     QVERIFY(rig.sim.waitForReceived(3, 2000));
-    QVERIFY(rig.polling.PollTickCount > ticks);
+    QVERIFY(rig.polling.PollTickCount() > ticks);
 }
 
 // With replies slower than the polling interval, the timer ticks keep coming but no query goes

@@ -43,6 +43,7 @@ private slots:
     void portThatCannotOpen();
     void lostSupplyComesBack();
     void releaseInstrument();
+    void closeDuringStartupEndsIt();
 };
 
 void TestStartup::startupSequence_data() {
@@ -97,7 +98,7 @@ void TestStartup::startupSequence() {
     QCOMPARE(rig.link.comm().TimerCommState()->interval(), stateInterval);
     QVERIFY(rig.link.comm().CommOnline());
     QVERIFY(rig.startup.RemoteState);
-    QVERIFY(rig.polling.PollingEnabled);
+    QVERIFY(rig.polling.PollingEnabled());
     QVERIFY(!rig.startup.TimerSetCommPara()->isActive());
     QCOMPARE(rig.sim.state().value("remote").toInt(), 1);
 
@@ -140,7 +141,7 @@ void TestStartup::cvMaxChanged() {
 
     rig.startup.InitCommPara();
 
-    QVERIFY(rig.polling.PollingEnabled);
+    QVERIFY(rig.polling.PollingEnabled());
     QVERIFY(!rig.startup.CvMaxChanged);
     QVERIFY(rig.sim.waitForReceived(StartupQueries.size() + 3, 2000));
     QStringList lines = rig.sim.received();
@@ -166,7 +167,7 @@ void TestStartup::portNameAndBaud() {
     QCOMPARE(rig.sim.received().value(0), QStringLiteral("*IDN?"));
     QCOMPARE(rig.link.comm().port()->baudRate(), 1200);
     QCOMPARE(rig.settings.Para.CommBaud, 1200);
-    QVERIFY(rig.polling.PollingEnabled);
+    QVERIFY(rig.polling.PollingEnabled());
 
     IniFile ini(rig.settings.ConfigFilePath);
     QCOMPARE(ini.readInteger("SystemPara", "CommBaud", 0), 1200);
@@ -180,7 +181,7 @@ void TestStartup::identifiedOnSecondAsk() {
     rig.startup.InitCommPara();
     QCOMPARE(rig.link.decoder().ModelName, QStringLiteral("QS501"));
     QCOMPARE(rig.link.decoder().TimingClass, 1);
-    QVERIFY(rig.polling.PollingEnabled);
+    QVERIFY(rig.polling.PollingEnabled());
     QCOMPARE(system.last().at(0).toString(), working(ChineseLanguage));
     QVERIFY(rig.sim.waitForReceived(3, 2000));
     QCOMPARE(rig.sim.received().mid(0, 3), QStringList({"*IDN?", "*IDN?", "OUTP?"}));
@@ -197,7 +198,7 @@ void TestStartup::silentSupplyRetriesEverySecond() {
     rig.startup.InitCommPara();
     QVERIFY(rig.startup.TimerSetCommPara()->isActive());
     QCOMPARE(rig.startup.TimerSetCommPara()->interval(), 1000);
-    QVERIFY(!rig.polling.PollingEnabled);
+    QVERIFY(!rig.polling.PollingEnabled());
     QVERIFY(!rig.polling.TimerAutoReadVCM()->isActive());
 
     QTest::qWait(2500);
@@ -214,7 +215,7 @@ void TestStartup::silentSupplyRetriesEverySecond() {
     // The retry waits its second after the failed attempt.
     QVERIFY(timed.size() >= 3);
     QVERIFY2(timed.at(2).first - timed.at(1).first >= 1000, qPrintable(QString::number(timed.at(2).first)));
-    QVERIFY(!rig.polling.PollingEnabled);
+    QVERIFY(!rig.polling.PollingEnabled());
     QVERIFY(!rig.link.comm().CommOnline());
     QCOMPARE(failed.count(), 0);
 }
@@ -233,7 +234,7 @@ void TestStartup::portThatCannotOpen() {
     QCOMPARE(failed.at(0).at(0).toString(), QString::fromUtf8("打开串口出错(") + missing +
                                                 QString::fromUtf8(")！\n此串口不存在或被其他程序占用！"));
     QVERIFY(!rig.startup.TimerSetCommPara()->isActive());
-    QVERIFY(!rig.polling.PollingEnabled);
+    QVERIFY(!rig.polling.PollingEnabled());
     QVERIFY(!rig.polling.TimerAutoReadVCM()->isActive());
     QCOMPARE(system.count(), 1);
 
@@ -263,7 +264,7 @@ void TestStartup::lostSupplyComesBack() {
     const double wall = outage.elapsed() / 1000.0;
     QCOMPARE(lost.count(), 1);
     QVERIFY2(cpu < 0.5 * wall, qPrintable(QString("%1 s CPU in %2 s").arg(cpu).arg(wall)));
-    QVERIFY(!rig.polling.PollingEnabled);
+    QVERIFY(!rig.polling.PollingEnabled());
     QVERIFY(!rig.link.comm().CommOnline());
     QVERIFY(rig.startup.TimerSetCommPara()->isActive());
     QVERIFY(system.count() >= 1); // retries ran
@@ -272,7 +273,7 @@ void TestStartup::lostSupplyComesBack() {
     QVERIFY(rig.sim.start(rig.linkPath()));
     QVERIFY(SimProcess::pumpUntil(
         [&] {
-            return rig.polling.PollingEnabled && system.last().at(0).toString() == working(ChineseLanguage);
+            return rig.polling.PollingEnabled() && system.last().at(0).toString() == working(ChineseLanguage);
         },
         4000));
     QVERIFY(rig.sim.waitForReceived(StartupQueries.size() + 2, 2000));
@@ -294,6 +295,32 @@ void TestStartup::releaseInstrument() {
     QVERIFY(rig.link.comm().StopWaiting());
     QVERIFY(SimProcess::pumpUntil([&] { return rig.sim.received().contains("SYST:LOC"); }, 2000));
     QCOMPARE(rig.sim.state().value("remote").toInt(), 0);
+}
+
+// A close while the start-up waits for a slow supply: "SYST:LOC" is the last line the supply
+// gets; the start-up neither reads on nor takes the supply back under PC control.
+void TestStartup::closeDuringStartupEndsIt() {
+    LinkRig rig({"--reply-delay", "150"});
+    QVERIFY(rig.start());
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (rig.sim.received().contains(QStringLiteral("OUTP?"))) {
+            closer.stop();
+            rig.startup.ReleaseInstrument();
+        }
+    });
+    closer.start();
+    rig.startup.InitCommPara();
+    QVERIFY(SimProcess::pumpUntil([&] { return rig.sim.received().contains(QStringLiteral("SYST:LOC")); }, 3000));
+    QTest::qWait(1500);
+    const QStringList lines = rig.sim.received();
+    QCOMPARE(lines.last(), QStringLiteral("SYST:LOC"));
+    QVERIFY(!lines.contains(QStringLiteral("SYST:REM")));
+    QVERIFY(!lines.contains(QStringLiteral("VOLT:PROT?")));
+    QVERIFY(!rig.polling.PollingEnabled());
+    QVERIFY(!rig.link.comm().IsPortOpen());
+    QVERIFY(!rig.startup.TimerSetCommPara()->isActive());
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

@@ -93,6 +93,7 @@ private slots:
     void slowSweepStepsAtOnce();
     void settingsReadAndWritten_data();
     void settingsReadAndWritten();
+    void noVoltageLimitLeavesEveryFieldUnbounded();
 };
 
 void TestSweep::stepCount_data() {
@@ -333,7 +334,7 @@ void TestSweep::sweepSendsEveryStep() {
     QVERIFY(!rig.child<QWidget>("ButtonVoltageStop")->isEnabled());
     QVERIFY(rig.child<QWidget>("iKnobVoltage")->isEnabled());
     QVERIFY(rig.child<QWidget>("PanelHotKeyMain")->isEnabled());
-    QVERIFY(rig.form->polling().PollingEnabled);
+    QVERIFY(rig.form->polling().PollingEnabled());
     QVERIFY2(rig.boxes.isEmpty(), qPrintable(rig.boxes.join(QLatin1Char('\n'))));
     // The supply really went there.
     QCOMPARE(rig.sim.state().value(QStringLiteral("volt")).toDouble(), stop);
@@ -527,6 +528,28 @@ void TestSweep::settingsReadAndWritten() {
     for (int i = 0; i < 4; ++i)
         QCOMPARE(written.readString(section, QLatin1String(keys[i]), QString()),
                  form.settings().formatNumber(edited[i]));
+}
+
+// CV_MAX 0 means no limit: the step field too takes what it is given (1 V, not 0.0001 V).
+void TestSweep::noVoltageLimitLeavesEveryFieldUnbounded() {
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("syscfg.ini"));
+    {
+        IniFile ini(config);
+        ini.writeString(QStringLiteral("SystemPara"), QStringLiteral("CV_MAX"), QStringLiteral("0"));
+        ini.writeString(QStringLiteral("VoltSweepPara"), QStringLiteral("VoltSweepStep"), QStringLiteral("1"));
+        ini.writeString(QStringLiteral("VoltSweepPara"), QStringLiteral("VoltSweepStop"), QStringLiteral("250"));
+        QVERIFY(ini.save());
+    }
+    MainForm form(config);
+    form.startup().TimerSetCommPara()->stop();
+    auto* step = form.findChild<NumericField*>(QStringLiteral("iAnalogVoltageSweepStep"));
+    auto* stop = form.findChild<NumericField*>(QStringLiteral("iAnalogVoltageSweepStop"));
+    QVERIFY(step && stop);
+    QCOMPARE(step->value(), 1.0);
+    QCOMPARE(stop->value(), 250.0);
+    QVERIFY(step->isUnbounded());
+    QCOMPARE(SweepStepCount(1, stop->value(), step->value()), 250);
 }
 
 QTEST_MAIN(TestSweep)

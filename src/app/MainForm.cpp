@@ -11,11 +11,13 @@
 #include "link/InstrumentLink.h"
 #include "link/LinkTexts.h"
 #include "link/PollingCycle.h"
+#include "link/SupplyActivity.h"
 #include "list/ListPage.h"
 #include "list/ListRunPanel.h"
 #include "panel/FrontPanelContext.h"
 #include "panel/HotKeyPanel.h"
 #include "panel/KeypadPanel.h"
+#include "panel/PanelLock.h"
 #include "panel/QuickSetPanel.h"
 #include "panel/VoltageSweep.h"
 #include "plot/DisplayPlotForm.h"
@@ -58,6 +60,11 @@ MainForm::MainForm(const QString& configFilePath, QWidget* parent)
     m_startup = std::make_unique<ConnectionStartup>(*m_link, *m_polling, m_settings);
     m_plotFeed = std::make_unique<LivePlotFeed>(m_settings.Para, m_w.iPlotPower);
 
+    m_activity = std::make_unique<SupplyActivity>(m_link->comm());
+    // An activity's end never leaves the polling paused under its name.
+    connect(m_activity.get(), &SupplyActivity::ended, m_polling.get(), &PollingCycle::Resume);
+    m_lock = std::make_unique<PanelLock>(*m_activity, m_w.PanelProgramRunGuage, m_w.bsSkinGaugeProgramRun);
+
     QuickSetControls controls;
     controls.iKnobVoltage = m_w.iKnobVoltage;
     controls.iKnobCurrent = m_w.iKnobCurrent;
@@ -71,24 +78,22 @@ MainForm::MainForm(const QString& configFilePath, QWidget* parent)
     controls.ImageOutputState = m_w.ImageOutputState;
     controls.ImageSenseState = m_w.ImageSenseState;
     controls.iPlotPower = m_w.iPlotPower;
-    controls.PanelProgramRunGuage = m_w.PanelProgramRunGuage;
-    controls.bsSkinGaugeProgramRun = m_w.bsSkinGaugeProgramRun;
     m_quickSet = std::make_unique<QuickSetPanel>(controls, *m_link, *m_polling, *m_startup, m_settings.Para);
 
     m_context = std::unique_ptr<FrontPanelContext>(new FrontPanelContext{
-        m_settings, *m_link, *m_polling, *m_startup, *m_quickSet, [this] { return m_uiLanguage; }, this});
-    // Page features are created here, each filling its own page panels.
-    m_list = std::make_unique<ListPage>(*m_context, m_w.PanelProgramSetMain, m_w.PanelProgramRunMain, this);
-    m_hotKeys = std::make_unique<HotKeyPanel>(*m_context, m_w.PanelHotKeyMain);
-    m_keypad = std::make_unique<KeypadPanel>(*m_context, m_w.PanelCustomSetValueMain);
-    m_voltageSweep = std::make_unique<VoltageSweep>(*m_context, m_w.PanelVoltageSweepMain);
+        m_settings, *m_link, *m_polling, *m_startup, *m_activity, *m_lock, *m_quickSet,
+        [this] { return m_uiLanguage; }, this});
     // What a long operation locks, in this order; the PC-control switch and help never.
-    m_quickSet->setLockableControls(QList<QWidget*>{
-        m_w.iPlotPower, m_w.iKnobVoltage, m_w.iKnobCurrent, m_w.ImageButtonSystemConfig,
-        m_w.ImageButtonSystemSave, m_w.ImageButtonSystemOpen, m_w.ImageOutputState, m_w.ImageSenseState,
-        m_w.PanelHotKeyMain, m_w.PanelVoltageSweepMain, m_w.PanelCustomSetValueMain, m_w.PanelProgramRunMain,
-        m_w.PanelProgramSetMain, m_list->runPanel().PanelProgramRunOption, m_w.PanelTestSetMain,
-        m_w.PanelTestRunMain});
+    m_lock->AddLockable({m_w.iPlotPower, m_w.iKnobVoltage, m_w.iKnobCurrent, m_w.ImageButtonSystemConfig,
+                         m_w.ImageButtonSystemSave, m_w.ImageButtonSystemOpen, m_w.ImageOutputState,
+                         m_w.ImageSenseState});
+    // Page features, in page order; each fills its own page panels.
+    addFeature<HotKeyPanel>(m_w.PanelHotKeyMain);
+    addFeature<VoltageSweep>(m_w.PanelVoltageSweepMain);
+    addFeature<KeypadPanel>(m_w.PanelCustomSetValueMain);
+    addFeature<ListPage>(m_w.PanelProgramSetMain, m_w.PanelProgramRunMain, this);
+    // The test page's panels until its feature offers them.
+    m_lock->AddLockable({m_w.PanelTestSetMain, m_w.PanelTestRunMain});
 
     wireLink();
     for (int page = 0; page < 3; ++page)
@@ -99,6 +104,14 @@ MainForm::MainForm(const QString& configFilePath, QWidget* parent)
 }
 
 MainForm::~MainForm() = default;
+
+template <typename Feature, typename... Args> Feature* MainForm::addFeature(Args&&... args) {
+    auto feature = std::make_unique<Feature>(*m_context, std::forward<Args>(args)...);
+    Feature* added = feature.get();
+    m_lock->AddLockable(added->LockableControls());
+    m_features.push_back(std::move(feature));
+    return added;
+}
 
 void MainForm::wireLink() {
     CommLink& comm = m_link->comm();
@@ -122,18 +135,22 @@ void MainForm::wireLink() {
     connect(&decoder, &ReplyDecoder::measuredVoltageRead, feed, &LivePlotFeed::AddVoltagePoint);
     connect(&decoder, &ReplyDecoder::measuredCurrentRead, feed, &LivePlotFeed::AddCurrentPoints);
     connect(&decoder, &ReplyDecoder::measuredDvmRead, feed, &LivePlotFeed::AddDvmPoint);
-    connect(&decoder, &ReplyDecoder::voltageLimitRead, this, [this] {
-        m_quickSet->SetKnobVoltagePara();
-        m_plotFeed->SetDisplayPlotPara();
-        // Then the LIST and test inputs take the new limit.
-        m_list->SetListTestVoltageCurrentMAXPara();
-    });
-    connect(&decoder, &ReplyDecoder::currentLimitRead, this, [this] {
-        m_quickSet->SetKnobCurrentPara();
-        m_plotFeed->SetDisplayPlotPara();
-        // Then the LIST and test inputs take the new limit.
-        m_list->SetListTestVoltageCurrentMAXPara();
-    });
+    connect(&decoder, &ReplyDecoder::voltageLimitRead, this, &MainForm::applyVoltageLimit);
+    connect(&decoder, &ReplyDecoder::currentLimitRead, this, &MainForm::applyCurrentLimit);
+}
+
+void MainForm::applyVoltageLimit() {
+    m_quickSet->SetKnobVoltagePara();
+    m_plotFeed->SetDisplayPlotPara();
+    for (const auto& feature : m_features)
+        feature->LimitsChanged(m_settings.Para.CV_MAX, m_settings.Para.CC_MAX);
+}
+
+void MainForm::applyCurrentLimit() {
+    m_quickSet->SetKnobCurrentPara();
+    m_plotFeed->SetDisplayPlotPara();
+    for (const auto& feature : m_features)
+        feature->LimitsChanged(m_settings.Para.CV_MAX, m_settings.Para.CC_MAX);
 }
 
 void MainForm::FormCreate() {
@@ -145,19 +162,14 @@ void MainForm::FormCreate() {
     m_w.ImageMainBG->lower();
     m_settings.ReadSystemPara();
     ChangeLanguage(m_uiLanguage);
-    m_quickSet->SetKnobVoltagePara();
-    m_quickSet->SetKnobCurrentPara();
-    // Page features read their settings here (hot keys, sweep).
-    m_keypad->ShowDecimalSeparator();
-    m_hotKeys->ReadHotKeyPara();
-    m_hotKeys->SetHotKeyPara();
-    m_voltageSweep->ReadVoltageSweepPara();
+    // The limits first, so that no value read next is cut to a range the limits do not have.
+    applyVoltageLimit();
+    applyCurrentLimit();
+    for (const auto& feature : m_features)
+        feature->ReadSettings(m_settings.ConfigFilePath);
     SetPageControlShow(0);
     m_startup->TimerSetCommPara()->setInterval(100);
     m_startup->TimerSetCommPara()->start();
-    // Page features read their tables here (LIST, then the input limits).
-    m_list->ReadProgramPara();
-    m_list->SetListTestVoltageCurrentMAXPara();
 }
 
 void MainForm::CreateDisplayPlotForm() {
@@ -202,9 +214,8 @@ void MainForm::ChangeLanguage(UiLanguage language) {
     if (system == working || system == workingEnglish)
         m_w.LabelStatusBarSystem->setText(SystemWorkingText(language));
     m_link->setUiLanguage(language);
-    // Page features apply their own language-dependent texts here (list items, grid headers).
-    m_list->ChangeLanguage(language);
-    m_voltageSweep->ChangeLanguage(language);
+    for (const auto& feature : m_features)
+        feature->ChangeLanguage(language);
     setUpdatesEnabled(true);
     m_appliedLanguage = language;
     if (m_plotForm)
@@ -318,9 +329,8 @@ void MainForm::FormCloseQuery() {
     // Failures here must not keep the window open.
     try {
         m_startup->ReleaseInstrument();
-        // Page features write their settings here, in this order: sweep, LIST, test.
-        m_voltageSweep->WriteVoltageSweepPara();
-        m_list->WriteProgramPara();
+        for (const auto& feature : m_features)
+            feature->WriteSettings(m_settings.ConfigFilePath);
         m_settings.WriteSysDecimalPara();
     } catch (...) {
     }

@@ -7,19 +7,19 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 namespace qs {
 
 class ConnectionStartup;
 class DisplayPlotForm;
-class HotKeyPanel;
 class InstrumentLink;
-class KeypadPanel;
-class ListPage;
 class LivePlotFeed;
+class PageFeature;
+class PanelLock;
 class PollingCycle;
 class QuickSetPanel;
-class VoltageSweep;
+class SupplyActivity;
 struct FrontPanelContext;
 
 // The main window: owns the settings, the instrument link and the pages, wires them together,
@@ -37,6 +37,8 @@ public:
     ConnectionStartup& startup() { return *m_startup; }
     LivePlotFeed& plotFeed() { return *m_plotFeed; }
     QuickSetPanel& quickSet() { return *m_quickSet; }
+    SupplyActivity& activity() { return *m_activity; }
+    PanelLock& panelLock() { return *m_lock; }
     FrontPanelContext& context() { return *m_context; }
     MainWidgets& widgets() { return m_w; }
     DisplayPlotForm* plotForm() const { return m_plotForm; }
@@ -68,6 +70,10 @@ private:
     void layOutControls(int W, int H);
     void FormCloseQuery();
     void applyFonts(int H);
+    // CV_MAX or CC_MAX changed: the knobs, the plot axes, then every page feature.
+    void applyVoltageLimit();
+    void applyCurrentLimit();
+    template <typename Feature, typename... Args> Feature* addFeature(Args&&... args);
 
     SystemSettings m_settings;
     MainWidgets m_w;
@@ -75,13 +81,12 @@ private:
     std::unique_ptr<PollingCycle> m_polling;
     std::unique_ptr<ConnectionStartup> m_startup;
     std::unique_ptr<LivePlotFeed> m_plotFeed;
+    std::unique_ptr<SupplyActivity> m_activity;
+    std::unique_ptr<PanelLock> m_lock;
     std::unique_ptr<QuickSetPanel> m_quickSet;
     std::unique_ptr<FrontPanelContext> m_context;
-    // Page features: each owns the contents of its page panels.
-    std::unique_ptr<ListPage> m_list;
-    std::unique_ptr<HotKeyPanel> m_hotKeys;
-    std::unique_ptr<KeypadPanel> m_keypad;
-    std::unique_ptr<VoltageSweep> m_voltageSweep;
+    // Page features in page order, each owning the contents of its page panels.
+    std::vector<std::unique_ptr<PageFeature>> m_features;
     DisplayPlotForm* m_plotForm = nullptr;
 
     UiLanguage m_uiLanguage = ChineseLanguage;

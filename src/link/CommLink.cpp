@@ -9,6 +9,11 @@
 
 namespace qs {
 
+namespace {
+// How long a close waits for the last line to leave.
+constexpr int FlushTimeoutMs = 500;
+} // namespace
+
 CommLink::CommLink(QObject* parent)
     : QObject(parent), m_port(new QSerialPort(this)), m_timerCommTimeOut(new QTimer(this)),
       m_timerCommState(new QTimer(this)), m_timerTXRX(new QTimer(this)) {
@@ -42,7 +47,10 @@ bool CommLink::OpenPort(const QString& portName, qint32 baud, quint8 parity, QSt
     m_port->setDataBits(QSerialPort::Data8);
     m_port->setStopBits(QSerialPort::OneStop);
     m_port->setFlowControl(QSerialPort::NoFlowControl);
-    m_port->setParity(QSerialPort::NoParity);
+    // Parity codes other than 0..2 leave the port's parity as it was.
+    const bool parityGiven = parity <= 2;
+    if (parityGiven)
+        m_port->setParity(QSerialPort::NoParity);
     if (!m_port->open(QIODevice::ReadWrite)) {
         if (errorText)
             *errorText = PortOpenErrorText(portName, m_language);
@@ -52,7 +60,7 @@ bool CommLink::OpenPort(const QString& portName, qint32 baud, quint8 parity, QSt
     const QSerialPort::Parity wanted = parity == 1   ? QSerialPort::OddParity
                                        : parity == 2 ? QSerialPort::EvenParity
                                                      : QSerialPort::NoParity;
-    if (parity <= 2 && wanted != QSerialPort::NoParity && !m_port->setParity(wanted))
+    if (parityGiven && wanted != QSerialPort::NoParity && !m_port->setParity(wanted))
         qWarning("Port %s: parity not applied (%s)", qPrintable(portName), qPrintable(m_port->errorString()));
     if (!m_port->setDataTerminalReady(true) || !m_port->setRequestToSend(false))
         qWarning("Port %s: DTR/RTS not applied (%s)", qPrintable(portName),
@@ -64,6 +72,14 @@ bool CommLink::OpenPort(const QString& portName, qint32 baud, quint8 parity, QSt
 void CommLink::ClosePort() {
     if (m_port->isOpen())
         m_port->close();
+}
+
+void CommLink::FlushAndClosePort() {
+    if (!m_port->isOpen())
+        return;
+    while (m_port->bytesToWrite() > 0 && m_port->waitForBytesWritten(FlushTimeoutMs)) {
+    }
+    m_port->close();
 }
 
 bool CommLink::IsPortOpen() const {

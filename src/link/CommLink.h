@@ -29,6 +29,8 @@ public:
     // `errorText` to the user's message in the current language.
     bool OpenPort(const QString& portName, qint32 baud, quint8 parity, QString* errorText);
     void ClosePort();
+    // Writes out what is still buffered for the port, then closes it.
+    void FlushAndClosePort();
     bool IsPortOpen() const;
     QSerialPort* port() { return m_port; }
 

@@ -36,6 +36,13 @@ void ConnectionStartup::InitCommPara() {
     PowerCommands& commands = m_link.commands();
     ReplyDecoder& decoder = m_link.decoder();
     SystemParaRecord& para = m_settings.Para;
+    // Nothing starts once the window is closing.
+    if (comm.StopWaiting())
+        return;
+    // Each wait lets a close, or a newer start-up (a lost port, the configuration dialog), in;
+    // this one then ends without another word to the supply.
+    const quint64 attempt = ++m_attempt;
+    const auto mayGoOn = [&] { return !comm.StopWaiting() && attempt == m_attempt; };
 
     CvMaxChanged = CvMaxChanged && comm.CommOnline();
     comm.ClosePort();
@@ -54,9 +61,16 @@ void ConnectionStartup::InitCommPara() {
     comm.ClearRxBuffer();
     if (opened) {
         comm.PumpWait(100);
+        if (!mayGoOn())
+            return;
         commands.SendPowerReadProductInfomation(StartupReplyWait);
-        if (decoder.ModelName.isEmpty())
+        if (!mayGoOn())
+            return;
+        if (decoder.ModelName.isEmpty()) {
             commands.SendPowerReadProductInfomation(StartupReplyWait);
+            if (!mayGoOn())
+                return;
+        }
         m_link.SetStatusBarModel();
         const int timingClass = decoder.TimingClass;
         comm.TimerCommTimeOut()->setInterval(TimingTable(TimingRow::CommTimeOutInterval, timingClass));
@@ -68,13 +82,19 @@ void ConnectionStartup::InitCommPara() {
                 commands.SendPowerSetCVMAX(para.CV_MAX, 0);
                 CvMaxChanged = false;
             }
-            commands.SendPowerReadOutputState(StartupReplyWait);
-            commands.SendPowerReadSenseState(StartupReplyWait);
-            commands.SendPowerReadCVMAX(StartupReplyWait);
-            commands.SendPowerReadCCMAX(StartupReplyWait);
+            using Read = void (PowerCommands::*)(int);
+            for (Read read : {&PowerCommands::SendPowerReadOutputState, &PowerCommands::SendPowerReadSenseState,
+                              &PowerCommands::SendPowerReadCVMAX, &PowerCommands::SendPowerReadCCMAX}) {
+                (commands.*read)(StartupReplyWait);
+                if (!mayGoOn())
+                    return;
+            }
             m_settings.WriteSystemPara();
-            commands.SendPowerReadPreSetVoltage(StartupReplyWait);
-            commands.SendPowerReadPreSetCurrent(StartupReplyWait);
+            for (Read read : {&PowerCommands::SendPowerReadPreSetVoltage, &PowerCommands::SendPowerReadPreSetCurrent}) {
+                (commands.*read)(StartupReplyWait);
+                if (!mayGoOn())
+                    return;
+            }
             commands.SendPowerSetRemoteState(true, 0);
             RemoteState = true;
             emit controlStatesRead(RemoteState, decoder.OutputState != 0, decoder.SenseState != 0);
@@ -94,8 +114,13 @@ void ConnectionStartup::InitCommPara() {
 }
 
 void ConnectionStartup::ReleaseInstrument() {
-    m_link.comm().SetStopWaiting();
+    CommLink& comm = m_link.comm();
+    comm.SetStopWaiting();
+    m_timer->stop();
+    m_polling.Stop();
     m_link.commands().SendPowerSetRemoteState(false, 0);
+    // The line reaches the supply even when the program ends right after; nothing follows it.
+    comm.FlushAndClosePort();
 }
 
 void ConnectionStartup::onPortLost() {

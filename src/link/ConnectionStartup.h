@@ -22,7 +22,8 @@ public:
     QTimer* TimerSetCommPara() const { return m_timer; }
     void TimerSetCommParaTimer();
     void InitCommPara();
-    // The supply goes back to its front panel; pending waits end. For the main window's close.
+    // The supply goes back to its front panel and the port closes; pending waits end and no
+    // start-up follows. For the main window's close.
     void ReleaseInstrument();
 
     bool CvMaxChanged = false;
@@ -44,6 +45,8 @@ private:
     QTimer* m_timer;
     // After a lost port the start-up keeps retrying silently until the port is back.
     bool m_retryingLostPort = false;
+    // Counts start-ups, so one that resumes after a wait knows whether a newer one replaced it.
+    quint64 m_attempt = 0;
 };
 
 } // namespace qs

@@ -2,6 +2,7 @@
 
 #include "link/InstrumentLink.h"
 #include "link/ModelTable.h"
+#include "link/TimerUtil.h"
 #include "settings/SystemPara.h"
 
 #include <QTimer>
@@ -16,63 +17,82 @@ PollingCycle::PollingCycle(InstrumentLink& link, const SystemParaRecord& para, Q
 }
 
 void PollingCycle::SetFocusRead(int kind, int count) {
-    FocusReadKind = kind;
-    FocusReadCount = count;
+    m_focusReadKind = kind;
+    m_focusReadCount = count;
+}
+
+void PollingCycle::ResetCounters() {
+    m_pollStep = 0;
+    m_pollTickCount = 0;
+    m_dvmPollCount = 0;
+    SetFocusRead(0, 0);
 }
 
 void PollingCycle::Start() {
-    PollStep = 0;
+    m_pollStep = 0;
     m_timer->start();
-    PollingEnabled = true;
+    m_started = true;
 }
 
 void PollingCycle::Stop() {
-    PollingEnabled = false;
+    m_started = false;
     m_timer->stop();
 }
 
+void PollingCycle::Pause(PauseHolder holder) {
+    m_pausedBy.insert(holder);
+}
+
+void PollingCycle::Resume(PauseHolder holder) {
+    m_pausedBy.remove(holder);
+}
+
+void PollingCycle::Postpone(int delayMs) {
+    ResetTimer(m_timer, false, static_cast<unsigned>(qMax(0, delayMs)));
+}
+
 void PollingCycle::TimerAutoReadVCMTimer() {
-    if (!PollingEnabled || m_link.comm().ExpectedReplyType() != 0)
+    if (!PollingEnabled() || m_link.comm().ExpectedReplyType() != 0)
         return;
     const int timingClass = m_link.decoder().TimingClass;
-    ++PollTickCount;
+    ++m_pollTickCount;
     const int interval = TimingTable(
-        PollTickCount % 20 == 5 ? TimingRow::PollIntervalLong : TimingRow::PollInterval, timingClass);
+        m_pollTickCount % 20 == 5 ? TimingRow::PollIntervalLong : TimingRow::PollInterval, timingClass);
     if (m_timer->interval() != interval)
         m_timer->setInterval(interval);
 
     // The last steered poll also ends the steering.
     for (int kind = 1; kind <= 2; ++kind) {
-        if (FocusReadKind == kind && FocusReadCount > 0) {
-            PollStep = kind - 1;
-            --FocusReadCount;
+        if (m_focusReadKind == kind && m_focusReadCount > 0) {
+            m_pollStep = kind - 1;
+            --m_focusReadCount;
         }
-        if (FocusReadKind == kind && FocusReadCount == 0)
-            FocusReadKind = 0;
+        if (m_focusReadKind == kind && m_focusReadCount == 0)
+            m_focusReadKind = 0;
     }
 
     PowerCommands& commands = m_link.commands();
-    switch (PollStep) {
+    switch (m_pollStep) {
     case 0:
         commands.SendPowerReadMeasVoltage(0);
-        PollStep = 1;
+        m_pollStep = 1;
         break;
     case 1:
         commands.SendPowerReadMeasCurrent(0);
-        PollStep = 2;
+        m_pollStep = 2;
         break;
     case 2:
-        ++DvmPollCount;
-        if (m_para.AllowTrackDVMCurve || DvmPollCount % 10 == 1) {
+        ++m_dvmPollCount;
+        if (m_para.AllowTrackDVMCurve || m_dvmPollCount % 10 == 1) {
             commands.SendPowerReadMeasDVM(0);
-            PollStep = 0;
+            m_pollStep = 0;
         } else {
             commands.SendPowerReadMeasVoltage(0);
-            PollStep = 1;
+            m_pollStep = 1;
         }
         break;
     default:
-        PollStep = 0;
+        m_pollStep = 0;
         break;
     }
 }

@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
-#include <cstdlib>
-#include <string>
+#include <charconv>
+#include <cmath>
 
 namespace qs {
 
@@ -67,19 +67,22 @@ double ConvRevDataToNumericalValue(const QByteArray& reply, int lastIndex) {
         ++n;
     if (n == 0 || !isPlainDecimal(data, n))
         return 0.0;
-    char small[64];
-    std::string large;
-    const char* text;
-    if (n < static_cast<int>(sizeof small)) {
-        memcpy(small, data, static_cast<size_t>(n));
-        small[n] = '\0';
-        text = small;
-    } else {
-        large.assign(data, static_cast<size_t>(n));
-        text = large.c_str();
-    }
-    // strtod follows the C locale, which the program never changes: "." is the point.
-    return std::strtod(text, nullptr);
+    // from_chars never looks at the C locale, which Qt sets from the user's environment; it
+    // takes neither blanks nor a plus sign, which the check above allowed.
+    const char* first = data;
+    const char* last = data + n;
+    while (first < last && *first == ' ')
+        ++first;
+    while (last > first && last[-1] == ' ')
+        --last;
+    if (first < last && *first == '+')
+        ++first;
+    double value = 0.0;
+    const std::from_chars_result result = std::from_chars(first, last, value);
+    // Out of the range of a double (1e400, thousands of digits) is no number either.
+    if (result.ec != std::errc() || result.ptr != last || !std::isfinite(value))
+        return 0.0;
+    return value;
 }
 
 bool CheckRevDataValidValue(const QByteArray& reply, int lastIndex) {

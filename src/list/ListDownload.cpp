@@ -13,17 +13,12 @@ namespace qs {
 namespace {
 constexpr int AreaSetWait = 500;
 constexpr int IdleWait = 200;
-
-// Clears a flag however the scope is left (a wait may end in the middle of a close).
-struct TalkGuard {
-    bool& flag;
-    explicit TalkGuard(bool& f) : flag(f) { flag = true; }
-    ~TalkGuard() { flag = false; }
-};
 } // namespace
 
-ListDownload::ListDownload(InstrumentLink& link, PollingCycle& polling, ListPageHost& host, QObject* parent)
-    : QObject(parent), m_link(link), m_polling(polling), m_host(host), m_timer(new QTimer(this)) {
+ListDownload::ListDownload(InstrumentLink& link, PollingCycle& polling, SupplyActivity& activity,
+                           ListPageHost& host, QObject* parent)
+    : QObject(parent), m_link(link), m_polling(polling), m_activity(activity), m_host(host),
+      m_timer(new QTimer(this)) {
     m_timer->setObjectName(QStringLiteral("TimerProgram"));
     connect(m_timer, &QTimer::timeout, this, &ListDownload::TimerProgramTimer);
 }
@@ -32,14 +27,15 @@ int ListDownload::timing(int row) const {
     return TimingTable(static_cast<TimingRow>(row), m_link.decoder().TimingClass);
 }
 
-int ListDownload::areaQuery() {
+int ListDownload::areaQuery(SupplyActivity::Token token) {
     ReplyDecoder& decoder = m_link.decoder();
     decoder.ListAreaReply = -1;
-    m_polling.SetPollingEnabled(false);
+    m_polling.Pause(token);
     // A poll still waiting for its answer finishes first, so the next line is ours.
     m_link.comm().PumpWaitIdle(IdleWait);
-    m_link.commands().SendPowerReadListArea(timing(int(TimingRow::ListAreaReplyWait)));
-    m_polling.SetPollingEnabled(true);
+    if (m_activity.MayGoOn(token))
+        m_link.commands().SendPowerReadListArea(timing(int(TimingRow::ListAreaReplyWait)));
+    m_polling.Resume(token);
     return decoder.ListAreaReply;
 }
 
@@ -48,18 +44,30 @@ void ListDownload::areaSet(int fileCount) {
     m_link.comm().PumpWait(AreaSetWait);
 }
 
+void ListDownload::finish(SupplyActivity::Token token) {
+    m_polling.Resume(token);
+    m_activity.End(token);
+}
+
 void ListDownload::ButtonProgramSetAreaModeClick() {
-    if (m_talking || isTransferring())
+    if (!m_activity.IsIdle())
         return;
     if (m_link.comm().MessageDlgCommFailed())
         return;
     if (m_host.ask(ListMessage::AreaChangeQuestion) == ListAnswer::No)
         return;
-    TalkGuard guard(m_talking);
+    const SupplyActivity::Token token = m_activity.Begin(ActivityKind::ListDownload);
+    if (!token)
+        return;
     const int fileCount = m_host.runSelection().fileCount;
-    m_polling.SetPollingEnabled(false);
+    m_polling.Pause(token);
     areaSet(fileCount);
-    switch (JudgeAreaSetting(areaQuery(), fileCount)) {
+    const int reply = m_activity.MayGoOn(token) ? areaQuery(token) : -1;
+    const bool goOn = m_activity.MayGoOn(token);
+    finish(token);
+    if (!goOn)
+        return;
+    switch (JudgeAreaSetting(reply, fileCount)) {
     case AreaSetResult::Done:
         break;
     case AreaSetResult::SettingError:
@@ -72,28 +80,52 @@ void ListDownload::ButtonProgramSetAreaModeClick() {
 }
 
 void ListDownload::ButtonProgramDownloadFileClick() {
-    if (m_talking || isTransferring())
+    if (!m_activity.IsIdle())
         return;
     if (m_link.comm().MessageDlgCommFailed())
         return;
-    TalkGuard guard(m_talking);
+    const SupplyActivity::Token token = m_activity.Begin(ActivityKind::ListDownload);
+    if (!token)
+        return;
+    // Every wait and question below pumps events: a close or a Stop may end the download there.
+    const auto abandon = [&] {
+        const bool goOn = m_activity.MayGoOn(token);
+        if (!goOn)
+            finish(token);
+        return !goOn;
+    };
     const ListRunSelection selection = m_host.runSelection();
     const int fileCount = selection.fileCount;
-    int reply = areaQuery();
+    int reply = areaQuery(token);
+    if (abandon())
+        return;
     if (reply == 0) {
-        if (m_host.ask(ListMessage::AreaNotSetQuestion) == ListAnswer::No)
+        const ListAnswer answer = m_host.ask(ListMessage::AreaNotSetQuestion);
+        if (abandon())
             return;
+        if (answer == ListAnswer::No)
+            return finish(token);
         areaSet(fileCount);
-        reply = areaQuery();
+        if (abandon())
+            return;
+        reply = areaQuery(token);
+        if (abandon())
+            return;
     }
     if (reply <= 0) {
+        finish(token);
         m_host.showError(ListMessage::NoAnswerError);
         return;
     }
     if (reply != fileCount) {
-        if (m_host.ask(ListMessage::AreaDiffersQuestion) != ListAnswer::Yes)
+        const ListAnswer answer = m_host.ask(ListMessage::AreaDiffersQuestion);
+        if (abandon())
             return;
+        if (answer != ListAnswer::Yes)
+            return finish(token);
         areaSet(fileCount);
+        if (abandon())
+            return;
     }
 
     PowerCommands& commands = m_link.commands();
@@ -101,21 +133,25 @@ void ListDownload::ButtonProgramDownloadFileClick() {
     commands.SendPowerSetListMode(RunModeWord(selection.runOption), 0);
     commands.SendPowerSetListStepCount(selection.stepCount, 0);
 
+    m_token = token;
     ListFirstStep = ListArea::FirstRowOfFile(selection.runFileIndex, fileCount);
     ListLastStep = ListFirstStep + selection.stepCount - 1;
     ListCurrentStep = ListFirstStep;
-    m_host.setGauge(true, 0);
-    m_host.setActivity(ListActivity::Downloading);
-    m_polling.SetPollingEnabled(false);
+    m_host.setGauge(token, true, 0);
+    m_host.lockWindow(token, ActivityKind::ListDownload);
+    m_polling.Pause(token);
     ResetTimer(m_timer, true, static_cast<unsigned>(timing(int(TimingRow::ListDownloadInterval))));
 }
 
 void ListDownload::TimerProgramTimer() {
+    if (!m_activity.MayGoOn(m_token)) {
+        m_timer->stop();
+        return;
+    }
     if (ListCurrentStep > ListLastStep) {
         m_timer->stop();
-        m_host.setGauge(false, 0);
-        m_host.setActivity(ListActivity::Idle);
-        m_polling.SetPollingEnabled(true);
+        m_host.setGauge(m_token, false, 0);
+        finish(m_token);
         return;
     }
     const int row = ListCurrentStep;
@@ -123,7 +159,7 @@ void ListDownload::TimerProgramTimer() {
     const ListStepValues step = m_host.stepValues(row);
     m_link.commands().SendPowerSetListVoltageCurrentWidth(row - ListFirstStep + 1, step.volts, step.amperes,
                                                           DownloadWidthMs(step.seconds), 0);
-    m_host.setGauge(true, double(row - ListFirstStep + 1) / double(ListLastStep - ListFirstStep + 1));
+    m_host.setGauge(m_token, true, double(row - ListFirstStep + 1) / double(ListLastStep - ListFirstStep + 1));
     ListCurrentStep = row + 1;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QObject>
+#include "link/SupplyActivity.h"
 
+#include <QObject>
 #include <QTimer>
 
 namespace qs {
@@ -12,11 +13,13 @@ class PollingCycle;
 
 // Moves one file of the LIST table into the supply: checks and sets the supply's area mode,
 // announces the file (number, run mode, step count), then sends one step line per tick of
-// TimerProgram with the polling paused. Nothing is read back during the transfer.
+// TimerProgram with the polling paused. Nothing is read back during the transfer. The supply
+// is this activity's from the click to the last line; any wait in between may end it.
 class ListDownload : public QObject {
     Q_OBJECT
 public:
-    ListDownload(InstrumentLink& link, PollingCycle& polling, ListPageHost& host, QObject* parent = nullptr);
+    ListDownload(InstrumentLink& link, PollingCycle& polling, SupplyActivity& activity, ListPageHost& host,
+                 QObject* parent = nullptr);
 
     QTimer* TimerProgram() const { return m_timer; }
     bool isTransferring() const { return m_timer->isActive(); }
@@ -31,16 +34,17 @@ public:
 
 private:
     // "LIST:AREA?" with the polling paused; the answer lands in the decoder's ListAreaReply.
-    int areaQuery();
+    int areaQuery(SupplyActivity::Token token);
     void areaSet(int fileCount);
+    void finish(SupplyActivity::Token token);
     int timing(int row) const;
 
     InstrumentLink& m_link;
     PollingCycle& m_polling;
+    SupplyActivity& m_activity;
     ListPageHost& m_host;
     QTimer* m_timer;
-    // A conversation with the supply is under way (its waits let clicks through).
-    bool m_talking = false;
+    SupplyActivity::Token m_token = 0;
 };
 
 } // namespace qs

@@ -9,6 +9,7 @@
 #include "list/ProgramPara.h"
 #include "list/XlsxSheet.h"
 #include "panel/FrontPanelContext.h"
+#include "panel/PanelLock.h"
 #include "panel/QuickSetPanel.h"
 #include "plot/StripChart.h"
 #include "settings/IniFile.h"
@@ -59,10 +60,16 @@ ListPage::ListPage(FrontPanelContext& context, QWidget* programSetPanel, QWidget
       m_run(new ListRunPanel(programRunPanel)),
       m_openFile([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
     setObjectName(QStringLiteral("ListPage"));
-    m_download = new ListDownload(context.link, context.polling, *this, this);
-    m_player = new ListRun(context.link, *this, this);
+    m_download = new ListDownload(context.link, context.polling, context.activity, *this, this);
+    m_player = new ListRun(context.link, context.activity, *this, this);
     InitAutoProgramGrd();
     connectControls();
+    connect(&context.activity, &SupplyActivity::changed, this, &ListPage::updateRunButtons);
+    updateRunButtons();
+}
+
+QList<QWidget*> ListPage::LockableControls() const {
+    return {m_run->parentWidget(), m_set->parentWidget(), m_run->PanelProgramRunOption};
 }
 
 ListPage::~ListPage() = default;
@@ -365,33 +372,26 @@ void ListPage::showRow(int row) {
     grid->setTopStep(row);
 }
 
-void ListPage::setActivity(ListActivity activity) {
-    QuickSetPanel& panel = m_ctx.quickSet;
-    ListRunPanel& r = *m_run;
-    switch (activity) {
-    case ListActivity::Downloading:
-        panel.LockFormControls(false, {r.parentWidget()});
-        r.ButtonProgramRun->setEnabled(false);
-        break;
-    case ListActivity::Running:
-        panel.LockFormControls(false, {r.parentWidget(), panel.controls().iPlotPower});
-        r.ButtonProgramRun->setEnabled(false);
-        r.ButtonProgramStop->setEnabled(true);
-        break;
-    case ListActivity::Idle:
-        panel.LockFormControls(true);
-        r.ButtonProgramRun->setEnabled(true);
-        // The end of a download leaves Stop to a run that was started beside it.
-        r.ButtonProgramStop->setEnabled(m_player->isRunning());
-        break;
-    }
-    const bool idle = activity == ListActivity::Idle;
-    r.ButtonProgramSetAreaMode->setEnabled(idle);
-    r.ButtonProgramDownloadFile->setEnabled(idle);
+void ListPage::lockWindow(SupplyActivity::Token token, ActivityKind kind) {
+    // A run leaves the plot usable; a download locks it too.
+    QList<QWidget*> exempt{m_run->parentWidget()};
+    if (kind == ActivityKind::ListRun)
+        exempt.append(m_ctx.quickSet.controls().iPlotPower);
+    m_ctx.lock.Lock(token, exempt);
 }
 
-void ListPage::setGauge(bool visible, double fraction) {
-    m_ctx.quickSet.SetGaugeProgressPara(visible, fraction);
+void ListPage::updateRunButtons() {
+    const ActivityKind current = m_ctx.activity.Current();
+    const bool idle = current == ActivityKind::None;
+    ListRunPanel& r = *m_run;
+    r.ButtonProgramSetAreaMode->setEnabled(idle);
+    r.ButtonProgramDownloadFile->setEnabled(idle);
+    r.ButtonProgramRun->setEnabled(idle);
+    r.ButtonProgramStop->setEnabled(current == ActivityKind::ListRun);
+}
+
+void ListPage::setGauge(SupplyActivity::Token token, bool visible, double fraction) {
+    m_ctx.lock.SetGaugeProgressPara(token, visible, fraction);
 }
 
 void ListPage::showSetPoint(double volts, double amperes) {

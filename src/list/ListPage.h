@@ -1,6 +1,7 @@
 #pragma once
 
 #include "list/ListPageHost.h"
+#include "panel/PageFeature.h"
 #include "settings/UiLanguage.h"
 
 #include <QList>
@@ -34,7 +35,7 @@ struct TestLimitFields {
 // The LIST page: the table and its editing panel, the area mode, batch editing, the settings
 // section ProgramPara, the spreadsheet export, and the run panel that downloads a file into the
 // supply (ListDownload) or plays it from the PC (ListRun).
-class ListPage : public QObject, private ListPageHost {
+class ListPage : public QObject, public PageFeature, private ListPageHost {
     Q_OBJECT
 public:
     ListPage(FrontPanelContext& context, QWidget* programSetPanel, QWidget* programRunPanel,
@@ -54,6 +55,11 @@ public:
     void ButtonProgramBatchClearClick();
     void AdvStringGridProgramEditingDone(int row, int column);
 
+    void ReadSettings(const QString& fileName) override { ReadProgramPara(fileName); }
+    bool WriteSettings(const QString& fileName) override { return WriteProgramPara(fileName); }
+    void LimitsChanged(double, double) override { SetListTestVoltageCurrentMAXPara(); }
+    QList<QWidget*> LockableControls() const override;
+
     // `fileName` empty: the settings file of the program.
     void ReadProgramPara(const QString& fileName = QString());
     bool WriteProgramPara(const QString& fileName = QString());
@@ -65,7 +71,7 @@ public:
     // How the written spreadsheet is opened; QDesktopServices::openUrl unless replaced.
     void setFileOpener(std::function<bool(const QUrl&)> opener) { m_openFile = std::move(opener); }
 
-    void ChangeLanguage(UiLanguage language);
+    void ChangeLanguage(UiLanguage language) override;
 
     // Area mode index m and its file count F.
     int areaMode() const;
@@ -76,13 +82,15 @@ private:
     ListStepValues stepValues(int row) const override;
     int currentRow() const override;
     void showRow(int row) override;
-    void setActivity(ListActivity activity) override;
-    void setGauge(bool visible, double fraction) override;
+    void lockWindow(SupplyActivity::Token token, ActivityKind kind) override;
+    void setGauge(SupplyActivity::Token token, bool visible, double fraction) override;
     void showSetPoint(double volts, double amperes) override;
     ListAnswer ask(ListMessage question) override;
     void showError(ListMessage error) override;
 
     void connectControls();
+    // The run panel's buttons follow what the supply is busy with.
+    void updateRunButtons();
     QString settingsPath(const QString& fileName) const;
     void fillNumbers(QComboBox* box, int first, int last);
 

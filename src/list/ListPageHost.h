@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/SupplyActivity.h"
 #include "list/ListSteps.h"
 #include "list/ListTexts.h"
 
@@ -14,7 +15,6 @@ struct ListRunSelection {
     int runOption = 0;     // 1 step, 2 continuous, 3 loop; 0 none selected
 };
 
-enum class ListActivity { Idle, Downloading, Running };
 enum class ListAnswer { Yes, No, Other };
 
 // What the LIST download and run ask of the page that shows them. The page owns the widgets;
@@ -28,9 +28,10 @@ public:
     virtual int currentRow() const = 0;
     // Makes `row` the grid's current row and its top visible row.
     virtual void showRow(int row) = 0;
-    // Locks or unlocks the window and sets the run panel's buttons for the activity.
-    virtual void setActivity(ListActivity activity) = 0;
-    virtual void setGauge(bool visible, double fraction) = 0;
+    // Locks the window for the activity `token` (a download or a run, by its kind); its end
+    // unlocks it.
+    virtual void lockWindow(SupplyActivity::Token token, ActivityKind kind) = 0;
+    virtual void setGauge(SupplyActivity::Token token, bool visible, double fraction) = 0;
     // The front panel shows the set point being played (nothing is sent).
     virtual void showSetPoint(double volts, double amperes) = 0;
     virtual ListAnswer ask(ListMessage question) = 0;

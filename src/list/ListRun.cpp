@@ -13,8 +13,8 @@ constexpr int SingleStepOption = 1;
 constexpr int LoopOption = 3;
 } // namespace
 
-ListRun::ListRun(InstrumentLink& link, ListPageHost& host, QObject* parent)
-    : QObject(parent), m_link(link), m_host(host), m_timer(new QTimer(this)) {
+ListRun::ListRun(InstrumentLink& link, SupplyActivity& activity, ListPageHost& host, QObject* parent)
+    : QObject(parent), m_link(link), m_activity(activity), m_host(host), m_timer(new QTimer(this)) {
     m_timer->setObjectName(QStringLiteral("TimerProgramRun"));
     // Hold times are the point of a run: the timer must never fire early.
     m_timer->setTimerType(Qt::PreciseTimer);
@@ -22,12 +22,14 @@ ListRun::ListRun(InstrumentLink& link, ListPageHost& host, QObject* parent)
 }
 
 void ListRun::ButtonProgramRunClick() {
-    if (m_running)
+    if (!m_activity.IsIdle())
         return;
     if (m_link.comm().MessageDlgCommFailed())
         return;
-    m_running = true;
-    m_host.setActivity(ListActivity::Running);
+    m_token = m_activity.Begin(ActivityKind::ListRun);
+    if (!m_token)
+        return;
+    m_host.lockWindow(m_token, ActivityKind::ListRun);
 
     const ListRunSelection selection = m_host.runSelection();
     m_runOption = selection.runOption;
@@ -39,11 +41,15 @@ void ListRun::ButtonProgramRunClick() {
         ListCurrentStep = current; // single steps go on from the selected row
     else
         m_host.showRow(ListCurrentStep);
-    m_host.setGauge(true, 0);
+    m_host.setGauge(m_token, true, 0);
     ResetTimer(m_timer, true, StartDelayMs);
 }
 
 void ListRun::TimerProgramRunTimer() {
+    if (!m_activity.MayGoOn(m_token)) {
+        m_timer->stop();
+        return;
+    }
     if (ListCurrentStep > ListLastStep) {
         if (m_runOption != LoopOption) {
             ButtonProgramStopClick();
@@ -57,7 +63,7 @@ void ListRun::TimerProgramRunTimer() {
     const int hold = RunHoldMs(step.seconds);
     m_host.showSetPoint(step.volts, step.amperes);
     m_link.commands().SendPowerSetVoltageCurrent(step.volts, step.amperes, 0);
-    m_host.setGauge(true, double(row - ListFirstStep + 1) / double(ListLastStep - ListFirstStep + 1));
+    m_host.setGauge(m_token, true, double(row - ListFirstStep + 1) / double(ListLastStep - ListFirstStep + 1));
     ListCurrentStep = row + 1;
     if (m_runOption == SingleStepOption) {
         ButtonProgramStopClick();
@@ -68,10 +74,12 @@ void ListRun::TimerProgramRunTimer() {
 }
 
 void ListRun::ButtonProgramStopClick() {
+    // Stops this run only; a stray Stop leaves another activity alone.
+    if (!m_activity.IsCurrent(m_token))
+        return;
     m_timer->stop();
-    m_running = false;
-    m_host.setGauge(false, 0);
-    m_host.setActivity(ListActivity::Idle);
+    m_host.setGauge(m_token, false, 0);
+    m_activity.End(m_token);
 }
 
 } // namespace qs

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QObject>
+#include "link/SupplyActivity.h"
 
+#include <QObject>
 #include <QTimer>
 
 namespace qs {
@@ -17,10 +18,10 @@ class ListRun : public QObject {
 public:
     static constexpr int StartDelayMs = 200;
 
-    ListRun(InstrumentLink& link, ListPageHost& host, QObject* parent = nullptr);
+    ListRun(InstrumentLink& link, SupplyActivity& activity, ListPageHost& host, QObject* parent = nullptr);
 
     QTimer* TimerProgramRun() const { return m_timer; }
-    bool isRunning() const { return m_running; }
+    bool isRunning() const { return m_activity.IsCurrent(m_token); }
 
     void ButtonProgramRunClick();
     void TimerProgramRunTimer();
@@ -32,10 +33,11 @@ public:
 
 private:
     InstrumentLink& m_link;
+    SupplyActivity& m_activity;
     ListPageHost& m_host;
     QTimer* m_timer;
     int m_runOption = 0;
-    bool m_running = false;
+    SupplyActivity::Token m_token = 0;
 };
 
 } // namespace qs

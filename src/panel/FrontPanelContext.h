@@ -10,17 +10,22 @@ namespace qs {
 
 class ConnectionStartup;
 class InstrumentLink;
+class PanelLock;
 class PollingCycle;
 class QuickSetPanel;
+class SupplyActivity;
 class SystemSettings;
 
 // What the features of the main window's pages share: the settings, the link with its polling
-// and start-up, the quick-set panel, and the current language. Owned by the main window.
+// and start-up, the owner of what the supply is busy with, the panel lock and gauge, the
+// quick-set panel, and the current language. Owned by the main window.
 struct FrontPanelContext {
     SystemSettings& settings;
     InstrumentLink& link;
     PollingCycle& polling;
     ConnectionStartup& startup;
+    SupplyActivity& activity;
+    PanelLock& lock;
     QuickSetPanel& quickSet;
     std::function<UiLanguage()> language;
     // The window that owns modal boxes and dialogs.

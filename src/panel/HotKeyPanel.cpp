@@ -3,7 +3,6 @@
 #include "link/InstrumentLink.h"
 #include "link/ModelTable.h"
 #include "link/PollingCycle.h"
-#include "link/TimerUtil.h"
 #include "panel/FrontPanelContext.h"
 #include "panel/KeyPanelGeometry.h"
 #include "panel/QuickSetPanel.h"
@@ -52,8 +51,17 @@ QPushButton* HotKeyPanel::button(int key) const {
     return m_buttons[key - 1];
 }
 
-void HotKeyPanel::ReadHotKeyPara() {
-    m_presets.ReadHotKeyPara(m_context.settings);
+void HotKeyPanel::ReadSettings(const QString& fileName) {
+    ReadHotKeyPara(fileName);
+    SetHotKeyPara();
+}
+
+QList<QWidget*> HotKeyPanel::LockableControls() const {
+    return {m_panel};
+}
+
+void HotKeyPanel::ReadHotKeyPara(const QString& fileName) {
+    m_presets.ReadHotKeyPara(m_context.settings, fileName);
 }
 
 void HotKeyPanel::SetHotKeyPara() {
@@ -61,8 +69,8 @@ void HotKeyPanel::SetHotKeyPara() {
         m_buttons[key - 1]->setText(m_presets.HotKeyText(key));
 }
 
-void HotKeyPanel::WriteHotKeyPara() {
-    m_presets.WriteHotKeyPara(m_context.settings);
+bool HotKeyPanel::WriteHotKeyPara() {
+    return m_presets.WriteHotKeyPara(m_context.settings);
 }
 
 void HotKeyPanel::ButtonHotKeyMouseDown(int key, Qt::MouseButton button) {
@@ -97,10 +105,8 @@ void HotKeyPanel::RunHotKeyClick() {
         ParseHotKeyText(m_presets.HotKeyText(m_selectedHotKey), m_context.settings.Separators);
     m_context.quickSet.SetInphaseVoltageCurrent(values.volts, values.amperes);
     // The next polls start at the voltage, soon after the new set points.
-    m_context.polling.PollStep = 0;
-    ResetTimer(m_context.polling.TimerAutoReadVCM(), false,
-               static_cast<unsigned>(
-                   TimingTable(TimingRow::KnobSetPollDelay, m_context.link.decoder().TimingClass)));
+    m_context.polling.RestartAtVoltage();
+    m_context.polling.Postpone(TimingTable(TimingRow::KnobSetPollDelay, m_context.link.decoder().TimingClass));
     // Sent as parsed: the supply applies its own limits.
     m_context.link.commands().SendPowerSetVoltageCurrent(values.volts, values.amperes, 0);
 }

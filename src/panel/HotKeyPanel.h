@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panel/HotKeyPresets.h"
+#include "panel/PageFeature.h"
 
 #include <QObject>
 
@@ -15,8 +16,9 @@ namespace qs {
 struct FrontPanelContext;
 
 // The ten hot keys of the quick-set page: a left click applies the preset to the supply at
-// once, a right press opens the editor. Fills `PanelHotKeyMain`.
-class HotKeyPanel : public QObject {
+// once, a right press opens the editor. Fills `PanelHotKeyMain`. Its section of the settings
+// file is written by the editor's OK only, so a close or a configuration save writes nothing.
+class HotKeyPanel : public QObject, public PageFeature {
     Q_OBJECT
 public:
     HotKeyPanel(FrontPanelContext& context, QFrame* panel);
@@ -25,9 +27,12 @@ public:
     QPushButton* button(int key) const;
     int SelectedHotKey() const { return m_selectedHotKey; }
 
-    void ReadHotKeyPara();
+    void ReadSettings(const QString& fileName) override;
+    QList<QWidget*> LockableControls() const override;
+
+    void ReadHotKeyPara(const QString& fileName = QString());
     void SetHotKeyPara();
-    void WriteHotKeyPara();
+    bool WriteHotKeyPara();
 
     void ButtonHotKeyMouseDown(int key, Qt::MouseButton button);
     void ButtonHotKeyClick(int key);

@@ -52,8 +52,8 @@ QString HotKeyPresets::KeyName(int key) {
     return QStringLiteral("HotKey%1").arg(key);
 }
 
-void HotKeyPresets::ReadHotKeyPara(const SystemSettings& settings) {
-    const IniFile ini(settings.ConfigFilePath);
+void HotKeyPresets::ReadHotKeyPara(const SystemSettings& settings, const QString& fileName) {
+    const IniFile ini(fileName.isEmpty() ? settings.ConfigFilePath : fileName);
     for (int key = 1; key <= Count; ++key) {
         const QString stored = ini.readString(SectionName(), KeyName(key), QStringLiteral("0V/0A"));
         m_texts[indexOf(key)] = NormaliseStoredHotKeyText(stored, settings.Separators);

@@ -35,7 +35,8 @@ public:
     const QString& HotKeyText(int key) const;
     void SetHotKeyText(int key, const QString& text);
 
-    void ReadHotKeyPara(const SystemSettings& settings);
+    // `fileName` empty: the program's settings file.
+    void ReadHotKeyPara(const SystemSettings& settings, const QString& fileName = QString());
     // All ten keys in one save; false when the file could not be written.
     bool WriteHotKeyPara(const SystemSettings& settings) const;
 

@@ -74,7 +74,18 @@ KeypadPanel::KeypadPanel(FrontPanelContext& context, QFrame* panel)
     m_affirm->setProperty("keypadAffirm", true);
     connect(m_affirm, &QPushButton::clicked, this, &KeypadPanel::ButtonCustomSetValueAffirmClick);
 
-    context.quickSet.setKeypadControls(m_display, m_voltage, m_current);
+    // The display follows the set point of its choice, whoever set it.
+    QuickSetPanel& quickSet = context.quickSet;
+    connect(&quickSet, &QuickSetPanel::voltageSetPointShown, this, [this](double volts) {
+        if (m_voltage->isChecked())
+            m_display->display(volts);
+    });
+    connect(&quickSet, &QuickSetPanel::currentSetPointShown, this, [this](double amperes) {
+        if (m_current->isChecked())
+            m_display->display(amperes);
+    });
+    connect(&quickSet, &QuickSetPanel::setPointsShown, this,
+            [this](double volts, double amperes) { m_display->display(m_voltage->isChecked() ? volts : amperes); });
 
     panel->installEventFilter(this);
     FormResize();
@@ -88,6 +99,14 @@ QPushButton* KeypadPanel::button(int key) const {
 
 QString KeypadPanel::separator() const {
     return m_context.settings.Separators.SystemDecimalSeparator;
+}
+
+void KeypadPanel::ReadSettings(const QString&) {
+    ShowDecimalSeparator();
+}
+
+QList<QWidget*> KeypadPanel::LockableControls() const {
+    return {m_panel};
 }
 
 void KeypadPanel::ShowDecimalSeparator() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panel/KeypadEntry.h"
+#include "panel/PageFeature.h"
 
 #include <QObject>
 
@@ -19,7 +20,7 @@ class SevenSegmentDisplay;
 // The numeric keypad of the quick-set page: digits and the decimal separator build a number,
 // the radio pair picks the voltage or the current knob, and confirm hands the displayed number
 // to that knob as if the user had turned it there. Fills `PanelCustomSetValueMain`.
-class KeypadPanel : public QObject {
+class KeypadPanel : public QObject, public PageFeature {
     Q_OBJECT
 public:
     static constexpr int KeyCount = 12;
@@ -36,7 +37,9 @@ public:
     QPushButton* button(int key) const;
     QPushButton* affirmButton() const { return m_affirm; }
 
-    // The separator key shows the system's decimal separator.
+    // The separator key shows the system's decimal separator, read with the settings.
+    void ReadSettings(const QString& fileName) override;
+    QList<QWidget*> LockableControls() const override;
     void ShowDecimalSeparator();
 
     // Key 1..12: the digit keys, cancel (4) and the separator (12).

@@ -11,11 +11,7 @@
 #include "widgets/SevenSegmentDisplay.h"
 #include "widgets/SwitchButton.h"
 
-#include <QProgressBar>
-#include <QRadioButton>
 #include <QTimer>
-
-#include <cmath>
 
 namespace qs {
 
@@ -36,8 +32,8 @@ QuickSetPanel::QuickSetPanel(const QuickSetControls& controls, InstrumentLink& l
     connect(m_c.ImageSenseState, &SwitchButton::pressed, this, &QuickSetPanel::ImageSenseStateMouseDown);
 
     ReplyDecoder& decoder = m_link.decoder();
-    connect(&decoder, &ReplyDecoder::presetVoltageRead, this, &QuickSetPanel::showPresetVoltage);
-    connect(&decoder, &ReplyDecoder::presetCurrentRead, this, &QuickSetPanel::showPresetCurrent);
+    connect(&decoder, &ReplyDecoder::presetVoltageRead, this, &QuickSetPanel::ShowVoltageSetPoint);
+    connect(&decoder, &ReplyDecoder::presetCurrentRead, this, &QuickSetPanel::ShowCurrentSetPoint);
     connect(&decoder, &ReplyDecoder::measuredVoltageRead, this,
             [this](double volts, quint32) { m_c.iAnalogVoltageRealValue->display(volts); });
     connect(&decoder, &ReplyDecoder::measuredCurrentRead, this,
@@ -55,20 +51,12 @@ QuickSetPanel::QuickSetPanel(const QuickSetControls& controls, InstrumentLink& l
             });
 }
 
-void QuickSetPanel::setKeypadControls(SevenSegmentDisplay* display, QRadioButton* voltage,
-                                      QRadioButton* current) {
-    m_c.iAnalogCustomSetValue = display;
-    m_c.RadioButtonCustomSetValueVoltage = voltage;
-    m_c.RadioButtonCustomSetValueCurrent = current;
-}
-
 void QuickSetPanel::SetKnobVoltagePara() {
     Knob* knob = m_c.iKnobVoltage;
     knob->setArrowStep(m_para.CV_DirectKey / 2);
     knob->setPageStep(m_para.CV_PageUpDown / 2);
     knob->setWheelStep(m_para.CV_MouseScroll);
     knob->setRange(0, m_para.CV_MAX);
-    emit voltageLimitsApplied(m_para.CV_MAX);
     if (m_c.iPlotPower)
         m_c.iPlotPower->setYRange(0, -3, m_para.CV_MAX + 6);
 }
@@ -85,22 +73,19 @@ void QuickSetPanel::SetKnobCurrentPara() {
     }
 }
 
-bool QuickSetPanel::customShowsVoltage() const {
-    return m_c.RadioButtonCustomSetValueVoltage && m_c.RadioButtonCustomSetValueVoltage->isChecked();
-}
-
 void QuickSetPanel::knobChangeFinished(Quantity quantity) {
     const bool voltage = quantity == Quantity::Voltage;
     Knob* knob = voltage ? m_c.iKnobVoltage : m_c.iKnobCurrent;
     const double position = knob->position();
-    (voltage ? m_c.iAnalogVoltageSetValue : m_c.iAnalogCurrentSetValue)->display(position);
-    QRadioButton* choice =
-        voltage ? m_c.RadioButtonCustomSetValueVoltage : m_c.RadioButtonCustomSetValueCurrent;
-    if (m_c.iAnalogCustomSetValue && choice && choice->isChecked())
-        m_c.iAnalogCustomSetValue->display(position);
+    if (voltage) {
+        m_c.iAnalogVoltageSetValue->display(position);
+        emit voltageSetPointShown(position);
+    } else {
+        m_c.iAnalogCurrentSetValue->display(position);
+        emit currentSetPointShown(position);
+    }
     m_polling.SetFocusRead(voltage ? 1 : 2, FocusReadPolls);
-    ResetTimer(m_polling.TimerAutoReadVCM(), false,
-               static_cast<unsigned>(TimingTable(TimingRow::KnobSetPollDelay, m_link.decoder().TimingClass)));
+    m_polling.Postpone(TimingTable(TimingRow::KnobSetPollDelay, m_link.decoder().TimingClass));
     if (voltage)
         m_link.commands().SendPowerSetVoltage(position, 0);
     else
@@ -114,19 +99,20 @@ void QuickSetPanel::iKnobCurrentPositionChangeFinished() {
     knobChangeFinished(Quantity::Current);
 }
 
-void QuickSetPanel::showPresetVoltage(double volts) {
+double QuickSetPanel::ShowVoltageSetPoint(double volts) {
     m_c.iKnobVoltage->setPosition(volts);
-    m_c.iAnalogVoltageSetValue->display(m_c.iKnobVoltage->position());
-    if (m_c.iAnalogCustomSetValue && customShowsVoltage())
-        m_c.iAnalogCustomSetValue->display(m_c.iKnobVoltage->position());
+    const double position = m_c.iKnobVoltage->position();
+    m_c.iAnalogVoltageSetValue->display(position);
+    emit voltageSetPointShown(position);
+    return position;
 }
 
-void QuickSetPanel::showPresetCurrent(double amperes) {
+double QuickSetPanel::ShowCurrentSetPoint(double amperes) {
     m_c.iKnobCurrent->setPosition(amperes);
-    m_c.iAnalogCurrentSetValue->display(m_c.iKnobCurrent->position());
-    if (m_c.iAnalogCustomSetValue && m_c.RadioButtonCustomSetValueCurrent &&
-        m_c.RadioButtonCustomSetValueCurrent->isChecked())
-        m_c.iAnalogCustomSetValue->display(m_c.iKnobCurrent->position());
+    const double position = m_c.iKnobCurrent->position();
+    m_c.iAnalogCurrentSetValue->display(position);
+    emit currentSetPointShown(position);
+    return position;
 }
 
 void QuickSetPanel::toggleSwitch(SwitchButton* image, bool& state, Qt::MouseButton button,
@@ -134,14 +120,14 @@ void QuickSetPanel::toggleSwitch(SwitchButton* image, bool& state, Qt::MouseButt
     if (button != Qt::LeftButton)
         return;
     image->setEnabled(false);
-    m_polling.PollStep = 0;
-    ResetTimer(m_polling.TimerAutoReadVCM(), false, SwitchPollDelay);
+    m_polling.RestartAtVoltage();
+    m_polling.Postpone(SwitchPollDelay);
     state = !state;
     // The picture changes before the command goes out: it shows what was asked for.
     SetImageControlState(image, state);
     (this->*send)(state);
-    m_polling.PollStep = 0;
-    ResetTimer(m_polling.TimerAutoReadVCM(), false, 0);
+    m_polling.RestartAtVoltage();
+    m_polling.Postpone(0);
     image->setEnabled(true);
 }
 
@@ -177,34 +163,12 @@ void QuickSetPanel::SetImageControlState(SwitchButton* image, bool on) {
 }
 
 void QuickSetPanel::SetInphaseVoltageCurrent(double volts, double amperes) {
+    // The displays show the values as given, even beyond the knobs' ranges.
     m_c.iKnobVoltage->setPosition(volts);
     m_c.iKnobCurrent->setPosition(amperes);
     m_c.iAnalogVoltageSetValue->display(volts);
     m_c.iAnalogCurrentSetValue->display(amperes);
-    if (m_c.iAnalogCustomSetValue)
-        m_c.iAnalogCustomSetValue->display(customShowsVoltage() ? volts : amperes);
-}
-
-void QuickSetPanel::LockFormControls(bool enable, const QList<QWidget*>& exempt) {
-    for (QWidget* control : m_lockable) {
-        if (control && !exempt.contains(control))
-            control->setEnabled(enable);
-    }
-    for (QWidget* control : exempt) {
-        if (control)
-            control->setEnabled(true);
-    }
-}
-
-int QuickSetPanel::GaugePercent(double fraction) {
-    return static_cast<int>(std::trunc(fraction * 100 + 0.5));
-}
-
-void QuickSetPanel::SetGaugeProgressPara(bool visible, double fraction) {
-    if (m_c.bsSkinGaugeProgramRun)
-        m_c.bsSkinGaugeProgramRun->setValue(GaugePercent(fraction));
-    if (m_c.PanelProgramRunGuage)
-        m_c.PanelProgramRunGuage->setVisible(visible);
+    emit setPointsShown(volts, amperes);
 }
 
 } // namespace qs

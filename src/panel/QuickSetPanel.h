@@ -1,12 +1,6 @@
 #pragma once
 
-#include <QList>
 #include <QObject>
-#include <QPointer>
-
-class QProgressBar;
-class QRadioButton;
-class QWidget;
 
 namespace qs {
 
@@ -33,16 +27,10 @@ struct QuickSetControls {
     SwitchButton* ImageOutputState = nullptr;
     SwitchButton* ImageSenseState = nullptr;
     StripChart* iPlotPower = nullptr;
-    QWidget* PanelProgramRunGuage = nullptr;
-    QProgressBar* bsSkinGaugeProgramRun = nullptr;
-    // The keypad's display and its voltage/current choice, where the keypad exists.
-    SevenSegmentDisplay* iAnalogCustomSetValue = nullptr;
-    QRadioButton* RadioButtonCustomSetValueVoltage = nullptr;
-    QRadioButton* RadioButtonCustomSetValueCurrent = nullptr;
 };
 
 // The supply's front panel on screen: knobs and switches send set points and states, the
-// read-outs follow the replies, long operations lock the panel and show their progress.
+// read-outs follow the replies.
 class QuickSetPanel : public QObject {
     Q_OBJECT
 public:
@@ -50,8 +38,6 @@ public:
                   ConnectionStartup& startup, const SystemParaRecord& para, QObject* parent = nullptr);
 
     const QuickSetControls& controls() const { return m_c; }
-    // The keypad's display and voltage/current choice, created after this panel.
-    void setKeypadControls(SevenSegmentDisplay* display, QRadioButton* voltage, QRadioButton* current);
 
     void SetKnobVoltagePara();
     void SetKnobCurrentPara();
@@ -62,36 +48,32 @@ public:
     void ImageSenseStateMouseDown(Qt::MouseButton button);
     void SetImageControlState(SwitchButton* image, bool on);
     void SetInphaseVoltageCurrent(double volts, double amperes);
-    // The controls that a long operation locks, in their order; `ImageRemoteState` is never among them.
-    void setLockableControls(const QList<QWidget*>& controls) { m_lockable = controls; }
-    void LockFormControls(bool enable, const QList<QWidget*>& exempt = {});
-    void SetGaugeProgressPara(bool visible, double fraction);
-
-    // Gauge value for a fraction 0..1: rounded to whole percent, halves up.
-    static int GaugePercent(double fraction);
+    // The voltage knob moves to `volts` (within its range) and its set-value display follows;
+    // returns the knob's position. Nothing is sent.
+    double ShowVoltageSetPoint(double volts);
+    double ShowCurrentSetPoint(double amperes);
 
 signals:
-    // The voltage-knob limits changed; fields that depend on CV_MAX follow (sweep, list, test).
-    void voltageLimitsApplied(double cvMax);
+    // A set-value display shows a new set point (the keypad's display follows its choice).
+    void voltageSetPointShown(double volts);
+    void currentSetPointShown(double amperes);
+    // Both at once (the keypad's display shows the voltage when that is its choice, else the current).
+    void setPointsShown(double volts, double amperes);
 
 private:
     enum class Quantity { Voltage, Current };
     void knobChangeFinished(Quantity quantity);
-    void showPresetVoltage(double volts);
-    void showPresetCurrent(double amperes);
     void toggleSwitch(SwitchButton* image, bool& state, Qt::MouseButton button,
                       void (QuickSetPanel::*send)(bool));
     void sendRemote(bool on);
     void sendOutput(bool on);
     void sendSense(bool on);
-    bool customShowsVoltage() const;
 
     QuickSetControls m_c;
     InstrumentLink& m_link;
     PollingCycle& m_polling;
     ConnectionStartup& m_startup;
     const SystemParaRecord& m_para;
-    QList<QWidget*> m_lockable;
 };
 
 } // namespace qs

@@ -1,11 +1,13 @@
 #include "panel/SetHotKeyForm.h"
 
 #include "panel/HotKeyPresets.h"
+#include "settings/FileTexts.h"
 #include "settings/SystemPara.h"
 #include "widgets/NumericField.h"
 
 #include <QFrame>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 
 namespace qs {
@@ -112,6 +114,7 @@ void SetHotKeyForm::FormCreate(UiLanguage language) {
 }
 
 void SetHotKeyForm::ChangeLanguage(UiLanguage language) {
+    m_language = language;
     setUpdatesEnabled(false);
     for (const FormText& entry : Texts) {
         QWidget* control = findChild<QWidget*>(QLatin1String(entry.objectName));
@@ -128,9 +131,15 @@ void SetHotKeyForm::ButtonOkClick() {
     m_voltage->interpretText();
     m_current->interpretText();
     const QString& separator = m_settings.Separators.SystemDecimalSeparator;
+    const QString previous = m_presets.HotKeyText(m_selectedHotKey);
     m_presets.SetHotKeyText(m_selectedHotKey,
                             FormatHotKeyText(m_voltage->value(), m_current->value(), separator));
-    m_presets.WriteHotKeyPara(m_settings);
+    if (!m_presets.WriteHotKeyPara(m_settings)) {
+        // The captions keep showing what the file holds; the editor stays open for Cancel.
+        m_presets.SetHotKeyText(m_selectedHotKey, previous);
+        QMessageBox::critical(this, QStringLiteral("QS500"), FileSaveFailedText(m_language), QMessageBox::Ok);
+        return;
+    }
     accept();
 }
 

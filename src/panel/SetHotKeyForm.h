@@ -44,6 +44,7 @@ private:
     HotKeyPresets& m_presets;
     const int m_selectedHotKey;
     const SystemSettings& m_settings;
+    UiLanguage m_language = ChineseLanguage;
     QWidget* m_background;
     QLabel* m_voltageLabel;
     NumericField* m_voltage;

@@ -3,22 +3,22 @@
 #include "link/InstrumentLink.h"
 #include "link/ModelTable.h"
 #include "link/PollingCycle.h"
+#include "link/SupplyActivity.h"
 #include "link/TimerUtil.h"
 #include "panel/FrontPanelContext.h"
+#include "panel/PanelLock.h"
 #include "panel/QuickSetPanel.h"
 #include "panel/VoltageSweepTexts.h"
 #include "panel/VoltageSweepView.h"
 #include "plot/StripChart.h"
 #include "settings/IniFile.h"
 #include "settings/SystemPara.h"
-#include "widgets/Knob.h"
 #include "widgets/NumericField.h"
 #include "widgets/SevenSegmentDisplay.h"
 
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTimer>
 
 namespace qs {
@@ -30,15 +30,15 @@ constexpr int StopSettleWait = 200;
 } // namespace
 
 VoltageSweep::VoltageSweep(FrontPanelContext& context, QWidget* panel, QObject* parent)
-    : QObject(parent), m_context(context), m_panel(panel), m_view(new VoltageSweepView(panel)) {
+    : QObject(parent ? parent : panel), m_context(context), m_panel(panel), m_view(new VoltageSweepView(panel)) {
     connect(m_view->ButtonVoltageRun, &QPushButton::clicked, this, &VoltageSweep::ButtonVoltageRunClick);
     connect(m_view->ButtonVoltagePause, &QPushButton::clicked, this, &VoltageSweep::ButtonVoltagePauseClick);
     connect(m_view->ButtonVoltageStop, &QPushButton::clicked, this, &VoltageSweep::ButtonVoltageStopClick);
     connect(m_view->TimerVoltageSweep, &QTimer::timeout, this, &VoltageSweep::TimerVoltageSweepTimer);
-    connect(&m_context.quickSet, &QuickSetPanel::voltageLimitsApplied, m_view,
-            &VoltageSweepView::setVoltageMaximum);
-    if (m_context.settings.Para.CV_MAX > 0)
-        m_view->setVoltageMaximum(m_context.settings.Para.CV_MAX);
+    // Run waits while another activity has the supply.
+    connect(&m_context.activity, &SupplyActivity::changed, this,
+            [this](ActivityKind current) { m_view->ButtonVoltageRun->setEnabled(current == ActivityKind::None); });
+    m_view->setVoltageMaximum(m_context.settings.Para.CV_MAX);
 }
 
 VoltageSweep::~VoltageSweep() {
@@ -50,8 +50,24 @@ VoltageSweepView* VoltageSweep::view() const {
     return m_view;
 }
 
-void VoltageSweep::ReadVoltageSweepPara() {
-    const IniFile ini(m_context.settings.ConfigFilePath);
+void VoltageSweep::ReadSettings(const QString& fileName) {
+    ReadVoltageSweepPara(fileName);
+}
+
+bool VoltageSweep::WriteSettings(const QString& fileName) {
+    return WriteVoltageSweepPara(fileName);
+}
+
+void VoltageSweep::LimitsChanged(double cvMax, double) {
+    m_view->setVoltageMaximum(cvMax);
+}
+
+QList<QWidget*> VoltageSweep::LockableControls() const {
+    return {m_panel};
+}
+
+void VoltageSweep::ReadVoltageSweepPara(const QString& fileName) {
+    const IniFile ini(fileName.isEmpty() ? m_context.settings.ConfigFilePath : fileName);
     auto read = [&](const char* key, const char* defaultText) {
         return m_context.settings.parseNumber(
             ini.readString(Section, QLatin1String(key), QLatin1String(defaultText)));
@@ -67,8 +83,8 @@ void VoltageSweep::ReadVoltageSweepPara() {
     m_view->iAnalogVoltageSweepDelay->setValue(para.VoltSweepDelay);
 }
 
-void VoltageSweep::WriteVoltageSweepPara() {
-    IniFile ini(m_context.settings.ConfigFilePath);
+bool VoltageSweep::WriteVoltageSweepPara(const QString& fileName) {
+    IniFile ini(fileName.isEmpty() ? m_context.settings.ConfigFilePath : fileName);
     const char* keys[] = {"VoltSweepStart", "VoltSweepStop", "VoltSweepStep", "VoltSweepDelay"};
     NumericField* fields[] = {m_view->iAnalogVoltageSweepStart, m_view->iAnalogVoltageSweepStop,
                               m_view->iAnalogVoltageSweepStep, m_view->iAnalogVoltageSweepDelay};
@@ -76,7 +92,7 @@ void VoltageSweep::WriteVoltageSweepPara() {
         fields[i]->interpretText();
         ini.writeString(Section, QLatin1String(keys[i]), m_context.settings.formatNumber(fields[i]->value()));
     }
-    ini.save();
+    return ini.save();
 }
 
 void VoltageSweep::ChangeLanguage(UiLanguage language) {
@@ -89,7 +105,7 @@ void VoltageSweep::showError(const QString& text) {
 }
 
 void VoltageSweep::ButtonVoltageRunClick() {
-    if (m_logic.isActive())
+    if (m_logic.isActive() || !m_context.activity.IsIdle())
         return;
     VoltageSweepView& v = *m_view;
     for (NumericField* field : {v.iAnalogVoltageSweepStart, v.iAnalogVoltageSweepStop,
@@ -105,6 +121,10 @@ void VoltageSweep::ButtonVoltageRunClick() {
     }
     if (m_context.link.comm().MessageDlgCommFailed())
         return;
+    // The box above let events in: another activity may have taken the supply meanwhile.
+    m_token = m_context.activity.Begin(ActivityKind::VoltageSweep);
+    if (!m_token)
+        return;
 
     m_logic.begin(step, SweepStepCount(start, stop, step));
     v.bsLabelVoltageSweepStepCountValue->setText(QString::number(m_logic.stepCount()));
@@ -112,11 +132,8 @@ void VoltageSweep::ButtonVoltageRunClick() {
     v.iAnalogVoltageSweepStepNow->display(start);
     v.ButtonVoltagePause->setText(SweepPauseCaption(false, m_context.language()));
     v.showSweeping(true);
-    m_context.quickSet.LockFormControls(false,
-                                        QList<QWidget*>{m_panel, m_context.quickSet.controls().iPlotPower});
-    const int timingClass = m_context.link.decoder().TimingClass;
-    ResetTimer(m_context.polling.TimerAutoReadVCM(), false,
-               static_cast<unsigned>(TimingTable(TimingRow::SweepRunPollDelay, timingClass)));
+    m_context.lock.Lock(m_token, {m_panel, m_context.quickSet.controls().iPlotPower});
+    m_context.polling.Postpone(TimingTable(TimingRow::SweepRunPollDelay, m_context.link.decoder().TimingClass));
 
     const double stepTime = v.iAnalogVoltageSweepDelay->value();
     // The interval is set first: a step looks at it to decide whether to hold the polling.
@@ -129,18 +146,16 @@ void VoltageSweep::ButtonVoltageRunClick() {
 void VoltageSweep::TimerVoltageSweepTimer() {
     if (m_logic.state() != VoltageSweepLogic::State::Running)
         return;
+    if (!m_context.activity.MayGoOn(m_token)) {
+        m_view->TimerVoltageSweep->stop();
+        return;
+    }
     VoltageSweepView& v = *m_view;
-    const QuickSetControls& c = m_context.quickSet.controls();
     // Start and stop may have been edited since the start; they apply from this step.
     const VoltageSweepLogic::Step step =
         m_logic.takeStep(v.iAnalogVoltageSweepStart->value(), v.iAnalogVoltageSweepStop->value());
     v.iAnalogVoltageSweepStepNow->display(step.voltage);
-    c.iKnobVoltage->setPosition(step.voltage);
-    const double volts = c.iKnobVoltage->position();
-    c.iAnalogVoltageSetValue->display(volts);
-    if (c.iAnalogCustomSetValue && c.RadioButtonCustomSetValueVoltage &&
-        c.RadioButtonCustomSetValueVoltage->isChecked())
-        c.iAnalogCustomSetValue->display(volts);
+    const double volts = m_context.quickSet.ShowVoltageSetPoint(step.voltage);
     v.bsLabelVoltageSweepStepNowValue->setText(QString::number(step.index));
 
     m_context.link.commands().SendPowerSetVoltage(volts, 0);
@@ -148,9 +163,9 @@ void VoltageSweep::TimerVoltageSweepTimer() {
         // A slow supply answers late while it settles: give a pending poll a full reply time
         // again rather than dropping it, and keep new polls back until the steps pause.
         ResetTimer(m_context.link.comm().TimerCommTimeOut(), false, 0);
-        ResetTimer(m_context.polling.TimerAutoReadVCM(), false, HeldPollDelay);
+        m_context.polling.Postpone(HeldPollDelay);
     }
-    m_context.quickSet.SetGaugeProgressPara(true, step.fraction);
+    m_context.lock.SetGaugeProgressPara(m_token, true, step.fraction);
     if (step.last)
         ButtonVoltageStopClick();
 }
@@ -173,19 +188,20 @@ void VoltageSweep::ButtonVoltageStopClick() {
     v.showSweeping(false);
     v.TimerVoltageSweep->stop();
     m_logic.stop();
-    m_context.quickSet.LockFormControls(true);
+    const SupplyActivity::Token token = m_token;
+    m_context.activity.End(token); // unlocks the panel
 
     PollingCycle& polling = m_context.polling;
-    polling.PollStep = 0;
-    polling.PollingEnabled = false;
+    polling.RestartAtVoltage();
+    polling.Pause(token);
     const TimingRow row = SweepStopPollRow(v.TimerVoltageSweep->interval());
-    ResetTimer(polling.TimerAutoReadVCM(), false,
-               static_cast<unsigned>(TimingTable(row, m_context.link.decoder().TimingClass)));
-    polling.PollingEnabled = true;
+    polling.Postpone(TimingTable(row, m_context.link.decoder().TimingClass));
+    polling.Resume(token);
     m_context.link.comm().PumpWait(StopSettleWait);
-    // A new sweep may have started during the wait; its gauge stays.
-    if (!m_logic.isActive())
-        m_context.quickSet.SetGaugeProgressPara(false, 0);
+    if (m_context.link.comm().StopWaiting())
+        return;
+    // Hidden only while no other activity has taken the gauge meanwhile.
+    m_context.lock.SetGaugeProgressPara(token, false, 0);
 }
 
 } // namespace qs

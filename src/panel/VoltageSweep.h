@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/SupplyActivity.h"
+#include "panel/PageFeature.h"
 #include "panel/VoltageSweepLogic.h"
 #include "settings/UiLanguage.h"
 
@@ -17,17 +19,24 @@ class VoltageSweepView;
 // step time, with the voltage knob following and the rest of the panel locked; it can be
 // paused, resumed and stopped. Fills the sweep page panel; its four inputs live in the
 // settings file's VoltSweepPara section.
-class VoltageSweep : public QObject {
+class VoltageSweep : public QObject, public PageFeature {
     Q_OBJECT
 public:
     VoltageSweep(FrontPanelContext& context, QWidget* panel, QObject* parent = nullptr);
     ~VoltageSweep() override;
 
-    // Settings: the record's VoltSweep* fields and the entry fields from the file, and back.
-    void ReadVoltageSweepPara();
-    void WriteVoltageSweepPara();
+    void ReadSettings(const QString& fileName) override;
+    bool WriteSettings(const QString& fileName) override;
     // Texts that depend on the sweep's state (the pause button's caption).
-    void ChangeLanguage(UiLanguage language);
+    void ChangeLanguage(UiLanguage language) override;
+    // The voltage fields are bounded by CV_MAX; 0 leaves all of them unbounded.
+    void LimitsChanged(double cvMax, double ccMax) override;
+    QList<QWidget*> LockableControls() const override;
+
+    // Settings: the record's VoltSweep* fields and the entry fields from the file, and back;
+    // `fileName` empty: the program's settings file.
+    void ReadVoltageSweepPara(const QString& fileName = QString());
+    bool WriteVoltageSweepPara(const QString& fileName = QString());
 
     void ButtonVoltageRunClick();
     void ButtonVoltagePauseClick();
@@ -45,6 +54,7 @@ private:
     QWidget* m_panel;
     QPointer<VoltageSweepView> m_view; // a child of the panel
     VoltageSweepLogic m_logic;
+    SupplyActivity::Token m_token = 0;
 };
 
 } // namespace qs

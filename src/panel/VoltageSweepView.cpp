@@ -107,9 +107,12 @@ VoltageSweepView::VoltageSweepView(QWidget* panel) : QWidget(panel) {
 }
 
 void VoltageSweepView::setVoltageMaximum(double cvMax) {
-    iAnalogVoltageSweepStart->setRange(0, cvMax);
-    iAnalogVoltageSweepStop->setRange(0, cvMax);
-    iAnalogVoltageSweepStep->setRange(MinStepVolts, cvMax);
+    // No limit leaves every voltage field unbounded (both bounds 0), the step too: a lower
+    // bound alone would cap the step at it.
+    const bool bounded = cvMax > 0;
+    iAnalogVoltageSweepStart->setRange(0, bounded ? cvMax : 0);
+    iAnalogVoltageSweepStop->setRange(0, bounded ? cvMax : 0);
+    iAnalogVoltageSweepStep->setRange(bounded ? MinStepVolts : 0, bounded ? cvMax : 0);
 }
 
 void VoltageSweepView::showSweeping(bool sweeping) {

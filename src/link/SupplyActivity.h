@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+
+namespace qs {
+
+class CommLink;
+
+// What drives the supply besides the polling and single set commands.
+enum class ActivityKind { None, VoltageSweep, ListDownload, ListRun, TestStep, TestRun };
+
+// The one owner of what the supply is busy with: at most one activity at a time. A start while
+// another runs is refused. Each activity holds a token; after every message-pumping wait it asks
+// whether its token is still current before it touches the supply again.
+class SupplyActivity : public QObject {
+    Q_OBJECT
+public:
+    using Token = quint64;
+
+    explicit SupplyActivity(const CommLink& comm, QObject* parent = nullptr);
+
+    // Takes the supply for `kind`; 0 when another activity has it or the window is closing.
+    Token Begin(ActivityKind kind);
+    // Gives the supply back; a token that is no longer current changes nothing.
+    void End(Token token);
+
+    bool IsCurrent(Token token) const { return token != 0 && token == m_token; }
+    // After a message-pumping wait: false when the window is closing or `token` was ended or
+    // replaced; the caller then ends at once, without another word to the supply.
+    bool MayGoOn(Token token) const;
+    bool IsIdle() const { return m_kind == ActivityKind::None; }
+    ActivityKind Current() const { return m_kind; }
+    Token CurrentToken() const { return m_token; }
+
+signals:
+    void changed(qs::ActivityKind current);
+    void ended(qs::SupplyActivity::Token token);
+
+private:
+    const CommLink& m_comm;
+    ActivityKind m_kind = ActivityKind::None;
+    Token m_token = 0;
+    Token m_lastToken = 0;
+};
+
+} // namespace qs

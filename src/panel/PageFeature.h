@@ -1,0 +1,38 @@
+#pragma once
+
+#include "settings/UiLanguage.h"
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+namespace qs {
+
+// A feature of the main window's pages (hot keys, keypad, sweep, LIST, test). The main window
+// keeps its features in a list, in page order, and calls each at these points; adding a
+// feature is one line there.
+class PageFeature {
+public:
+    virtual ~PageFeature() = default;
+
+    // Its settings section from `fileName`: the program's settings file, or a configuration or
+    // scheme file the user opened.
+    virtual void ReadSettings(const QString& fileName) { Q_UNUSED(fileName); }
+    // Writes its section into `fileName` (at close and when a configuration is saved); false
+    // when the file could not be written. A section written whenever it changes writes nothing.
+    virtual bool WriteSettings(const QString& fileName) {
+        Q_UNUSED(fileName);
+        return true;
+    }
+    virtual void ChangeLanguage(UiLanguage language) { Q_UNUSED(language); }
+    // CV_MAX or CC_MAX changed; inputs bounded by them follow (0 means unbounded).
+    virtual void LimitsChanged(double cvMax, double ccMax) {
+        Q_UNUSED(cvMax);
+        Q_UNUSED(ccMax);
+    }
+    // The controls it offers to the panel lock, which any long operation disables.
+    virtual QList<QWidget*> LockableControls() const { return {}; }
+};
+
+} // namespace qs

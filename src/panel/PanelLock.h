@@ -1,0 +1,51 @@
+#pragma once
+
+#include "link/SupplyActivity.h"
+
+#include <QList>
+#include <QObject>
+
+class QProgressBar;
+class QWidget;
+
+namespace qs {
+
+// The panel lock and the progress gauge, both belonging to the activity that took them: a lock
+// is released when its activity ends, and only the activity that shows the gauge changes it,
+// so one activity's end never unlocks or hides another's.
+class PanelLock : public QObject {
+    Q_OBJECT
+public:
+    PanelLock(SupplyActivity& activity, QWidget* gaugePanel, QProgressBar* gauge, QObject* parent = nullptr);
+
+    // Controls a long operation locks, in their order; the PC-control switch is never among them.
+    void AddLockable(const QList<QWidget*>& controls);
+    const QList<QWidget*>& Lockable() const { return m_lockable; }
+
+    // Locks every lockable control but `exempt` for the current activity `token`; its end
+    // unlocks them. A token that is not current locks nothing.
+    void Lock(SupplyActivity::Token token, const QList<QWidget*>& exempt);
+    bool IsLocked() const { return m_holder != 0; }
+
+    // Shows (or hides) the gauge at `fraction` of 0..1 for `token`: the current activity takes
+    // the gauge; an ended one may still update or hide it until another takes it.
+    void SetGaugeProgressPara(SupplyActivity::Token token, bool visible, double fraction);
+
+    // Enables or disables every lockable control but `exempt` (which are enabled).
+    void LockFormControls(bool enable, const QList<QWidget*>& exempt = {});
+
+    // Gauge value for a fraction 0..1: rounded to whole percent, halves up.
+    static int GaugePercent(double fraction);
+
+private:
+    void onEnded(SupplyActivity::Token token);
+
+    SupplyActivity& m_activity;
+    QWidget* m_gaugePanel;
+    QProgressBar* m_gauge;
+    QList<QWidget*> m_lockable;
+    SupplyActivity::Token m_holder = 0;
+    SupplyActivity::Token m_gaugeHolder = 0;
+};
+
+} // namespace qs

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "settings/UiLanguage.h"
+
+namespace qs {
+
+// A file the program had to write could not be written (settings, scheme, result database).
+inline QString FileSaveFailedText(UiLanguage language) {
+    return BilingualText{"文件错误，保存失败！", "File error, save failed!"}.in(language);
+}
+
+} // namespace qs
