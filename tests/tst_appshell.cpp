@@ -55,6 +55,7 @@ private slots:
     void errorBoxCutsLongMessages();
     void unhandledErrorReachesTheBox();
     void sigtermClosesNormally();
+    void sigtermDuringStartupEndsIt();
 };
 
 void TestAppShell::language_data() {
@@ -122,6 +123,35 @@ void TestAppShell::sigtermClosesNormally() {
     ::raise(SIGTERM);
     QTRY_VERIFY(!form.isVisible());
     QVERIFY(SimProcess::pumpUntil([&] { return sim.received().contains(QStringLiteral("SYST:LOC")); }, 2000));
+}
+
+// SIGTERM while the start-up waits for a slow supply: "SYST:LOC" is the last line it gets.
+void TestAppShell::sigtermDuringStartupEndsIt() {
+    SimProcess sim({QStringLiteral("--reply-delay"), QStringLiteral("150")});
+    QVERIFY(sim.start());
+    QTemporaryDir dir;
+    IniFile ini(dir.filePath(QStringLiteral("syscfg.ini")));
+    ini.writeString(QStringLiteral("SystemPara"), QStringLiteral("CommPort"), sim.linkPath());
+    QVERIFY(ini.save());
+    MainForm form(dir.filePath(QStringLiteral("syscfg.ini")));
+    SignalCloser closer(&form);
+    QTimer trigger;
+    trigger.setInterval(5);
+    connect(&trigger, &QTimer::timeout, this, [&] {
+        if (sim.received().contains(QStringLiteral("SYST:SENS?"))) {
+            trigger.stop();
+            ::raise(SIGTERM);
+        }
+    });
+    trigger.start();
+    form.show();
+    QVERIFY(SimProcess::pumpUntil([&] { return sim.received().contains(QStringLiteral("SYST:LOC")); }, 5000));
+    QVERIFY(!form.isVisible());
+    QTest::qWait(1500);
+    const QStringList lines = sim.received();
+    QCOMPARE(lines.last(), QStringLiteral("SYST:LOC"));
+    QVERIFY(!lines.contains(QStringLiteral("SYST:REM")));
+    QVERIFY(!lines.contains(QStringLiteral("VOLT?")));
 }
 
 // The program's own application object, so errors thrown in handlers reach its handler.

@@ -13,6 +13,8 @@ PollingCycle::PollingCycle(InstrumentLink& link, const SystemParaRecord& para, Q
     : QObject(parent), m_link(link), m_para(para), m_timer(new QTimer(this)) {
     m_timer->setObjectName(QStringLiteral("TimerAutoReadVCM"));
     m_timer->setInterval(10);
+    // A coarse timer may fire up to 5 % late on every tick: the polling rate would fall short.
+    m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, this, &PollingCycle::TimerAutoReadVCMTimer);
 }
 
