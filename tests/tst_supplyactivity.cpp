@@ -1,0 +1,108 @@
+// One owner of what the supply is busy with, and the panel lock and gauge that belong to it.
+#include "link/CommLink.h"
+#include "link/SupplyActivity.h"
+#include "panel/PanelLock.h"
+
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace qs;
+
+class TestSupplyActivity : public QObject {
+    Q_OBJECT
+private slots:
+    void oneActivityAtATime();
+    void closingEndsEveryActivity();
+    void lockBelongsToItsActivity();
+    void gaugeBelongsToItsActivity();
+};
+
+void TestSupplyActivity::oneActivityAtATime() {
+    CommLink comm;
+    SupplyActivity activity(comm);
+    QSignalSpy ended(&activity, &SupplyActivity::ended);
+    const SupplyActivity::Token sweep = activity.Begin(ActivityKind::VoltageSweep);
+    QVERIFY(sweep != 0);
+    QCOMPARE(activity.Begin(ActivityKind::ListRun), SupplyActivity::Token(0));
+    QCOMPARE(activity.Begin(ActivityKind::VoltageSweep), SupplyActivity::Token(0));
+    QCOMPARE(activity.Current(), ActivityKind::VoltageSweep);
+
+    activity.End(sweep);
+    QVERIFY(activity.IsIdle());
+    QCOMPARE(ended.count(), 1);
+    // A new activity has a new token: the old one's late End or check changes nothing.
+    const SupplyActivity::Token run = activity.Begin(ActivityKind::ListRun);
+    QVERIFY(run != 0 && run != sweep);
+    QVERIFY(!activity.MayGoOn(sweep));
+    activity.End(sweep);
+    QCOMPARE(activity.Current(), ActivityKind::ListRun);
+    QVERIFY(activity.MayGoOn(run));
+    QCOMPARE(ended.count(), 1);
+}
+
+void TestSupplyActivity::closingEndsEveryActivity() {
+    CommLink comm;
+    SupplyActivity activity(comm);
+    const SupplyActivity::Token run = activity.Begin(ActivityKind::ListRun);
+    comm.SetStopWaiting();
+    QVERIFY(!activity.MayGoOn(run));
+    activity.End(run);
+    QCOMPARE(activity.Begin(ActivityKind::VoltageSweep), SupplyActivity::Token(0));
+}
+
+void TestSupplyActivity::lockBelongsToItsActivity() {
+    CommLink comm;
+    SupplyActivity activity(comm);
+    QWidget window;
+    auto* knob = new QPushButton(&window);
+    auto* sweepPanel = new QPushButton(&window);
+    auto* remote = new QPushButton(&window); // never lockable
+    PanelLock lock(activity, nullptr, nullptr);
+    lock.AddLockable({knob, sweepPanel});
+
+    const SupplyActivity::Token sweep = activity.Begin(ActivityKind::VoltageSweep);
+    lock.Lock(sweep, {sweepPanel});
+    QVERIFY(!knob->isEnabled());
+    QVERIFY(sweepPanel->isEnabled());
+    QVERIFY(remote->isEnabled());
+    activity.End(sweep);
+    QVERIFY(knob->isEnabled());
+
+    // A token that is no longer current locks nothing, and its end unlocks nobody else's lock.
+    const SupplyActivity::Token run = activity.Begin(ActivityKind::ListRun);
+    lock.Lock(sweep, {});
+    QVERIFY(knob->isEnabled());
+    lock.Lock(run, {});
+    QVERIFY(!sweepPanel->isEnabled());
+    activity.End(sweep);
+    QVERIFY(!knob->isEnabled());
+    activity.End(run);
+    QVERIFY(knob->isEnabled() && sweepPanel->isEnabled());
+}
+
+void TestSupplyActivity::gaugeBelongsToItsActivity() {
+    CommLink comm;
+    SupplyActivity activity(comm);
+    QWidget gaugePanel;
+    auto* gauge = new QProgressBar(&gaugePanel);
+    PanelLock lock(activity, &gaugePanel, gauge);
+    gaugePanel.show();
+
+    const SupplyActivity::Token sweep = activity.Begin(ActivityKind::VoltageSweep);
+    lock.SetGaugeProgressPara(sweep, true, 0.5);
+    QCOMPARE(gauge->value(), 50);
+    activity.End(sweep);
+    const SupplyActivity::Token run = activity.Begin(ActivityKind::ListRun);
+    lock.SetGaugeProgressPara(run, true, 0.25);
+    // The sweep's late "hide" after its own end does not hide the run's gauge.
+    lock.SetGaugeProgressPara(sweep, false, 0);
+    QVERIFY(gaugePanel.isVisible());
+    QCOMPARE(gauge->value(), 25);
+    lock.SetGaugeProgressPara(run, false, 0);
+    QVERIFY(!gaugePanel.isVisible());
+    QCOMPARE(PanelLock::GaugePercent(0.005), 1);
+}
+
+QTEST_MAIN(TestSupplyActivity)
+#include "tst_supplyactivity.moc"
