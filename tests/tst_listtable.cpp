@@ -4,6 +4,7 @@
 #include "listrig.h"
 #include "settings/SystemPara.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -20,6 +21,7 @@ private slots:
     void batchClearKeepsStepAndFileColumns();
     void cellEditReformats_data();
     void cellEditReformats();
+    void userColumnWidthsSurviveRelayout();
     void timesAndVerdicts();
     void inputLimitsFollowTheSupply();
     void settingsRoundTrip();
@@ -213,6 +215,37 @@ void TestListTable::cellEditReformats() {
     QTRY_COMPARE(grid.cellText(5, column), shown);
     // Fixed columns take no edits.
     QVERIFY(!(grid.item(4, ListColFile)->flags() & Qt::ItemIsEditable));
+}
+
+void TestListTable::userColumnWidthsSurviveRelayout() {
+    ListRig rig(ListRig::NoSupply);
+    ProgramGrid& grid = rig.grid();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.form.get()));
+    QVERIFY(grid.isVisible());
+    QCOMPARE(grid.fixedColumnCount(), 2);
+    // The user widens the voltage column by dragging its header edge.
+    QHeaderView* header = grid.horizontalHeader();
+    const int before = grid.columnWidth(ListColVolt);
+    const int edge = header->sectionViewportPosition(ListColVolt) + before - 1;
+    const int y = header->height() / 2;
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+    QTest::mouseMove(header->viewport(), QPoint(edge + 30, y));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + 30, y));
+    QCOMPARE(grid.columnWidth(ListColVolt), before + 30);
+    QVector<int> widths;
+    for (int column = 0; column < ListColumnCount; ++column)
+        widths << grid.columnWidth(column);
+
+    // A new window size lays the page out again (geometry and fonts); then the language changes.
+    const int gridWidth = grid.width();
+    rig.form->resize(rig.form->size() + QSize(200, 120));
+    QCoreApplication::processEvents();
+    QVERIFY(grid.width() > gridWidth);
+    rig.form->ChangeLanguage(rig.form->uiLanguage() == ChineseLanguage ? EnglishLanguage : ChineseLanguage);
+    QCoreApplication::processEvents();
+    for (int column = 0; column < ListColumnCount; ++column)
+        QCOMPARE(grid.columnWidth(column), widths.at(column));
+    QCOMPARE(grid.fixedPart()->width(), widths.at(ListColStep) + widths.at(ListColFile));
 }
 
 void TestListTable::timesAndVerdicts() {

@@ -4,9 +4,9 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QPainter>
-#include <QScrollBar>
 #include <QStyledItemDelegate>
+
+#include <iterator>
 
 namespace qs {
 
@@ -42,9 +42,10 @@ protected:
         QStyledItemDelegate::initStyleOption(option, index);
         option->displayAlignment = Qt::AlignCenter;
         QColor band = m_grid->bandColor(index.row() + 1);
-        // The fixed columns are a shade darker, like a grid's fixed cells.
+        // The fixed columns are a shade darker, like a grid's fixed cells, and darker still
+        // in the current row, so the row shows while its cell is scrolled aside.
         if (index.column() < ListColVolt)
-            band = band.darker(112);
+            band = band.darker(m_grid->isCurrentRowFixedCell(index) ? 135 : 112);
         option->backgroundBrush = band;
         option->palette.setColor(QPalette::Text, QColor(0x10, 0x14, 0x18));
     }
@@ -55,12 +56,11 @@ private:
 
 } // namespace
 
-ProgramGrid::ProgramGrid(QWidget* parent) : QTableWidget(ListArea::TotalSteps, ListColumnCount, parent) {
-    setItemDelegate(new ProgramGridDelegate(this));
+ProgramGrid::ProgramGrid(QWidget* parent)
+    : StringGrid(ListArea::TotalSteps, ListColumnCount, ListColVolt, parent) {
+    setCellDelegate(new ProgramGridDelegate(this));
     verticalHeader()->hide();
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setHighlightSections(false);
-    setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
     setWordWrap(false);
@@ -73,8 +73,7 @@ ProgramGrid::ProgramGrid(QWidget* parent) : QTableWidget(ListArea::TotalSteps, L
             setItem(row, column, item);
         }
     }
-    for (int column = 0; column < ListColumnCount; ++column)
-        setColumnWidth(column, DesignWidths[column]);
+    setDesignWidths(QVector<int>(std::begin(DesignWidths), std::end(DesignWidths)));
 }
 
 QString ProgramGrid::cellText(int row, int column) const {
@@ -90,6 +89,7 @@ void ProgramGrid::setCellText(int row, int column, const QString& text) {
 void ProgramGrid::setBandLength(int rows) {
     m_bandLength = qMax(1, rows);
     viewport()->update();
+    fixedPart()->viewport()->update();
 }
 
 QColor ProgramGrid::bandColor(int row) const {
@@ -112,27 +112,6 @@ int ProgramGrid::topStep() const {
 void ProgramGrid::setTopStep(int row) {
     if (QTableWidgetItem* cell = item(row - 1, 0))
         scrollToItem(cell, QAbstractItemView::PositionAtTop);
-}
-
-void ProgramGrid::fitColumns() {
-    int designTotal = 0;
-    for (int width : DesignWidths)
-        designTotal += width;
-    const int available = viewport()->width();
-    if (available <= 0)
-        return;
-    int used = 0;
-    for (int column = 0; column < ListColumnCount; ++column) {
-        const int width =
-            column + 1 < ListColumnCount ? available * DesignWidths[column] / designTotal : available - used;
-        setColumnWidth(column, width);
-        used += width;
-    }
-}
-
-void ProgramGrid::resizeEvent(QResizeEvent* event) {
-    QTableWidget::resizeEvent(event);
-    fitColumns();
 }
 
 } // namespace qs

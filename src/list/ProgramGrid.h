@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QTableWidget>
+#include "widgets/StringGrid.h"
 
 namespace qs {
 
 // The LIST table: rows 1..200 under one header row (the horizontal header), five centred text
-// columns of which the first two are fixed, an 8-character in-cell editor, and background
-// bands of `bandLength` rows that alternate between money green and light yellow, one band
-// per LIST file. Rows are addressed by their step number 1..200.
-class ProgramGrid : public QTableWidget {
+// columns of which the first two (step and file number) are fixed, an 8-character in-cell
+// editor, and background bands of `bandLength` rows that alternate between money green and
+// light yellow, one band per LIST file. Rows are addressed by their step number 1..200.
+class ProgramGrid : public StringGrid {
     Q_OBJECT
 public:
     static constexpr int EditorMaxLength = 8;
@@ -31,15 +31,9 @@ public:
     int topStep() const;
     void setTopStep(int row);
 
-    // Column widths of the design, scaled to the width the grid has.
-    void fitColumns();
-
 signals:
     // The user finished editing a cell (after the new text was stored).
     void editingDone(int row, int column);
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     int m_bandLength = 200;
