@@ -73,6 +73,7 @@ struct FormRig {
             [this] { return form->polling().PollingEnabled() && form->polling().PollTickCount() > 10; },
             timeoutMs);
     }
+    // Null when missing: a test checks the result before use (QS_FIND in testwidgets.h does both).
     template <typename T> T* child(const QString& name) { return form->findChild<T*>(name); }
     template <typename T> T* child() { return form->findChild<T*>(); }
     bool waitForLine(const QString& line, int timeoutMs = 2000) {

@@ -42,6 +42,10 @@ struct ListRig : FormRig {
         form->SetPageControlShow(1);
     }
 
+    // Objects the helpers below look up by name and use at once; a test requires them first
+    // (QS_REQUIRE_NAMED), so that one missing fails that test instead of the whole program.
+    static constexpr const char* HelperObjects[] = {"ListPage"};
+
     ListPage& page() { return *form->findChild<ListPage*>(QStringLiteral("ListPage")); }
     ListSetPanel& set() { return page().setPanel(); }
     ListRunPanel& run() { return page().runPanel(); }

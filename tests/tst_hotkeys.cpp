@@ -7,6 +7,7 @@
 #include "panel/SetHotKeyForm.h"
 #include "panelkeysrig.h"
 #include "settings/SystemPara.h"
+#include "testwidgets.h"
 #include "widgets/Knob.h"
 #include "widgets/NumericField.h"
 #include "widgets/SevenSegmentDisplay.h"
@@ -119,19 +120,26 @@ void TestHotKeys::storedTextsAreNormalised() {
 
 void TestHotKeys::missingSectionGivesZeroAndAClickSendsOneLine() {
     PanelKeysRig rig;
-    for (int key = 1; key <= HotKeyPresets::Count; ++key)
-        QCOMPARE(rig.child<QPushButton>(hotKeyButton(key))->text(), QStringLiteral("0V/0A"));
+    for (int key = 1; key <= HotKeyPresets::Count; ++key) {
+        QS_FIND(QPushButton, button, rig.form, hotKeyButton(key));
+        QCOMPARE(button->text(), QStringLiteral("0V/0A"));
+    }
+    QS_FIND(Knob, voltageKnob, rig.form, "iKnobVoltage");
+    QS_FIND(Knob, currentKnob, rig.form, "iKnobCurrent");
+    QS_FIND(SevenSegmentDisplay, currentSet, rig.form, "iAnalogCurrentSetValue");
+    QS_FIND(QPushButton, button, rig.form, hotKeyButton(7));
+    HotKeyPanel* hotKeys = rig.form->findChild<HotKeyPanel*>();
+    QVERIFY(hotKeys);
     QVERIFY(rig.waitWorking());
     // The supply starts at 5 V / 2 A, so the zeros are visible.
-    QVERIFY(rig.child<Knob>(QStringLiteral("iKnobVoltage"))->position() > 0);
+    QVERIFY(voltageKnob->position() > 0);
 
     // Steer the cycle away from the voltage; the click brings it back to the voltage first.
     rig.form->polling().SetPollStep(1);
-    QPushButton* button = rig.child<QPushButton>(hotKeyButton(7));
     QTest::mouseClick(button, Qt::LeftButton);
     const QString line = QStringLiteral("VOLT 0.0000;CURR 0.0000");
     QVERIFY(rig.waitForLine(line));
-    QCOMPARE(rig.form->findChild<HotKeyPanel*>()->SelectedHotKey(), 7);
+    QCOMPARE(hotKeys->SelectedHotKey(), 7);
     QVERIFY(button->isEnabled());
     QVERIFY(SimProcess::pumpUntil([&] { return rig.pollsAfter(line, 1).size() == 1; }, 2000));
     QCOMPARE(rig.pollsAfter(line, 1), QStringList{QStringLiteral("MEAS:VOLT?")});
@@ -139,9 +147,9 @@ void TestHotKeys::missingSectionGivesZeroAndAClickSendsOneLine() {
     const QJsonObject state = rig.sim.state();
     QCOMPARE(state.value(QStringLiteral("volt")).toDouble(), 0.0);
     QCOMPARE(state.value(QStringLiteral("curr")).toDouble(), 0.0);
-    QCOMPARE(rig.child<Knob>(QStringLiteral("iKnobVoltage"))->position(), 0.0);
-    QCOMPARE(rig.child<Knob>(QStringLiteral("iKnobCurrent"))->position(), 0.0);
-    QCOMPARE(rig.child<SevenSegmentDisplay>(QStringLiteral("iAnalogCurrentSetValue"))->value(), 0.0);
+    QCOMPARE(voltageKnob->position(), 0.0);
+    QCOMPARE(currentKnob->position(), 0.0);
+    QCOMPARE(currentSet->value(), 0.0);
     QVERIFY2(rig.boxes.isEmpty(), qPrintable(rig.boxes.join(QLatin1Char('\n'))));
 }
 
@@ -155,23 +163,31 @@ void TestHotKeys::presetsFromAnotherLocaleApplyTheirValues() {
     // This run's locale uses ".", whatever the machine running the test says.
     rig.form->settings().Separators.SystemDecimalSeparator = QStringLiteral(".");
     HotKeyPanel* hotKeys = rig.form->findChild<HotKeyPanel*>();
+    QVERIFY(hotKeys);
+    QS_FIND(QPushButton, key1, rig.form, hotKeyButton(1));
+    QS_FIND(QPushButton, key2, rig.form, hotKeyButton(2));
+    QS_FIND(QPushButton, key3, rig.form, hotKeyButton(3));
+    QS_FIND(QPushButton, key4, rig.form, hotKeyButton(4));
+    QS_FIND(SevenSegmentDisplay, voltageSet, rig.form, "iAnalogVoltageSetValue");
+    QS_FIND(SevenSegmentDisplay, currentSet, rig.form, "iAnalogCurrentSetValue");
+    QS_FIND(SevenSegmentDisplay, keypadDisplay, rig.form, "iAnalogCustomSetValue");
+    QS_FIND(QRadioButton, keypadCurrent, rig.form, "RadioButtonCustomSetValueCurrent");
     hotKeys->ReadHotKeyPara();
     hotKeys->SetHotKeyPara();
-    QCOMPARE(rig.child<QPushButton>(hotKeyButton(1))->text(), QStringLiteral("12.5V/3A"));
-    QCOMPARE(rig.child<QPushButton>(hotKeyButton(2))->text(), QStringLiteral("12.5V/3A"));
-    QCOMPARE(rig.child<QPushButton>(hotKeyButton(3))->text(), QStringLiteral("7.25V/0A"));
-    QCOMPARE(rig.child<QPushButton>(hotKeyButton(4))->text(), QStringLiteral("0V/0A"));
+    QCOMPARE(key1->text(), QStringLiteral("12.5V/3A"));
+    QCOMPARE(key2->text(), QStringLiteral("12.5V/3A"));
+    QCOMPARE(key3->text(), QStringLiteral("7.25V/0A"));
+    QCOMPARE(key4->text(), QStringLiteral("0V/0A"));
 
     QVERIFY(rig.waitWorking());
-    QTest::mouseClick(rig.child<QPushButton>(hotKeyButton(2)), Qt::LeftButton);
+    QTest::mouseClick(key2, Qt::LeftButton);
     QVERIFY(rig.waitForLine(QStringLiteral("VOLT 12.5000;CURR 3.0000")));
-    QCOMPARE(rig.child<SevenSegmentDisplay>(QStringLiteral("iAnalogVoltageSetValue"))->value(), 12.5);
-    QCOMPARE(rig.child<SevenSegmentDisplay>(QStringLiteral("iAnalogCurrentSetValue"))->value(), 3.0);
+    QCOMPARE(voltageSet->value(), 12.5);
+    QCOMPARE(currentSet->value(), 3.0);
     // The keypad display follows the quantity its radio pair has chosen.
-    auto* keypadDisplay = rig.child<SevenSegmentDisplay>(QStringLiteral("iAnalogCustomSetValue"));
     QCOMPARE(keypadDisplay->value(), 12.5);
-    rig.child<QRadioButton>(QStringLiteral("RadioButtonCustomSetValueCurrent"))->click();
-    QTest::mouseClick(rig.child<QPushButton>(hotKeyButton(3)), Qt::LeftButton);
+    keypadCurrent->click();
+    QTest::mouseClick(key3, Qt::LeftButton);
     QVERIFY(rig.waitForLine(QStringLiteral("VOLT 7.2500;CURR 0.0000")));
     QCOMPARE(keypadDisplay->value(), 0.0);
     // Reading never rewrites the file: its texts stay as they were written.
@@ -199,6 +215,9 @@ void TestHotKeys::editorOkStoresTheFieldValues() {
         ini.writeString(QStringLiteral("HotKeyPara"), QStringLiteral("HotKey4"),
                         QStringLiteral("1.5V/0.25A"));
     });
+    QS_FIND(QPushButton, button, rig.form, hotKeyButton(4));
+    HotKeyPanel* hotKeys = rig.form->findChild<HotKeyPanel*>();
+    QVERIFY(hotKeys);
     QVERIFY(rig.waitWorking());
     // Set after the start-up, which takes the supply's own limits.
     rig.form->settings().Para.CV_MAX = cvMax;
@@ -207,7 +226,6 @@ void TestHotKeys::editorOkStoresTheFieldValues() {
 
     QString title;
     double shownVolts = -1, shownAmperes = -1, maxVolts = -1;
-    QPushButton* button = rig.child<QPushButton>(hotKeyButton(4));
     const bool opened = DriveModal<SetHotKeyForm>([&] { QTest::mousePress(button, Qt::RightButton); },
                                                   [&](SetHotKeyForm* editor) {
                                                       title = editor->windowTitle();
@@ -227,7 +245,7 @@ void TestHotKeys::editorOkStoresTheFieldValues() {
     QCOMPARE(storedHotKey(rig, 4), caption);
     // All ten keys are written at once.
     QCOMPARE(storedHotKey(rig, 10), QStringLiteral("0V/0A"));
-    QCOMPARE(rig.form->findChild<HotKeyPanel*>()->presets().HotKeyText(4), caption);
+    QCOMPARE(hotKeys->presets().HotKeyText(4), caption);
     // Editing sends nothing to the supply.
     for (const QString& line : rig.sim.received())
         QVERIFY2(line.startsWith(QLatin1String("MEAS:")), qPrintable(line));
@@ -238,16 +256,19 @@ void TestHotKeys::editorCancelChangesNothing() {
     PanelKeysRig rig(ChineseLanguage, [](IniFile& ini) {
         ini.writeString(QStringLiteral("HotKeyPara"), QStringLiteral("HotKey9"), QStringLiteral("2V/1A"));
     });
+    QS_FIND(QPushButton, button, rig.form, hotKeyButton(9));
+    HotKeyPanel* hotKeys = rig.form->findChild<HotKeyPanel*>();
+    QVERIFY(hotKeys);
     // The start-up records the supply's limits in the file; compare from then on.
     QVERIFY(rig.waitWorking());
     const QByteArray before = fileBytes(rig.config);
-    QPushButton* button = rig.child<QPushButton>(hotKeyButton(9));
     QString title, voltageLabel, cancelText;
     const bool opened =
         DriveModal<SetHotKeyForm>([&] { QTest::mousePress(button, Qt::RightButton); },
                                   [&](SetHotKeyForm* editor) {
                                       title = editor->windowTitle();
-                                      voltageLabel = editor->findChild<QLabel*>("LabelVoltage")->text();
+                                      QS_FIND(QLabel, label, editor, "LabelVoltage");
+                                      voltageLabel = label->text();
                                       cancelText = editor->cancelButton()->text();
                                       editor->voltageField()->setValue(7);
                                       editor->currentField()->setValue(0.5);
@@ -258,7 +279,7 @@ void TestHotKeys::editorCancelChangesNothing() {
     QCOMPARE(voltageLabel, QString::fromUtf8(" 电压"));
     QCOMPARE(cancelText, QString::fromUtf8("取消"));
     QCOMPARE(button->text(), QStringLiteral("2V/1A"));
-    QCOMPARE(rig.form->findChild<HotKeyPanel*>()->presets().HotKeyText(9), QStringLiteral("2V/1A"));
+    QCOMPARE(hotKeys->presets().HotKeyText(9), QStringLiteral("2V/1A"));
     QCOMPARE(fileBytes(rig.config), before);
 
     // Only the right button opens the editor.
@@ -280,12 +301,13 @@ void TestHotKeys::editorSaveFailureIsTold() {
     PanelKeysRig rig(EnglishLanguage, [](IniFile& ini) {
         ini.writeString(QStringLiteral("HotKeyPara"), QStringLiteral("HotKey5"), QStringLiteral("2V/1A"));
     });
+    QS_FIND(QPushButton, button, rig.form, hotKeyButton(5));
+    HotKeyPanel* hotKeys = rig.form->findChild<HotKeyPanel*>();
+    QVERIFY(hotKeys);
     QVERIFY(rig.waitWorking());
     // A folder where the settings file should be stops every save, root's too.
     QVERIFY(QFile::remove(rig.config));
     QVERIFY(QDir().mkdir(rig.config));
-    QPushButton* button = rig.child<QPushButton>(hotKeyButton(5));
-    QVERIFY(button);
     bool openAfterOk = false;
     const bool opened = DriveModal<SetHotKeyForm>([&] { QTest::mousePress(button, Qt::RightButton); },
                                                   [&](SetHotKeyForm* editor) {
@@ -297,7 +319,7 @@ void TestHotKeys::editorSaveFailureIsTold() {
     QVERIFY(openAfterOk);
     QCOMPARE(rig.boxes, QStringList{QStringLiteral("File error, save failed!")});
     QCOMPARE(button->text(), QStringLiteral("2V/1A"));
-    QCOMPARE(rig.form->findChild<HotKeyPanel*>()->presets().HotKeyText(5), QStringLiteral("2V/1A"));
+    QCOMPARE(hotKeys->presets().HotKeyText(5), QStringLiteral("2V/1A"));
 }
 
 QTEST_MAIN(TestHotKeys)

@@ -3,6 +3,7 @@
 #include "panel/QuickSetPanel.h"
 #include "panelkeysrig.h"
 #include "settings/SystemPara.h"
+#include "testwidgets.h"
 #include "widgets/Knob.h"
 #include "widgets/SevenSegmentDisplay.h"
 
@@ -30,7 +31,6 @@ private:
     // "vN" for the user turning the voltage knob to N between key presses.
     void press(const QString& keys);
     SevenSegmentDisplay* display() { return m_keypad->display(); }
-    Knob* knob(const char* name) { return m_rig->child<Knob>(QLatin1String(name)); }
 
     std::unique_ptr<PanelKeysRig> m_rig;
     KeypadPanel* m_keypad = nullptr;
@@ -72,7 +72,8 @@ void TestKeypad::press(const QString& keys) {
         } else if (key == QLatin1String(".")) {
             button = m_keypad->button(KeypadPanel::SeparatorKey);
         } else if (key.startsWith(QLatin1Char('v'))) {
-            knob("iKnobVoltage")->setPositionByUser(key.mid(1).toDouble());
+            QS_FIND(Knob, knob, m_rig->form, "iKnobVoltage");
+            knob->setPositionByUser(key.mid(1).toDouble());
             continue;
         } else {
             for (int n = 1; n <= KeypadPanel::KeyCount; ++n)
@@ -123,6 +124,9 @@ void TestKeypad::confirmHandsTheValueToTheKnob() {
     QFETCH(bool, current);
     QFETCH(double, position);
     QFETCH(QString, line);
+    QS_FIND(Knob, knob, m_rig->form, current ? "iKnobCurrent" : "iKnobVoltage");
+    QS_FIND(SevenSegmentDisplay, setValue, m_rig->form,
+            current ? "iAnalogCurrentSetValue" : "iAnalogVoltageSetValue");
     if (current)
         m_keypad->currentRadio()->click();
     QCOMPARE(m_keypad->currentRadio()->isChecked(), current);
@@ -130,9 +134,8 @@ void TestKeypad::confirmHandsTheValueToTheKnob() {
     QTest::mouseClick(m_keypad->affirmButton(), Qt::LeftButton);
 
     QVERIFY(m_rig->waitForLine(line));
-    QCOMPARE(knob(current ? "iKnobCurrent" : "iKnobVoltage")->position(), position);
-    const char* setValue = current ? "iAnalogCurrentSetValue" : "iAnalogVoltageSetValue";
-    QCOMPARE(m_rig->child<SevenSegmentDisplay>(QLatin1String(setValue))->value(), position);
+    QCOMPARE(knob->position(), position);
+    QCOMPARE(setValue->value(), position);
     QCOMPARE(display()->value(), position);
     QVERIFY(m_keypad->KeypadText().isEmpty());
     // As with a knob turned by hand, the next polls read what was set.
@@ -143,15 +146,17 @@ void TestKeypad::confirmHandsTheValueToTheKnob() {
 }
 
 void TestKeypad::confirmAppliesWhateverTheDisplayShows() {
+    QS_FIND(Knob, currentKnob, m_rig->form, "iKnobCurrent");
+    QS_FIND(Knob, voltageKnob, m_rig->form, "iKnobVoltage");
     m_keypad->currentRadio()->click();
-    knob("iKnobCurrent")->setPositionByUser(1.75);
+    currentKnob->setPositionByUser(1.75);
     QCOMPARE(display()->value(), 1.75);
     // Switching the target leaves the display as it is; confirm sends that value as a voltage.
     m_keypad->voltageRadio()->click();
     QCOMPARE(display()->value(), 1.75);
     QTest::mouseClick(m_keypad->affirmButton(), Qt::LeftButton);
     QVERIFY(m_rig->waitForLine(QStringLiteral("VOLT 1.7500")));
-    QCOMPARE(knob("iKnobVoltage")->position(), 1.75);
+    QCOMPARE(voltageKnob->position(), 1.75);
 }
 
 void TestKeypad::separatorKeyFollowsTheSystem() {

@@ -6,6 +6,7 @@
 #include "link/SupplyActivity.h"
 #include "listrig.h"
 #include "panel/VoltageSweep.h"
+#include "testwidgets.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -51,6 +52,8 @@ private slots:
 
 void TestListDownload::downloadsTheRunFile() {
     ListRig rig(ListRig::Simulated, 1, {QStringLiteral("--area"), QStringLiteral("4")});
+    QS_REQUIRE_NAMED(rig.form, ListRig::HelperObjects);
+    QS_FIND(QWidget, runGauge, rig.form, "PanelProgramRunGuage");
     QVERIFY(rig.waitWorking());
     rig.set().bsComboBoxProgramListArea->setCurrentIndex(2);
     rig.batchSet(2, 101, 120, 1, 20, 0.5, 2.4, 0.5);
@@ -69,7 +72,7 @@ void TestListDownload::downloadsTheRunFile() {
     QVERIFY(rig.run().parentWidget()->isEnabled());
     QVERIFY(!rig.run().PanelProgramRunOption->isEnabled());
     QVERIFY(!rig.run().ButtonProgramRun->isEnabled());
-    QVERIFY(rig.form->findChild<QWidget*>(QStringLiteral("PanelProgramRunGuage"))->isVisible());
+    QVERIFY(runGauge->isVisible());
     QVERIFY(downloadDone(rig));
     QVERIFY2(rig.boxes.isEmpty(), qPrintable(rig.boxes.join(QLatin1Char('\n'))));
 
@@ -117,7 +120,7 @@ void TestListDownload::downloadsTheRunFile() {
     QVERIFY(rig.run().PanelProgramRunOption->isEnabled());
     QVERIFY(rig.run().ButtonProgramRun->isEnabled());
     QVERIFY(!rig.run().ButtonProgramStop->isEnabled());
-    QVERIFY(rig.form->findChild<QWidget*>(QStringLiteral("PanelProgramRunGuage"))->isHidden());
+    QVERIFY(runGauge->isHidden());
     const int polls = rig.sim.received().size();
     QVERIFY(rig.sim.waitForReceived(polls + 5, 2000));
 }
@@ -145,6 +148,7 @@ void TestListDownload::areaQuestions() {
     QFETCH(QString, question);
     QFETCH(QStringList, lines);
     ListRig rig(ListRig::Simulated, 1, {QStringLiteral("--area"), supplyArea});
+    QS_REQUIRE_NAMED(rig.form, ListRig::HelperObjects);
     QVERIFY(rig.waitWorking());
     rig.answer = yes ? QMessageBox::Yes : QMessageBox::No;
     rig.set().bsComboBoxProgramListArea->setCurrentIndex(2);
@@ -166,6 +170,7 @@ void TestListDownload::areaQuestions() {
 
 void TestListDownload::setAreaMode() {
     ListRig rig(ListRig::Simulated, 1, {QStringLiteral("--area"), QStringLiteral("1")});
+    QS_REQUIRE_NAMED(rig.form, ListRig::HelperObjects);
     QVERIFY(rig.waitWorking());
     rig.set().bsComboBoxProgramListArea->setCurrentIndex(3);
     rig.answer = QMessageBox::No;
@@ -195,6 +200,7 @@ void TestListDownload::silentSupplyGivesNoAnswerError_data() {
 void TestListDownload::silentSupplyGivesNoAnswerError() {
     QFETCH(bool, setArea);
     ListRig rig(ListRig::Simulated);
+    QS_REQUIRE_NAMED(rig.form, ListRig::HelperObjects);
     QVERIFY(rig.waitWorking());
     QVERIFY(rig.sim.control(QStringLiteral("silent 1")));
     // Clicked while the link still counts as up: the supply falls silent mid-conversation.
@@ -211,6 +217,7 @@ void TestListDownload::silentSupplyGivesNoAnswerError() {
 
 void TestListDownload::chineseMessages() {
     ListRig rig(ListRig::Simulated, 0, {QStringLiteral("--area"), QStringLiteral("0")});
+    QS_REQUIRE_NAMED(rig.form, ListRig::HelperObjects);
     QVERIFY(rig.waitWorking());
     rig.answer = QMessageBox::No;
     rig.run().ButtonProgramDownloadFile->click();
@@ -224,13 +231,13 @@ void TestListDownload::chineseMessages() {
 // or a sweep is refused (buttons greyed, handlers checking too), and a stray Stop changes nothing.
 void TestListDownload::oneActivityAtATime() {
     ListRig rig(ListRig::Simulated, 1, {QStringLiteral("--area"), QStringLiteral("1")});
+    QS_REQUIRE_NAMED(rig.form, ListRig::HelperObjects);
     QVERIFY(rig.waitWorking());
     rig.grid().setCellText(1, ListColDelay, QStringLiteral("0.050"));
     rig.chooseRun(0, 2, 3);
     auto* sweep = rig.form->findChild<VoltageSweep*>();
     QVERIFY(sweep);
-    auto* sweepRun = rig.child<QPushButton>(QStringLiteral("ButtonVoltageRun"));
-    QVERIFY(sweepRun);
+    QS_FIND(QPushButton, sweepRun, rig.form, "ButtonVoltageRun");
     bool runEnabled = true, sweepEnabled = true, stopEnabled = true;
     QTimer::singleShot(0, rig.form.get(), [&] {
         runEnabled = rig.run().ButtonProgramRun->isEnabled();
@@ -263,6 +270,7 @@ void TestListDownload::oneActivityAtATime() {
 // Closing the window while the area query waits: no box, no transfer, nothing after "SYST:LOC".
 void TestListDownload::closeDuringTheAreaQuery() {
     ListRig rig(ListRig::Simulated, 1, {QStringLiteral("--area"), QStringLiteral("4")});
+    QS_REQUIRE_NAMED(rig.form, ListRig::HelperObjects);
     QVERIFY(rig.waitWorking());
     QTimer::singleShot(0, rig.form.get(), [&] { rig.form->close(); });
     rig.sim.clearReceived();

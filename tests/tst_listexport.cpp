@@ -3,6 +3,7 @@
 #include "list/ListSteps.h"
 #include "listrig.h"
 #include "settings/TempDirectory.h"
+#include "testwidgets.h"
 
 #include <QAction>
 #include <QFile>
@@ -80,6 +81,7 @@ void TestListExport::writesTheWholeGrid() {
     QFETCH(QString, sheet);
     QFETCH(QString, header);
     ListRig rig(ListRig::NoSupply, language);
+    QS_REQUIRE_NAMED(rig.form, ListRig::HelperObjects);
     QUrl opened;
     rig.page().setFileOpener([&](const QUrl& url) {
         opened = url;
@@ -88,7 +90,7 @@ void TestListExport::writesTheWholeGrid() {
     rig.set().bsComboBoxProgramListArea->setCurrentIndex(1);
     rig.grid().setCellText(1, ListColVolt, QStringLiteral("12.5000"));
     rig.grid().setCellText(200, ListColDelay, QStringLiteral("0.250"));
-    QAction* save = rig.form->findChild<QAction*>(QStringLiteral("PopupMenuAdvStringGridProgramSaveToXLS"));
+    QS_FIND(QAction, save, rig.form, "PopupMenuAdvStringGridProgramSaveToXLS");
     QCOMPARE(save->text(),
              language ? QStringLiteral("Save To Excel(&S)") : QString::fromUtf8("导出到Excel(&S)"));
     save->trigger();
@@ -117,6 +119,7 @@ void TestListExport::writesTheWholeGrid() {
 
 void TestListExport::withoutOpenerTellsWhere() {
     ListRig rig(ListRig::NoSupply);
+    QS_REQUIRE_NAMED(rig.form, ListRig::HelperObjects);
     rig.page().setFileOpener([](const QUrl&) { return false; });
     rig.page().PopupMenuAdvStringGridProgramSaveToXLSClick();
     QCOMPARE(rig.boxes.size(), 1);
@@ -139,6 +142,7 @@ void TestListExport::plantedSymlinkIsReplacedNotFollowed() {
     QVERIFY(QFile::link(victim, target));
 
     ListRig rig(ListRig::NoSupply);
+    QS_REQUIRE_NAMED(rig.form, ListRig::HelperObjects);
     rig.page().setFileOpener([](const QUrl&) { return true; });
     rig.page().PopupMenuAdvStringGridProgramSaveToXLSClick();
     QVERIFY(rig.boxes.isEmpty());
@@ -182,6 +186,7 @@ void TestListExport::unsafeFolderIsRefused() {
     QVERIFY(error.contains(folder));
 
     ListRig rig(ListRig::NoSupply);
+    QS_REQUIRE_NAMED(rig.form, ListRig::HelperObjects);
     bool opened = false;
     rig.page().setFileOpener([&](const QUrl&) { return opened = true; });
     rig.page().PopupMenuAdvStringGridProgramSaveToXLSClick();

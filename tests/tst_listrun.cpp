@@ -3,6 +3,7 @@
 #include "list/ListRun.h"
 #include "list/ListSteps.h"
 #include "listrig.h"
+#include "testwidgets.h"
 #include "widgets/Knob.h"
 
 #include <QJsonObject>
@@ -48,6 +49,11 @@ private slots:
 
 void TestListRun::continuousRunHoldsEachRow() {
     ListRig rig;
+    QS_REQUIRE_NAMED(rig.form, ListRig::HelperObjects);
+    QS_FIND(Knob, voltageKnob, rig.form, "iKnobVoltage");
+    QS_FIND(Knob, currentKnob, rig.form, "iKnobCurrent");
+    QS_FIND(QWidget, plot, rig.form, "iPlotPower");
+    QS_FIND(QWidget, runGauge, rig.form, "PanelProgramRunGuage");
     QVERIFY(rig.waitWorking());
     fillRow(rig, 1, 1, 0.1, QStringLiteral("0.300"));
     fillRow(rig, 2, 2, 0.2, QStringLiteral("0.000"));
@@ -65,8 +71,8 @@ void TestListRun::continuousRunHoldsEachRow() {
     QVERIFY(rig.run().ButtonProgramStop->isEnabled());
     QVERIFY(!rig.run().ButtonProgramDownloadFile->isEnabled());
     QVERIFY(!rig.run().PanelProgramRunOption->isEnabled());
-    QVERIFY(!rig.form->findChild<QWidget*>(QStringLiteral("iKnobVoltage"))->isEnabled());
-    QVERIFY(rig.form->findChild<QWidget*>(QStringLiteral("iPlotPower"))->isEnabled());
+    QVERIFY(!voltageKnob->isEnabled());
+    QVERIFY(plot->isEnabled());
     QVERIFY(runEnded(rig));
     const qint64 ended = clock.elapsed();
     QVERIFY(SimProcess::pumpUntil([&] { return setLines(rig).size() >= 3; }, 2000));
@@ -86,16 +92,17 @@ void TestListRun::continuousRunHoldsEachRow() {
     // The polling went on between the rows, and the front panel shows the last row.
     const QStringList all = rig.sim.received();
     QVERIFY(all.indexOf(QRegularExpression(QStringLiteral("^MEAS:"))) < all.indexOf(setLine(2, 0.2)));
-    QCOMPARE(rig.form->findChild<Knob*>(QStringLiteral("iKnobVoltage"))->position(), 3.0);
-    QCOMPARE(rig.form->findChild<Knob*>(QStringLiteral("iKnobCurrent"))->position(), 0.3);
+    QCOMPARE(voltageKnob->position(), 3.0);
+    QCOMPARE(currentKnob->position(), 0.3);
     QCOMPARE(rig.sim.state().value(QStringLiteral("volt")).toDouble(), 3.0);
-    QVERIFY(rig.form->findChild<QWidget*>(QStringLiteral("iKnobVoltage"))->isEnabled());
-    QVERIFY(rig.form->findChild<QWidget*>(QStringLiteral("PanelProgramRunGuage"))->isHidden());
+    QVERIFY(voltageKnob->isEnabled());
+    QVERIFY(runGauge->isHidden());
     QVERIFY(rig.boxes.isEmpty());
 }
 
 void TestListRun::loopWrapsUntilStop() {
     ListRig rig;
+    QS_REQUIRE_NAMED(rig.form, ListRig::HelperObjects);
     QVERIFY(rig.waitWorking());
     fillRow(rig, 1, 1, 0.1, QStringLiteral("0.050"));
     fillRow(rig, 2, 2, 0.2, QString());
@@ -121,6 +128,7 @@ void TestListRun::loopWrapsUntilStop() {
 
 void TestListRun::singleStepFollowsTheSelection() {
     ListRig rig;
+    QS_REQUIRE_NAMED(rig.form, ListRig::HelperObjects);
     QVERIFY(rig.waitWorking());
     for (int row = 1; row <= 12; ++row)
         fillRow(rig, row, row, 0.01 * row, QStringLiteral("5.000"));

@@ -9,6 +9,7 @@
 #include "plot/DisplayPlotForm.h"
 #include "plot/StripChart.h"
 #include "settings/IniFile.h"
+#include "testwidgets.h"
 #include "widgets/Knob.h"
 #include "widgets/SevenSegmentDisplay.h"
 #include "widgets/SwitchButton.h"
@@ -28,7 +29,6 @@ namespace {
 // A main window whose settings file points at its own simulated supply.
 struct Rig : FormRig {
     explicit Rig(int manualLanguage = 1) : FormRig(static_cast<UiLanguage>(manualLanguage)) {}
-    template <typename T> T* child(const char* name) { return form->findChild<T*>(QLatin1String(name)); }
     int indexOf(const QString& line, int from = 0) { return sim.received().indexOf(line, from); }
 };
 
@@ -51,31 +51,37 @@ private slots:
 
 void TestMainForm::connectsAndPolls() {
     Rig rig;
+    QS_FIND(QLabel, system, rig.form, "LabelStatusBarSystem");
+    QS_FIND(QLabel, model, rig.form, "LabelStatusBarModel");
+    QS_FIND(SevenSegmentDisplay, voltage, rig.form, "iAnalogVoltageRealValue");
+    QS_FIND(SevenSegmentDisplay, current, rig.form, "iAnalogCurrentRealValue");
+    QS_FIND(SevenSegmentDisplay, power, rig.form, "iAnalogPowerRealValue");
+    QS_FIND(Knob, voltageKnob, rig.form, "iKnobVoltage");
+    QS_FIND(Knob, currentKnob, rig.form, "iKnobCurrent");
+    QS_FIND(SwitchButton, output, rig.form, "ImageOutputState");
+    QS_FIND(SwitchButton, remote, rig.form, "ImageRemoteState");
+    QS_FIND(StripChart, plot, rig.form, "iPlotPower");
     QVERIFY(rig.waitWorking());
-    QCOMPARE(rig.child<QLabel>("LabelStatusBarSystem")->text(), QStringLiteral("Working Normally"));
-    QCOMPARE(rig.child<QLabel>("LabelStatusBarModel")->text(),
-             QStringLiteral("Model: QS501 DC Power Supply"));
-    QVERIFY(SimProcess::pumpUntil(
-        [&] { return rig.child<SevenSegmentDisplay>("iAnalogVoltageRealValue")->value() == 5.0; }, 2000));
-    QVERIFY(SimProcess::pumpUntil(
-        [&] { return rig.child<SevenSegmentDisplay>("iAnalogCurrentRealValue")->value() == 0.5; }, 2000));
-    QVERIFY(SimProcess::pumpUntil(
-        [&] { return rig.child<SevenSegmentDisplay>("iAnalogPowerRealValue")->value() == 2.5; }, 2000));
-    QCOMPARE(rig.child<Knob>("iKnobVoltage")->position(), 5.0);
-    QCOMPARE(rig.child<Knob>("iKnobCurrent")->position(), 2.0);
-    QCOMPARE(rig.child<Knob>("iKnobVoltage")->maximum(), 31.0);
-    QVERIFY(rig.child<SwitchButton>("ImageOutputState")->isOn());
-    QVERIFY(rig.child<SwitchButton>("ImageRemoteState")->isOn());
-    QVERIFY(SimProcess::pumpUntil(
-        [&] { return rig.form->findChild<StripChart*>("iPlotPower")->pointCount(0) > 3; }, 2000));
+    QCOMPARE(system->text(), QStringLiteral("Working Normally"));
+    QCOMPARE(model->text(), QStringLiteral("Model: QS501 DC Power Supply"));
+    QVERIFY(SimProcess::pumpUntil([&] { return voltage->value() == 5.0; }, 2000));
+    QVERIFY(SimProcess::pumpUntil([&] { return current->value() == 0.5; }, 2000));
+    QVERIFY(SimProcess::pumpUntil([&] { return power->value() == 2.5; }, 2000));
+    QCOMPARE(voltageKnob->position(), 5.0);
+    QCOMPARE(currentKnob->position(), 2.0);
+    QCOMPARE(voltageKnob->maximum(), 31.0);
+    QVERIFY(output->isOn());
+    QVERIFY(remote->isOn());
+    QVERIFY(SimProcess::pumpUntil([&] { return plot->pointCount(0) > 3; }, 2000));
     QVERIFY(rig.form->plotForm() == nullptr || rig.form->plotForm()->isHidden());
     QVERIFY2(rig.boxes.isEmpty(), qPrintable(rig.boxes.join(QLatin1Char('\n'))));
 }
 
 void TestMainForm::knobChangeSendsOneLineAndSteersPolls() {
     Rig rig;
+    QS_FIND(Knob, knob, rig.form, "iKnobVoltage");
+    QS_FIND(SevenSegmentDisplay, setValue, rig.form, "iAnalogVoltageSetValue");
     QVERIFY(rig.waitWorking());
-    Knob* knob = rig.child<Knob>("iKnobVoltage");
     knob->setFocus();
     // Force the current to be polled next, so the steering is visible.
     rig.form->polling().SetPollStep(1);
@@ -89,20 +95,22 @@ void TestMainForm::knobChangeSendsOneLineAndSteersPolls() {
             after << line;
     QCOMPARE(after.mid(0, 3), QStringList({"MEAS:VOLT?", "MEAS:VOLT?", "MEAS:VOLT?"}));
     QCOMPARE(rig.sim.received().count(QStringLiteral("VOLT 5.0050")), 1);
-    QCOMPARE(rig.child<SevenSegmentDisplay>("iAnalogVoltageSetValue")->value(), 5.005);
+    QCOMPARE(setValue->value(), 5.005);
 }
 
 void TestMainForm::switchesToggleTheSupply() {
     Rig rig;
+    QS_FIND(SwitchButton, output, rig.form, "ImageOutputState");
+    QS_FIND(SwitchButton, sense, rig.form, "ImageSenseState");
+    QS_FIND(SwitchButton, remote, rig.form, "ImageRemoteState");
     QVERIFY(rig.waitWorking());
-    SwitchButton* output = rig.child<SwitchButton>("ImageOutputState");
     QTest::mousePress(output, Qt::RightButton);
     QTest::mouseRelease(output, Qt::RightButton);
     QTest::mousePress(output, Qt::LeftButton);
     QTest::mouseRelease(output, Qt::LeftButton);
     QVERIFY(!output->isOn());
-    QTest::mouseClick(rig.child<SwitchButton>("ImageSenseState"), Qt::LeftButton);
-    QTest::mouseClick(rig.child<SwitchButton>("ImageRemoteState"), Qt::LeftButton);
+    QTest::mouseClick(sense, Qt::LeftButton);
+    QTest::mouseClick(remote, Qt::LeftButton);
     QVERIFY(SimProcess::pumpUntil([&] { return rig.indexOf(QStringLiteral("SYST:LOC")) >= 0; }, 2000));
     const QStringList lines = rig.sim.received();
     QCOMPARE(lines.count(QStringLiteral("OUTP 0")), 1);
@@ -129,39 +137,52 @@ void TestMainForm::closeReturnsToLocalControl() {
 
 void TestMainForm::languageSwitch() {
     Rig rig(0);
+    QS_FIND(QLabel, system, rig.form, "LabelStatusBarSystem");
+    QS_FIND(QLabel, comm, rig.form, "LabelStatusBarComm");
+    QS_FIND(QLabel, model, rig.form, "LabelStatusBarModel");
+    QS_FIND(QPushButton, page1, rig.form, "LabelSelectPage1");
+    QS_FIND(QPushButton, page3, rig.form, "LabelSelectPage3");
+    QS_FIND(QLabel, outputOn, rig.form, "LabelOutputStateON");
+    QS_FIND(QLabel, senseOff, rig.form, "LabelSenseStateOFF");
+    QS_FIND(QLabel, power, rig.form, "LabelPowerRealValue");
+    QS_FIND(Knob, knob, rig.form, "iKnobVoltage");
     QVERIFY(rig.waitWorking());
-    QCOMPARE(rig.child<QLabel>("LabelStatusBarSystem")->text(), QString::fromUtf8("系统正常"));
-    QCOMPARE(rig.child<QPushButton>("LabelSelectPage1")->text(), QString::fromUtf8("快速设置"));
-    QCOMPARE(rig.child<QLabel>("LabelOutputStateON")->text(), QString::fromUtf8("输出打开"));
-    QCOMPARE(rig.child<Knob>("iKnobVoltage")->accessibleName(), QString::fromUtf8("电压设置旋钮"));
+    QCOMPARE(system->text(), QString::fromUtf8("系统正常"));
+    QCOMPARE(page1->text(), QString::fromUtf8("快速设置"));
+    QCOMPARE(outputOn->text(), QString::fromUtf8("输出打开"));
+    QCOMPARE(knob->accessibleName(), QString::fromUtf8("电压设置旋钮"));
     rig.form->ChangeLanguage(EnglishLanguage);
-    QCOMPARE(rig.child<QLabel>("LabelStatusBarSystem")->text(), QStringLiteral("Working Normally"));
-    QCOMPARE(rig.child<QLabel>("LabelStatusBarComm")->text(), QStringLiteral("Comm Sucessful"));
-    QCOMPARE(rig.child<QPushButton>("LabelSelectPage3")->text(), QStringLiteral("AutoTest"));
-    QCOMPARE(rig.child<QLabel>("LabelSenseStateOFF")->text(), QStringLiteral("Remote Meas. OFF"));
-    QCOMPARE(rig.child<QLabel>("LabelStatusBarModel")->text(),
-             QStringLiteral("Model: QS501 DC Power Supply"));
+    QCOMPARE(system->text(), QStringLiteral("Working Normally"));
+    QCOMPARE(comm->text(), QStringLiteral("Comm Sucessful"));
+    QCOMPARE(page3->text(), QStringLiteral("AutoTest"));
+    QCOMPARE(senseOff->text(), QStringLiteral("Remote Meas. OFF"));
+    QCOMPARE(model->text(), QStringLiteral("Model: QS501 DC Power Supply"));
     // Any other status text is left as it is.
-    rig.child<QLabel>("LabelStatusBarSystem")->setText(QStringLiteral("Something else"));
+    system->setText(QStringLiteral("Something else"));
     rig.form->ChangeLanguage(ChineseLanguage);
-    QCOMPARE(rig.child<QLabel>("LabelStatusBarSystem")->text(), QStringLiteral("Something else"));
-    QCOMPARE(rig.child<QLabel>("LabelPowerRealValue")->text(), QString::fromUtf8("功率值"));
+    QCOMPARE(system->text(), QStringLiteral("Something else"));
+    QCOMPARE(power->text(), QString::fromUtf8("功率值"));
 }
 
 void TestMainForm::pagesSwitch() {
     Rig rig;
-    QWidget* hotKeys = rig.child<QWidget>("PanelHotKeyMain");
-    QWidget* programSet = rig.child<QWidget>("PanelProgramSetMain");
-    QWidget* testRun = rig.child<QWidget>("PanelTestRunMain");
+    QS_FIND(QWidget, hotKeys, rig.form, "PanelHotKeyMain");
+    QS_FIND(QWidget, programSet, rig.form, "PanelProgramSetMain");
+    QS_FIND(QWidget, testRun, rig.form, "PanelTestRunMain");
+    QS_FIND(QWidget, image1, rig.form, "ImagePage1");
+    QS_FIND(QWidget, image2, rig.form, "ImagePage2");
+    QS_FIND(QPushButton, tab1, rig.form, "LabelSelectPage1");
+    QS_FIND(QPushButton, tab2, rig.form, "LabelSelectPage2");
+    QS_FIND(QPushButton, tab3, rig.form, "LabelSelectPage3");
     QCOMPARE(rig.form->CurrentPage(), 0);
     QVERIFY(hotKeys->isVisible() && !programSet->isVisible() && !testRun->isVisible());
-    QTest::mouseClick(rig.child<QPushButton>("LabelSelectPage2"), Qt::LeftButton);
+    QTest::mouseClick(tab2, Qt::LeftButton);
     QCOMPARE(rig.form->CurrentPage(), 1);
     QVERIFY(!hotKeys->isVisible() && programSet->isVisible());
-    QVERIFY(rig.child<QWidget>("ImagePage2")->isVisible() && !rig.child<QWidget>("ImagePage1")->isVisible());
-    QCOMPARE(rig.child<QPushButton>("LabelSelectPage2")->cursor().shape(), Qt::ArrowCursor);
-    QCOMPARE(rig.child<QPushButton>("LabelSelectPage1")->cursor().shape(), Qt::PointingHandCursor);
-    QTest::keyClick(rig.child<QPushButton>("LabelSelectPage3"), Qt::Key_Space);
+    QVERIFY(image2->isVisible() && !image1->isVisible());
+    QCOMPARE(tab2->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(tab1->cursor().shape(), Qt::PointingHandCursor);
+    QTest::keyClick(tab3, Qt::Key_Space);
     QCOMPARE(rig.form->CurrentPage(), 2);
     QVERIFY(testRun->isVisible());
     rig.form->SetPageControlShow(7);
@@ -187,14 +208,14 @@ void TestMainForm::resizeSnapsAndKeepsHysteresis() {
     QTRY_COMPARE(rig.form->frameGeometry().size(), QSize(790, 560));
     QCOMPARE(rig.form->LastLayoutWidth(), 790);
     // Controls land on the design fractions of the stretched background.
-    QWidget* plot = rig.child<QWidget>("iPlotPower");
+    QS_FIND(QWidget, plot, rig.form, "iPlotPower");
     QCOMPARE(plot->x(), qRound(0.015 * rig.form->width()));
 }
 
 void TestMainForm::outageBreaksTheCurves() {
     Rig rig;
     QVERIFY(rig.waitWorking());
-    StripChart* plot = rig.form->findChild<StripChart*>("iPlotPower");
+    QS_FIND(StripChart, plot, rig.form, "iPlotPower");
     QVERIFY(SimProcess::pumpUntil([&] { return plot->pointCount(0) > 3 && plot->pointCount(1) > 3; }, 2000));
     rig.sim.control(QStringLiteral("silent 1"));
     QVERIFY(SimProcess::pumpUntil([&] { return !rig.form->link().comm().CommOnline(); }, 3000));
@@ -229,8 +250,7 @@ void TestMainForm::everyUnlabelledControlHasAnAccessibleName() {
                            "ImageButtonSystemHelp",
                            "PanelHotKeyMain"};
     for (const char* name : names) {
-        QWidget* control = rig.child<QWidget>(name);
-        QVERIFY2(control, name);
+        QS_FIND(QWidget, control, rig.form, name);
         QVERIFY2(!control->accessibleName().isEmpty(), name);
     }
 }
@@ -240,29 +260,33 @@ void TestMainForm::quickSetOperations() {
     QTemporaryDir dir;
     MainForm form(dir.filePath(QStringLiteral("syscfg.ini")));
     QuickSetPanel& panel = form.quickSet();
-    Knob* voltage = form.findChild<Knob*>(QStringLiteral("iKnobVoltage"));
+    QS_FIND(Knob, voltage, &form, "iKnobVoltage");
+    QS_FIND(StripChart, plot, &form, "iPlotPower");
+    QS_FIND(SevenSegmentDisplay, setValue, &form, "iAnalogVoltageSetValue");
+    QS_FIND(QWidget, remote, &form, "ImageRemoteState");
+    QS_FIND(QWidget, hotKeys, &form, "PanelHotKeyMain");
+    QS_FIND(QWidget, sweep, &form, "PanelVoltageSweepMain");
     QCOMPARE(voltage->arrowStep(), 0.005);
     QCOMPARE(voltage->pageStep(), 0.5);
     QCOMPARE(voltage->wheelStep(), 0.01);
-    StripChart* plot = form.findChild<StripChart*>(QStringLiteral("iPlotPower"));
     QCOMPARE(plot->yMin(2), -5.0);
     QCOMPARE(plot->yMin(2) + plot->ySpan(2), 3605.0);
 
     panel.SetInphaseVoltageCurrent(150.0, 2.5);
     QCOMPARE(voltage->position(), 120.0);
-    QCOMPARE(form.findChild<SevenSegmentDisplay*>(QStringLiteral("iAnalogVoltageSetValue"))->value(), 150.0);
+    QCOMPARE(setValue->value(), 150.0);
 
     QCOMPARE(PanelLock::GaugePercent(0.004), 0);
     QCOMPARE(PanelLock::GaugePercent(0.005), 1);
     QCOMPARE(PanelLock::GaugePercent(1.0), 100);
 
     form.panelLock().LockFormControls(false);
-    QVERIFY(form.findChild<QWidget*>(QStringLiteral("ImageRemoteState"))->isEnabled());
+    QVERIFY(remote->isEnabled());
     QVERIFY(!voltage->isEnabled());
-    QVERIFY(!form.findChild<QWidget*>(QStringLiteral("PanelHotKeyMain"))->isEnabled());
-    form.panelLock().LockFormControls(false, {form.findChild<QWidget*>(QStringLiteral("PanelVoltageSweepMain")), plot});
+    QVERIFY(!hotKeys->isEnabled());
+    form.panelLock().LockFormControls(false, {sweep, plot});
     QVERIFY(plot->isEnabled());
-    QVERIFY(form.findChild<QWidget*>(QStringLiteral("PanelVoltageSweepMain"))->isEnabled());
+    QVERIFY(sweep->isEnabled());
     form.panelLock().LockFormControls(true);
     QVERIFY(voltage->isEnabled());
 }

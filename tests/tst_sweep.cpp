@@ -9,6 +9,7 @@
 #include "panel/VoltageSweepLogic.h"
 #include "panel/VoltageSweepView.h"
 #include "settings/IniFile.h"
+#include "testwidgets.h"
 #include "widgets/Knob.h"
 #include "widgets/NumericField.h"
 #include "widgets/SevenSegmentDisplay.h"
@@ -29,6 +30,14 @@
 using namespace qs;
 
 namespace {
+
+// What the rig's helpers below look up and use at once; a test that calls them requires these.
+constexpr const char* HelperControls[] = {
+    "iAnalogVoltageSweepStart", "iAnalogVoltageSweepStop", "iAnalogVoltageSweepStep",
+    "iAnalogVoltageSweepDelay", "ButtonVoltageRun",        "ButtonVoltagePause",
+    "ButtonVoltageStop",        "PanelButtonVoltageRun",   "bsLabelVoltageSweepStepNowValue",
+    "TimerVoltageSweep",
+};
 
 // A main window whose settings file points at its own simulated supply. Message boxes are
 // recorded and closed, so a test fails instead of hanging.
@@ -265,8 +274,7 @@ void TestSweep::layoutKeepsControlsApart() {
     QCoreApplication::processEvents();
     QCOMPARE(view.geometry(), QRect(QPoint(0, 0), panel));
     for (auto it = rects.constBegin(); it != rects.constEnd(); ++it) {
-        QWidget* control = view.findChild<QWidget*>(it.key());
-        QVERIFY2(control, qPrintable(it.key()));
+        QS_FIND(QWidget, control, &view, it.key());
         QCOMPARE(control->geometry(), it.value());
     }
     QCOMPARE(view.ButtonVoltageRun->geometry().size(),
@@ -289,8 +297,22 @@ void TestSweep::sweepSendsEveryStep() {
     QFETCH(double, step);
     QFETCH(QList<double>, volts);
     Rig rig;
+    QS_REQUIRE_NAMED(rig.form, HelperControls);
+    QS_FIND(QProgressBar, gauge, rig.form, "bsSkinGaugeProgramRun");
+    QS_FIND(QWidget, pausePanel, rig.form, "PanelButtonVoltagePause");
+    QS_FIND(QWidget, stopButton, rig.form, "ButtonVoltageStop");
+    QS_FIND(QLabel, stepCount, rig.form, "bsLabelVoltageSweepStepCountValue");
+    QS_FIND(Knob, knob, rig.form, "iKnobVoltage");
+    QS_FIND(QWidget, hotKeys, rig.form, "PanelHotKeyMain");
+    QS_FIND(QWidget, output, rig.form, "ImageOutputState");
+    QS_FIND(QWidget, sweepPanel, rig.form, "PanelVoltageSweepMain");
+    QS_FIND(QWidget, plot, rig.form, "iPlotPower");
+    QS_FIND(QWidget, remote, rig.form, "ImageRemoteState");
+    QS_FIND(QWidget, runGauge, rig.form, "PanelProgramRunGuage");
+    QS_FIND(SevenSegmentDisplay, setValue, rig.form, "iAnalogVoltageSetValue");
+    QS_FIND(SevenSegmentDisplay, stepVoltage, rig.form, "iAnalogVoltageSweepStepNow");
+    QS_FIND(QWidget, sweeping, rig.form, "PanelVoltageSweeping");
     QVERIFY(rig.waitWorking());
-    QProgressBar* gauge = rig.child<QProgressBar>("bsSkinGaugeProgramRun");
     QList<int> progress;
     connect(gauge, &QProgressBar::valueChanged, this, [&](int value) { progress << value; });
     rig.setInputs(start, stop, step, 0.05);
@@ -299,15 +321,15 @@ void TestSweep::sweepSendsEveryStep() {
 
     // Sweeping: the sweep panel and the plot stay usable, the rest of the panel is locked.
     QVERIFY(!rig.idle());
-    QVERIFY(!rig.child<QWidget>("PanelButtonVoltagePause")->isHidden());
-    QVERIFY(rig.child<QWidget>("ButtonVoltageStop")->isEnabled());
-    QCOMPARE(rig.child<QLabel>("bsLabelVoltageSweepStepCountValue")->text(), QString::number(volts.size()));
-    QVERIFY(!rig.child<QWidget>("iKnobVoltage")->isEnabled());
-    QVERIFY(!rig.child<QWidget>("PanelHotKeyMain")->isEnabled());
-    QVERIFY(!rig.child<QWidget>("ImageOutputState")->isEnabled());
-    QVERIFY(rig.child<QWidget>("PanelVoltageSweepMain")->isEnabled());
-    QVERIFY(rig.child<QWidget>("iPlotPower")->isEnabled());
-    QVERIFY(rig.child<QWidget>("ImageRemoteState")->isEnabled());
+    QVERIFY(!pausePanel->isHidden());
+    QVERIFY(stopButton->isEnabled());
+    QCOMPARE(stepCount->text(), QString::number(volts.size()));
+    QVERIFY(!knob->isEnabled());
+    QVERIFY(!hotKeys->isEnabled());
+    QVERIFY(!output->isEnabled());
+    QVERIFY(sweepPanel->isEnabled());
+    QVERIFY(plot->isEnabled());
+    QVERIFY(remote->isEnabled());
     QCOMPARE(rig.form->polling().TimerAutoReadVCM()->interval(), rig.timingRow(TimingRow::SweepRunPollDelay));
     QCOMPARE(rig.sweepTimer()->interval(), 50);
 
@@ -322,18 +344,18 @@ void TestSweep::sweepSendsEveryStep() {
         percents << qRound(100.0 * i / volts.size());
     percents << 0;
     QCOMPARE(progress, percents);
-    QVERIFY(rig.child<QWidget>("PanelProgramRunGuage")->isHidden());
-    QCOMPARE(rig.child<Knob>("iKnobVoltage")->position(), stop);
-    QCOMPARE(rig.child<SevenSegmentDisplay>("iAnalogVoltageSetValue")->value(), stop);
-    QCOMPARE(rig.child<SevenSegmentDisplay>("iAnalogVoltageSweepStepNow")->value(), stop);
+    QVERIFY(runGauge->isHidden());
+    QCOMPARE(knob->position(), stop);
+    QCOMPARE(setValue->value(), stop);
+    QCOMPARE(stepVoltage->value(), stop);
     QCOMPARE(rig.stepNow(), volts.size());
     // Idle again and unlocked.
     QVERIFY(!rig.sweepTimer()->isActive());
-    QVERIFY(rig.child<QWidget>("PanelButtonVoltagePause")->isHidden());
-    QVERIFY(rig.child<QWidget>("PanelVoltageSweeping")->isHidden());
-    QVERIFY(!rig.child<QWidget>("ButtonVoltageStop")->isEnabled());
-    QVERIFY(rig.child<QWidget>("iKnobVoltage")->isEnabled());
-    QVERIFY(rig.child<QWidget>("PanelHotKeyMain")->isEnabled());
+    QVERIFY(pausePanel->isHidden());
+    QVERIFY(sweeping->isHidden());
+    QVERIFY(!stopButton->isEnabled());
+    QVERIFY(knob->isEnabled());
+    QVERIFY(hotKeys->isEnabled());
     QVERIFY(rig.form->polling().PollingEnabled());
     QVERIFY2(rig.boxes.isEmpty(), qPrintable(rig.boxes.join(QLatin1Char('\n'))));
     // The supply really went there.
@@ -367,6 +389,9 @@ void TestSweep::refusedStartSendsNothing() {
     QFETCH(bool, silent);
     QFETCH(QString, message);
     Rig rig(language, silent ? QStringList{QStringLiteral("--silent")} : QStringList{});
+    QS_REQUIRE_NAMED(rig.form, HelperControls);
+    QS_FIND(QWidget, knob, rig.form, "iKnobVoltage");
+    QS_FIND(QWidget, runGauge, rig.form, "PanelProgramRunGuage");
     if (!silent)
         QVERIFY(rig.waitWorking());
     // The step field keeps its value above 0; the check behind it still guards a step that is not.
@@ -380,17 +405,24 @@ void TestSweep::refusedStartSendsNothing() {
     QVERIFY(rig.voltLines().isEmpty());
     QVERIFY(rig.idle());
     QVERIFY(!rig.sweepTimer()->isActive());
-    QVERIFY(rig.child<QWidget>("iKnobVoltage")->isEnabled());
-    QVERIFY(rig.child<QWidget>("PanelProgramRunGuage")->isHidden());
+    QVERIFY(knob->isEnabled());
+    QVERIFY(runGauge->isHidden());
     QCOMPARE(rig.boxes.size(), 1);
 }
 
 void TestSweep::pauseHoldsResumeContinuesStopEnds() {
     Rig rig;
+    QS_REQUIRE_NAMED(rig.form, HelperControls);
+    QS_FIND(QPushButton, pause, rig.form, "ButtonVoltagePause");
+    QS_FIND(Knob, knob, rig.form, "iKnobVoltage");
+    QS_FIND(QWidget, sweeping, rig.form, "PanelVoltageSweeping");
+    QS_FIND(QWidget, stopButton, rig.form, "ButtonVoltageStop");
+    QS_FIND(QWidget, hotKeys, rig.form, "PanelHotKeyMain");
+    QS_FIND(QWidget, output, rig.form, "ImageOutputState");
+    QS_FIND(QWidget, runGauge, rig.form, "PanelProgramRunGuage");
     QVERIFY(rig.waitWorking());
     rig.setInputs(1, 10, 1, 0.05);
     rig.sim.clearReceived();
-    QPushButton* pause = rig.child<QPushButton>("ButtonVoltagePause");
     rig.click("ButtonVoltageRun");
     QCOMPARE(pause->text(), QStringLiteral("Pause"));
     QVERIFY(SimProcess::pumpUntil([&] { return rig.stepNow() >= 3; }, 5000));
@@ -402,8 +434,8 @@ void TestSweep::pauseHoldsResumeContinuesStopEnds() {
     pump(400);
     QCOMPARE(rig.stepNow(), held);
     QCOMPARE(rig.voltLines(), voltLinesFor({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}).mid(0, held));
-    QCOMPARE(rig.child<Knob>("iKnobVoltage")->position(), double(held));
-    QVERIFY(!rig.child<QWidget>("iKnobVoltage")->isEnabled()); // still locked while paused
+    QCOMPARE(knob->position(), double(held));
+    QVERIFY(!knob->isEnabled()); // still locked while paused
     // The caption follows the language and still says what a click does.
     rig.form->ChangeLanguage(ChineseLanguage);
     QCOMPARE(pause->text(), QString::fromUtf8("继续"));
@@ -425,12 +457,12 @@ void TestSweep::pauseHoldsResumeContinuesStopEnds() {
     rig.click("ButtonVoltageStop");
     QCOMPARE(pollDelayAtStop, rig.timingRow(TimingRow::SweepStopFastPollDelay));
     QVERIFY(rig.idle());
-    QVERIFY(rig.child<QWidget>("PanelVoltageSweeping")->isHidden());
-    QVERIFY(!rig.child<QWidget>("ButtonVoltageStop")->isEnabled());
-    QVERIFY(rig.child<QWidget>("iKnobVoltage")->isEnabled());
-    QVERIFY(rig.child<QWidget>("PanelHotKeyMain")->isEnabled());
-    QVERIFY(rig.child<QWidget>("ImageOutputState")->isEnabled());
-    QVERIFY(rig.child<QWidget>("PanelProgramRunGuage")->isHidden());
+    QVERIFY(sweeping->isHidden());
+    QVERIFY(!stopButton->isEnabled());
+    QVERIFY(knob->isEnabled());
+    QVERIFY(hotKeys->isEnabled());
+    QVERIFY(output->isEnabled());
+    QVERIFY(runGauge->isHidden());
     const int sent = rig.voltLines().size();
     pump(300);
     QCOMPARE(rig.voltLines().size(), sent);
@@ -458,8 +490,11 @@ void TestSweep::slowSweepStepsAtOnce() {
     QFETCH(double, seconds);
     QFETCH(bool, atOnce);
     Rig rig;
+    QS_REQUIRE_NAMED(rig.form, HelperControls);
+    QS_FIND(Knob, knob, rig.form, "iKnobVoltage");
+    QS_FIND(QWidget, runGauge, rig.form, "PanelProgramRunGuage");
+    QS_FIND(SevenSegmentDisplay, stepVoltage, rig.form, "iAnalogVoltageSweepStepNow");
     QVERIFY(rig.waitWorking());
-    Knob* knob = rig.child<Knob>("iKnobVoltage");
     QCOMPARE(knob->position(), 5.0); // the supply's own set point
     rig.setInputs(1, 10, 1, seconds);
     rig.sim.clearReceived();
@@ -468,8 +503,8 @@ void TestSweep::slowSweepStepsAtOnce() {
     QCOMPARE(rig.sweepTimer()->interval(), SweepTimerInterval(seconds));
     QVERIFY(rig.sweepTimer()->isActive());
     QCOMPARE(knob->position(), atOnce ? 1.0 : 5.0);
-    QCOMPARE(rig.child<QWidget>("PanelProgramRunGuage")->isHidden(), !atOnce);
-    QCOMPARE(rig.child<SevenSegmentDisplay>("iAnalogVoltageSweepStepNow")->value(), 1.0);
+    QCOMPARE(runGauge->isHidden(), !atOnce);
+    QCOMPARE(stepVoltage->value(), 1.0);
     QCOMPARE(rig.stepNow(), 1);
     rig.click("ButtonVoltageStop");
     pump(200);
@@ -517,12 +552,16 @@ void TestSweep::settingsReadAndWritten() {
     QCOMPARE(
         (QList<double>{para.VoltSweepStart, para.VoltSweepStop, para.VoltSweepStep, para.VoltSweepDelay}),
         record);
-    for (int i = 0; i < 4; ++i)
-        QCOMPARE(form.findChild<NumericField*>(QLatin1String(names[i]))->value(), fields[i]);
+    for (int i = 0; i < 4; ++i) {
+        QS_FIND(NumericField, field, &form, QLatin1String(names[i]));
+        QCOMPARE(field->value(), fields[i]);
+    }
 
     const QList<double> edited{3.5, 8, 0.125, 0.25};
-    for (int i = 0; i < 4; ++i)
-        form.findChild<NumericField*>(QLatin1String(names[i]))->setValue(edited[i]);
+    for (int i = 0; i < 4; ++i) {
+        QS_FIND(NumericField, field, &form, QLatin1String(names[i]));
+        field->setValue(edited[i]);
+    }
     form.close();
     const IniFile written(config);
     for (int i = 0; i < 4; ++i)
@@ -543,9 +582,8 @@ void TestSweep::noVoltageLimitLeavesEveryFieldUnbounded() {
     }
     MainForm form(config);
     form.startup().TimerSetCommPara()->stop();
-    auto* step = form.findChild<NumericField*>(QStringLiteral("iAnalogVoltageSweepStep"));
-    auto* stop = form.findChild<NumericField*>(QStringLiteral("iAnalogVoltageSweepStop"));
-    QVERIFY(step && stop);
+    QS_FIND(NumericField, step, &form, "iAnalogVoltageSweepStep");
+    QS_FIND(NumericField, stop, &form, "iAnalogVoltageSweepStop");
     QCOMPARE(step->value(), 1.0);
     QCOMPARE(stop->value(), 250.0);
     QVERIFY(step->isUnbounded());

@@ -26,11 +26,12 @@
 #include "plot/StripChart.h"
 #include "widgets/Knob.h"
 #include "widgets/Led.h"
+#include "widgets/NamedControls.h"
 #include "widgets/PictureButton.h"
 #include "widgets/SevenSegmentDisplay.h"
 #include "widgets/SwitchButton.h"
+#include "widgets/UpdatesFrozen.h"
 
-#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -190,22 +191,13 @@ void MainForm::ChangeLanguage(UiLanguage language) {
     const bool languageApplied = (language != 0) == (m_appliedLanguage != 0) && m_appliedLanguage != 2;
     if (languageApplied && m_w.iPlotPower->isChannelVisible(3) == dvmShown)
         return;
-    setUpdatesEnabled(false);
+    const UpdatesFrozen frozen(this);
     ApplyPlotTexts(m_w.iPlotPower, language, dvmShown, false);
-    for (const ControlText& entry : MainFormCaptions()) {
-        QWidget* control = findChild<QWidget*>(QLatin1String(entry.objectName));
-        const QString text = entry.text.in(language);
-        if (auto* label = qobject_cast<QLabel*>(control))
-            label->setText(text);
-        else if (auto* button = qobject_cast<QAbstractButton*>(control))
-            button->setText(text);
-    }
-    for (const ControlText& entry : MainFormAccessibleNames()) {
-        if (QWidget* control = findChild<QWidget*>(QLatin1String(entry.objectName))) {
-            control->setAccessibleName(entry.text.in(language));
-            if (qobject_cast<PictureButton*>(control))
-                control->setToolTip(entry.text.in(language));
-        }
+    ApplyCaptions(this, MainFormCaptions(), language);
+    // Picture buttons show no text: their name is their tooltip too.
+    for (QWidget* control : ApplyAccessibleNames(this, MainFormAccessibleNames(), language)) {
+        if (qobject_cast<PictureButton*>(control))
+            control->setToolTip(control->accessibleName());
     }
     // Only the normal state is translated; any other text on the line stays as it is.
     const QString working = SystemWorkingText(ChineseLanguage);
@@ -216,7 +208,6 @@ void MainForm::ChangeLanguage(UiLanguage language) {
     m_link->setUiLanguage(language);
     for (const auto& feature : m_features)
         feature->ChangeLanguage(language);
-    setUpdatesEnabled(true);
     m_appliedLanguage = language;
     if (m_plotForm)
         m_plotForm->ChangeLanguage(language, dvmShown);
@@ -265,24 +256,20 @@ void MainForm::FormResize() {
     case ResizeAction::StretchBackgroundOnly:
         m_w.ImageMainBG->setGeometry(0, 0, width(), height() + 1);
         break;
-    case ResizeAction::FullLayout:
-        setUpdatesEnabled(false);
+    case ResizeAction::FullLayout: {
+        const UpdatesFrozen frozen(this);
         m_w.ImageMainBG->setGeometry(0, 0, width(), height() + 1);
         layOutControls(m_w.ImageMainBG->width(), m_w.ImageMainBG->height());
         ++m_layoutPasses;
-        setUpdatesEnabled(true);
         break;
+    }
     }
     m_lastLayoutWidth = decision.lastLayoutSize.width();
     m_lastLayoutHeight = decision.lastLayoutSize.height();
 }
 
 void MainForm::layOutControls(int W, int H) {
-    const QHash<QString, QRect> rects = MainLayout::Rects(W, H);
-    for (auto it = rects.constBegin(); it != rects.constEnd(); ++it) {
-        if (QWidget* control = findChild<QWidget*>(it.key(), Qt::FindDirectChildrenOnly))
-            control->setGeometry(it.value());
-    }
+    PlaceNamedChildren(this, MainLayout::Rects(W, H));
     // Buttons and the gauge fill their wrapper panels, overlapping the panel's edge.
     const QRect gauge = m_w.PanelProgramRunGuage->rect();
     m_w.bsSkinGaugeProgramRun->setGeometry(-3, 0, gauge.width() + 6, gauge.height() + 2);

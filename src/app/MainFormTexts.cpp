@@ -2,8 +2,8 @@
 
 namespace qs {
 
-const QVector<ControlText>& MainFormCaptions() {
-    static const QVector<ControlText> texts = {
+const QVector<NamedText>& MainFormCaptions() {
+    static const QVector<NamedText> texts = {
         {"PopupMenuAdvStringGridProgramSaveToXLS", {"导出到Excel(&S)", "Save To Excel(&S)"}},
         {"PopupMenuAdvStringGridTestAdd", {"增加行(&X)", "Add Row(&X)"}},
         {"PopupMenuAdvStringGridTestInsert", {"插入行(&Y)", "Insert Row(&Y)"}},
@@ -95,8 +95,8 @@ const QVector<ControlText>& MainFormCaptions() {
     return texts;
 }
 
-const QVector<ControlText>& MainFormAccessibleNames() {
-    static const QVector<ControlText> names = {
+const QVector<NamedText>& MainFormAccessibleNames() {
+    static const QVector<NamedText> names = {
         {"iPlotPower", {"电压电流功率曲线图", "Voltage, current and power plot"}},
         {"iKnobVoltage", {"电压设置旋钮", "Voltage setting knob"}},
         {"iKnobCurrent", {"电流设置旋钮", "Current setting knob"}},

@@ -6,6 +6,7 @@
 #include "widgets/InstrumentColors.h"
 #include "widgets/Knob.h"
 #include "widgets/Led.h"
+#include "widgets/NamedWidget.h"
 #include "widgets/PictureButton.h"
 #include "widgets/SevenSegmentDisplay.h"
 #include "widgets/SwitchButton.h"
@@ -18,12 +19,6 @@
 namespace qs {
 
 namespace {
-
-template <typename T, typename... Args> T* named(QWidget* parent, const char* name, Args&&... args) {
-    T* widget = new T(std::forward<Args>(args)..., parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QFrame* pagePanel(QWidget* parent, const char* name) {
     QFrame* panel = named<QFrame>(parent, name);
@@ -43,13 +38,10 @@ SevenSegmentDisplay* display(QWidget* parent, const char* name, const QColor& co
 
 MainWidgets::MainWidgets(QWidget* form) {
     ImageMainBG = named<MainBackground>(form, "ImageMainBG");
+    for (int page = 0; page < 3; ++page)
+        ImagePage[page] = named<PageTabStrip>(form, QStringLiteral("ImagePage%1").arg(page + 1), page);
     for (int page = 0; page < 3; ++page) {
-        ImagePage[page] = new PageTabStrip(page, form);
-        ImagePage[page]->setObjectName(QStringLiteral("ImagePage%1").arg(page + 1));
-    }
-    for (int page = 0; page < 3; ++page) {
-        LabelSelectPage[page] = new QPushButton(form);
-        LabelSelectPage[page]->setObjectName(QStringLiteral("LabelSelectPage%1").arg(page + 1));
+        LabelSelectPage[page] = named<QPushButton>(form, QStringLiteral("LabelSelectPage%1").arg(page + 1));
         LabelSelectPage[page]->setFlat(true);
         LabelSelectPage[page]->setProperty("tabLabel", true);
     }

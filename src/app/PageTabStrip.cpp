@@ -30,7 +30,7 @@ QRect relative(const QString& name, QSizeF window) {
     return MainLayout::Rect(name, window.width(), window.height()).translated(-card.topLeft());
 }
 
-const char* const kPagePanels[3][3] = {
+constexpr const char* kPagePanels[3][3] = {
     {"PanelHotKeyMain", "PanelVoltageSweepMain", "PanelCustomSetValueMain"},
     {"PanelProgramSetMain", "PanelProgramRunMain", nullptr},
     {"PanelTestSetMain", "PanelTestRunMain", nullptr},

@@ -16,6 +16,7 @@
 #include "settings/SystemPara.h"
 #include "settings/TempDirectory.h"
 #include "widgets/NumericField.h"
+#include "widgets/UpdatesFrozen.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -41,16 +42,6 @@ void selectIfPresent(QComboBox* box, int index) {
     if (index >= 0 && index < box->count())
         box->setCurrentIndex(index);
 }
-
-// Freezes a widget's redrawing for a scope.
-struct FrozenUpdates {
-    QWidget* widget;
-    bool wasEnabled;
-    explicit FrozenUpdates(QWidget* w) : widget(w), wasEnabled(w->updatesEnabled()) {
-        widget->setUpdatesEnabled(false);
-    }
-    ~FrozenUpdates() { widget->setUpdatesEnabled(wasEnabled); }
-};
 
 } // namespace
 
@@ -140,7 +131,7 @@ void ListPage::InitAutoProgramGrd() {
 }
 
 void ListPage::bsComboBoxProgramListAreaChange() {
-    const FrozenUpdates frozen(m_set);
+    const UpdatesFrozen frozen(m_set);
     const int mode = areaMode();
     const int files = ListArea::FileCount(mode);
     ProgramGrid* grid = m_set->AdvStringGridProgram;
@@ -157,7 +148,7 @@ void ListPage::bsComboBoxProgramListAreaChange() {
 }
 
 void ListPage::bsComboBoxProgramFileNumChange() {
-    const FrozenUpdates frozen(m_set);
+    const UpdatesFrozen frozen(m_set);
     const int files = fileCount();
     const int index = qMax(0, m_set->bsComboBoxProgramFileNum->currentIndex());
     const int first = ListArea::FirstRowOfFile(index, files);

@@ -1,5 +1,7 @@
 #include "list/ListRunPanel.h"
 
+#include "widgets/NamedWidget.h"
+
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -14,12 +16,6 @@ namespace {
 
 // Captions of the main window are 0.0125 of its height; this panel is 0.213 of it.
 constexpr double CaptionPerPanelHeight = 0.0125 / 0.213;
-
-template <typename T> T* named(QWidget* parent, const char* name) {
-    T* widget = new T(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 } // namespace
 

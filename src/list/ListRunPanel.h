@@ -1,6 +1,6 @@
 #pragma once
 
-#include "list/PanelFiller.h"
+#include "widgets/PanelFiller.h"
 
 class QComboBox;
 class QFrame;

@@ -1,6 +1,7 @@
 #include "list/ListSetPanel.h"
 
 #include "list/ProgramGrid.h"
+#include "widgets/NamedWidget.h"
 #include "widgets/NumericField.h"
 
 #include <QAction>
@@ -17,12 +18,6 @@ namespace {
 
 // Captions of the main window are 0.0125 of its height; this panel is 0.517 of it.
 constexpr double CaptionPerPanelHeight = 0.0125 / 0.517;
-
-template <typename T> T* named(QWidget* parent, const char* name) {
-    T* widget = new T(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 NumericField* field(QWidget* parent, const char* name, const QString& unit, int decimals) {
     NumericField* f = named<NumericField>(parent, name);

@@ -1,6 +1,24 @@
 #include "list/ListTexts.h"
 
+#include <iterator>
+
 namespace qs {
+
+namespace {
+
+constexpr BilingualText GridHeaders[] = {
+    {"步骤", "Step"},        {"列表文件号", "File No."}, {"电压(V)", "Volt.(V)"},
+    {"电流(A)", "Curr.(A)"}, {"延时(S)", "Delay(S)"},
+};
+
+constexpr BilingualText AreaItems[] = {
+    {"1 × 200", "1 * 200"},
+    {"2 × 100", "2 * 100"},
+    {"4 ×  50", "4 *  50"},
+    {"8 ×  25", "8 *  25"},
+};
+
+} // namespace
 
 BilingualText ListMessageText(ListMessage message) {
     switch (message) {
@@ -24,21 +42,12 @@ BilingualText ListMessageText(ListMessage message) {
 }
 
 BilingualText ListGridHeader(int column) {
-    static const BilingualText headers[] = {
-        {"步骤", "Step"},        {"列表文件号", "File No."}, {"电压(V)", "Volt.(V)"},
-        {"电流(A)", "Curr.(A)"}, {"延时(S)", "Delay(S)"},
-    };
-    return (column >= 0 && column < 5) ? headers[column] : BilingualText{"", ""};
+    return (column >= 0 && column < int(std::size(GridHeaders))) ? GridHeaders[column]
+                                                                 : BilingualText{"", ""};
 }
 
 BilingualText ListAreaItem(int mode) {
-    static const BilingualText items[] = {
-        {"1 × 200", "1 * 200"},
-        {"2 × 100", "2 * 100"},
-        {"4 ×  50", "4 *  50"},
-        {"8 ×  25", "8 *  25"},
-    };
-    return (mode >= 0 && mode < 4) ? items[mode] : BilingualText{"", ""};
+    return (mode >= 0 && mode < int(std::size(AreaItems))) ? AreaItems[mode] : BilingualText{"", ""};
 }
 
 BilingualText ListSaveToXlsText() {

@@ -6,7 +6,7 @@ namespace qs {
 
 namespace {
 const QString Section = QStringLiteral("ProgramPara");
-const char* const GridKeys[4] = {"GrdFileNumStr", "GrdV", "GrdC", "GrdW"};
+constexpr const char* GridKeys[4] = {"GrdFileNumStr", "GrdV", "GrdC", "GrdW"};
 
 QString gridKey(int column, int row) {
     return QLatin1String(GridKeys[column]) + QString::number(row);

@@ -8,6 +8,7 @@
 #include "panel/QuickSetPanel.h"
 #include "panel/SetHotKeyForm.h"
 #include "settings/SystemPara.h"
+#include "widgets/NamedWidget.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -26,15 +27,13 @@ constexpr double CaptionFontFraction = 0.0125;
 
 HotKeyPanel::HotKeyPanel(FrontPanelContext& context, QFrame* panel)
     : QObject(panel), m_context(context), m_panel(panel) {
-    m_label = new QLabel(panel);
-    m_label->setObjectName(QStringLiteral("LabelHotKey"));
+    m_label = named<QLabel>(panel, "LabelHotKey");
     m_label->setProperty("panelTitle", true);
     for (int key = 1; key <= HotKeyPresets::Count; ++key) {
-        auto* wrapper = new QFrame(panel);
-        wrapper->setObjectName(QStringLiteral("PanelHotKey%1").arg(key));
+        auto* wrapper = named<QFrame>(panel, QStringLiteral("PanelHotKey%1").arg(key));
         wrapper->setFrameShape(QFrame::NoFrame);
-        auto* button = new QPushButton(QStringLiteral("0V/0A"), wrapper);
-        button->setObjectName(QStringLiteral("ButtonHotKey%1").arg(key));
+        auto* button =
+            named<QPushButton>(wrapper, QStringLiteral("ButtonHotKey%1").arg(key), QStringLiteral("0V/0A"));
         button->setProperty("hotKey", true);
         button->installEventFilter(this);
         connect(button, &QPushButton::clicked, this, [this, key] { ButtonHotKeyClick(key); });

@@ -8,7 +8,7 @@
 namespace qs {
 
 namespace {
-const QChar FieldDelimiter(QLatin1Char('/'));
+constexpr QChar FieldDelimiter = u'/';
 
 int indexOf(int key) {
     Q_ASSERT(key >= 1 && key <= HotKeyPresets::Count);

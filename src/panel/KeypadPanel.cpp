@@ -6,6 +6,7 @@
 #include "settings/SystemPara.h"
 #include "widgets/InstrumentColors.h"
 #include "widgets/Knob.h"
+#include "widgets/NamedWidget.h"
 #include "widgets/SevenSegmentDisplay.h"
 
 #include <QEvent>
@@ -26,8 +27,7 @@ constexpr double CaptionFontFraction = 0.0125;
 constexpr double KeyFontFraction = 0.0145;
 
 QFrame* wrapperPanel(QWidget* parent, const QString& name) {
-    auto* wrapper = new QFrame(parent);
-    wrapper->setObjectName(name);
+    auto* wrapper = named<QFrame>(parent, name);
     wrapper->setFrameShape(QFrame::NoFrame);
     return wrapper;
 }
@@ -40,23 +40,18 @@ int KeypadPanel::DigitOfKey(int key) {
 
 KeypadPanel::KeypadPanel(FrontPanelContext& context, QFrame* panel)
     : QObject(panel), m_context(context), m_panel(panel) {
-    m_label = new QLabel(panel);
-    m_label->setObjectName(QStringLiteral("LabelCustomSetValue"));
+    m_label = named<QLabel>(panel, "LabelCustomSetValue");
     m_label->setProperty("panelTitle", true);
-    m_display = new SevenSegmentDisplay(panel);
-    m_display->setObjectName(QStringLiteral("iAnalogCustomSetValue"));
+    m_display = named<SevenSegmentDisplay>(panel, "iAnalogCustomSetValue");
     m_display->setColor(InstrumentColor::Dvm);
     m_display->display(0.0);
-    m_voltage = new QRadioButton(panel);
-    m_voltage->setObjectName(QStringLiteral("RadioButtonCustomSetValueVoltage"));
+    m_voltage = named<QRadioButton>(panel, "RadioButtonCustomSetValueVoltage");
     m_voltage->setChecked(true);
-    m_current = new QRadioButton(panel);
-    m_current->setObjectName(QStringLiteral("RadioButtonCustomSetValueCurrent"));
+    m_current = named<QRadioButton>(panel, "RadioButtonCustomSetValueCurrent");
 
     for (int key = 1; key <= KeyCount; ++key) {
         QFrame* wrapper = wrapperPanel(panel, QStringLiteral("PanelCustomSetValue%1").arg(key));
-        auto* button = new QPushButton(wrapper);
-        button->setObjectName(QStringLiteral("ButtonCustomSetValue%1").arg(key));
+        auto* button = named<QPushButton>(wrapper, QStringLiteral("ButtonCustomSetValue%1").arg(key));
         button->setProperty("keypadKey", true);
         if (DigitOfKey(key) >= 0)
             button->setText(QString::number(DigitOfKey(key)));
@@ -68,8 +63,7 @@ KeypadPanel::KeypadPanel(FrontPanelContext& context, QFrame* panel)
     }
     m_buttons[CancelKey - 1]->setProperty("keypadCancel", true);
     m_affirmWrapper = wrapperPanel(panel, QStringLiteral("PanelCustomSetValueAffirm"));
-    m_affirm = new QPushButton(m_affirmWrapper);
-    m_affirm->setObjectName(QStringLiteral("ButtonCustomSetValueAffirm"));
+    m_affirm = named<QPushButton>(m_affirmWrapper, "ButtonCustomSetValueAffirm");
     m_affirm->setProperty("keypadKey", true);
     m_affirm->setProperty("keypadAffirm", true);
     connect(m_affirm, &QPushButton::clicked, this, &KeypadPanel::ButtonCustomSetValueAffirmClick);

@@ -3,7 +3,10 @@
 #include "panel/HotKeyPresets.h"
 #include "settings/FileTexts.h"
 #include "settings/SystemPara.h"
+#include "widgets/NamedControls.h"
+#include "widgets/NamedWidget.h"
 #include "widgets/NumericField.h"
+#include "widgets/UpdatesFrozen.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -14,35 +17,23 @@ namespace qs {
 
 namespace {
 
-struct FormText {
-    const char* objectName;
-    BilingualText text;
-};
-
-const FormText Texts[] = {
+constexpr NamedText Texts[] = {
     {"LabelVoltage", {" 电压", " Voltage"}},
     {"LabelCurrent", {" 电流", " Current"}},
     {"ButtonOk", {"确定", "OK"}},
     {"ButtonCancel", {"取消", "Cancel"}},
 };
 
-const BilingualText CaptionText = {"设置热键", "HotKey Setting"};
+constexpr BilingualText CaptionText = {"设置热键", "HotKey Setting"};
 
 constexpr int ClientWidth = 300;
 constexpr int ClientHeight = 156;
 
 QFrame* buttonPanel(QWidget* parent, const char* name, const QRect& geometry) {
-    auto* panel = new QFrame(parent);
-    panel->setObjectName(QLatin1String(name));
+    auto* panel = named<QFrame>(parent, name);
     panel->setFrameShape(QFrame::Box);
     panel->setGeometry(geometry);
     return panel;
-}
-
-QPushButton* panelButton(QFrame* panel, const char* name) {
-    auto* button = new QPushButton(panel);
-    button->setObjectName(QLatin1String(name));
-    return button;
 }
 
 } // namespace
@@ -54,31 +45,26 @@ SetHotKeyForm::SetHotKeyForm(HotKeyPresets& presets, int selectedHotKey, const S
     setObjectName(QStringLiteral("TSetHotKeyForm"));
     setFixedSize(ClientWidth, ClientHeight);
 
-    m_background = new QWidget(this);
-    m_background->setObjectName(QStringLiteral("ImageBG"));
+    m_background = named<QWidget>(this, "ImageBG");
     m_background->setAttribute(Qt::WA_StyledBackground, true);
 
-    m_voltageLabel = new QLabel(this);
-    m_voltageLabel->setObjectName(QStringLiteral("LabelVoltage"));
+    m_voltageLabel = named<QLabel>(this, "LabelVoltage");
     m_voltageLabel->setGeometry(18, 22, 92, 30);
-    m_voltage = new NumericField(this);
-    m_voltage->setObjectName(QStringLiteral("iAnalogVoltage"));
+    m_voltage = named<NumericField>(this, "iAnalogVoltage");
     m_voltage->setUnit(QStringLiteral("V"));
     m_voltage->setGeometry(112, 22, 168, 30);
 
-    m_currentLabel = new QLabel(this);
-    m_currentLabel->setObjectName(QStringLiteral("LabelCurrent"));
+    m_currentLabel = named<QLabel>(this, "LabelCurrent");
     m_currentLabel->setGeometry(18, 62, 92, 30);
-    m_current = new NumericField(this);
-    m_current->setObjectName(QStringLiteral("iAnalogCurrent"));
+    m_current = named<NumericField>(this, "iAnalogCurrent");
     m_current->setUnit(QStringLiteral("A"));
     m_current->setGeometry(112, 62, 168, 30);
 
     m_okPanel = buttonPanel(this, "TePanelOK", QRect(62, 110, 84, 28));
-    m_ok = panelButton(m_okPanel, "ButtonOk");
+    m_ok = named<QPushButton>(m_okPanel, "ButtonOk");
     m_ok->setDefault(true);
     m_cancelPanel = buttonPanel(this, "TePanelCancel", QRect(158, 110, 84, 28));
-    m_cancel = panelButton(m_cancelPanel, "ButtonCancel");
+    m_cancel = named<QPushButton>(m_cancelPanel, "ButtonCancel");
 
     connect(m_ok, &QPushButton::clicked, this, &SetHotKeyForm::ButtonOkClick);
     connect(m_cancel, &QPushButton::clicked, this, &SetHotKeyForm::ButtonCancelClick);
@@ -115,15 +101,8 @@ void SetHotKeyForm::FormCreate(UiLanguage language) {
 
 void SetHotKeyForm::ChangeLanguage(UiLanguage language) {
     m_language = language;
-    setUpdatesEnabled(false);
-    for (const FormText& entry : Texts) {
-        QWidget* control = findChild<QWidget*>(QLatin1String(entry.objectName));
-        if (auto* label = qobject_cast<QLabel*>(control))
-            label->setText(entry.text.in(language));
-        else if (auto* button = qobject_cast<QPushButton*>(control))
-            button->setText(entry.text.in(language));
-    }
-    setUpdatesEnabled(true);
+    const UpdatesFrozen frozen(this);
+    ApplyCaptions(this, Texts, language);
 }
 
 void SetHotKeyForm::ButtonOkClick() {

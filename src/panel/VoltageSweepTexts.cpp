@@ -3,12 +3,12 @@
 namespace qs {
 
 namespace {
-const BilingualText kStartNotBelowStop{"停止值要大于开始值，请重新设置！",
-                                       "End value should be bigger than begin value, please reset it."};
-const BilingualText kStepNotPositive{"电压步进要大于0，请重新设置！",
-                                     "The step value should be bigger than 0, please reset it."};
-const BilingualText kPause{"暂停", "Pause"};
-const BilingualText kResume{"继续", "Resume"};
+constexpr BilingualText kStartNotBelowStop{"停止值要大于开始值，请重新设置！",
+                                           "End value should be bigger than begin value, please reset it."};
+constexpr BilingualText kStepNotPositive{"电压步进要大于0，请重新设置！",
+                                         "The step value should be bigger than 0, please reset it."};
+constexpr BilingualText kPause{"暂停", "Pause"};
+constexpr BilingualText kResume{"继续", "Resume"};
 } // namespace
 
 QString SweepInputErrorText(SweepInputError error, UiLanguage language) {

@@ -2,6 +2,8 @@
 
 #include "panel/VoltageSweepLayout.h"
 #include "widgets/InstrumentColors.h"
+#include "widgets/NamedControls.h"
+#include "widgets/NamedWidget.h"
 #include "widgets/NumericField.h"
 #include "widgets/SevenSegmentDisplay.h"
 
@@ -19,12 +21,6 @@ namespace {
 constexpr double MinStepVolts = 0.0001;
 constexpr double MinStepSeconds = 0.05;
 constexpr double MaxStepSeconds = 86400;
-
-template <typename T> T* named(QWidget* parent, const char* name) {
-    T* widget = new T(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 NumericField* field(QWidget* parent, const char* name, const char* unit, int decimals, double step) {
     NumericField* f = named<NumericField>(parent, name);
@@ -135,13 +131,8 @@ void VoltageSweepView::resizeEvent(QResizeEvent* event) {
 
 void VoltageSweepView::layOut() {
     const int font = VoltageSweepLayout::FontPixelSize(height());
-    const QHash<QString, QRect> rects = VoltageSweepLayout::PanelRects(width(), height());
-    for (auto it = rects.constBegin(); it != rects.constEnd(); ++it) {
-        if (QWidget* control = findChild<QWidget*>(it.key(), Qt::FindDirectChildrenOnly)) {
-            control->setGeometry(it.value());
-            setPixelSize(control, font, control == LabelVoltageSweep);
-        }
-    }
+    for (QWidget* control : PlaceNamedChildren(this, VoltageSweepLayout::PanelRects(width(), height())))
+        setPixelSize(control, font, control == LabelVoltageSweep);
     // Buttons cover their wrapper's one-pixel edge.
     for (QPushButton* button : {ButtonVoltageRun, ButtonVoltagePause, ButtonVoltageStop}) {
         const QSize wrapper = button->parentWidget()->size();
@@ -149,15 +140,9 @@ void VoltageSweepView::layOut() {
         setPixelSize(button, font);
     }
     const QSize sweeping = PanelVoltageSweeping->size();
-    const QHash<QString, QRect> inner =
-        VoltageSweepLayout::SweepingRects(sweeping.width(), sweeping.height());
-    for (auto it = inner.constBegin(); it != inner.constEnd(); ++it) {
-        if (QWidget* control =
-                PanelVoltageSweeping->findChild<QWidget*>(it.key(), Qt::FindDirectChildrenOnly)) {
-            control->setGeometry(it.value());
-            setPixelSize(control, font);
-        }
-    }
+    for (QWidget* control : PlaceNamedChildren(
+             PanelVoltageSweeping, VoltageSweepLayout::SweepingRects(sweeping.width(), sweeping.height())))
+        setPixelSize(control, font);
 }
 
 } // namespace qs

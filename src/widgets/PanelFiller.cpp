@@ -1,4 +1,4 @@
-#include "list/PanelFiller.h"
+#include "widgets/PanelFiller.h"
 
 #include <QComboBox>
 #include <QEvent>
