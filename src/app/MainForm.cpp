@@ -142,13 +142,15 @@ void MainForm::wireLink() {
 
 void MainForm::applyVoltageLimit() {
     m_quickSet->SetKnobVoltagePara();
-    m_plotFeed->SetDisplayPlotPara();
-    for (const auto& feature : m_features)
-        feature->LimitsChanged(m_settings.Para.CV_MAX, m_settings.Para.CC_MAX);
+    limitsApplied();
 }
 
 void MainForm::applyCurrentLimit() {
     m_quickSet->SetKnobCurrentPara();
+    limitsApplied();
+}
+
+void MainForm::limitsApplied() {
     m_plotFeed->SetDisplayPlotPara();
     for (const auto& feature : m_features)
         feature->LimitsChanged(m_settings.Para.CV_MAX, m_settings.Para.CC_MAX);

@@ -73,6 +73,7 @@ private:
     // CV_MAX or CC_MAX changed: the knobs, the plot axes, then every page feature.
     void applyVoltageLimit();
     void applyCurrentLimit();
+    void limitsApplied();
     template <typename Feature, typename... Args> Feature* addFeature(Args&&... args);
 
     SystemSettings m_settings;

@@ -7,7 +7,6 @@
 #include "widgets/NumericField.h"
 #include "widgets/SevenSegmentDisplay.h"
 
-#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,7 +50,8 @@ void setPixelSize(QWidget* widget, int size, bool bold = false) {
 
 } // namespace
 
-VoltageSweepView::VoltageSweepView(QWidget* panel) : QWidget(panel) {
+// Fonts follow the sweep layout's own rule, not the filler's caption size.
+VoltageSweepView::VoltageSweepView(QWidget* panel) : PanelFiller(panel, 0) {
     setObjectName(QStringLiteral("VoltageSweepView"));
     LabelVoltageSweep = named<QLabel>(this, "LabelVoltageSweep");
     LabelVoltageSweep->setProperty("panelTitle", true);
@@ -98,8 +98,6 @@ VoltageSweepView::VoltageSweepView(QWidget* panel) : QWidget(panel) {
     TimerVoltageSweep->setObjectName(QStringLiteral("TimerVoltageSweep"));
 
     showSweeping(false);
-    panel->installEventFilter(this);
-    setGeometry(panel->rect());
 }
 
 void VoltageSweepView::setVoltageMaximum(double cvMax) {
@@ -116,17 +114,6 @@ void VoltageSweepView::showSweeping(bool sweeping) {
     PanelButtonVoltagePause->setVisible(sweeping);
     PanelButtonVoltageRun->setVisible(!sweeping);
     ButtonVoltageStop->setEnabled(sweeping);
-}
-
-bool VoltageSweepView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        setGeometry(parentWidget()->rect());
-    return QWidget::eventFilter(watched, event);
-}
-
-void VoltageSweepView::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    layOut();
 }
 
 void VoltageSweepView::layOut() {

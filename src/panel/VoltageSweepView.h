@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "widgets/PanelFiller.h"
 
 class QFrame;
 class QLabel;
@@ -14,7 +14,7 @@ class SevenSegmentDisplay;
 
 // The sweep's controls inside the sweep page panel, which this widget fills. It only holds and
 // places them; VoltageSweep gives them their behaviour.
-class VoltageSweepView : public QWidget {
+class VoltageSweepView : public PanelFiller {
     Q_OBJECT
 public:
     explicit VoltageSweepView(QWidget* panel);
@@ -49,11 +49,7 @@ public:
     void showSweeping(bool sweeping);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    void layOut();
+    void layOut() override;
 };
 
 } // namespace qs
