@@ -1,9 +1,13 @@
 #include "plot/StripChart.h"
 
+#include <QApplication>
+#include <QResizeEvent>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 
 using qs::StripChart;
 
@@ -23,6 +27,9 @@ private slots:
     void hiddenChannelLeavesLegend();
     void timeAxisFollowsNewest();
     void redrawsOnlyWhenChangedAndShown();
+    void redrawsOnlyWhenThePictureChanges_data();
+    void redrawsOnlyWhenThePictureChanges();
+    void explicitChangesRedrawOnce();
 };
 
 void TestStripChart::ringDropsOldest_data() {
@@ -234,9 +241,12 @@ void TestStripChart::redrawsOnlyWhenChangedAndShown() {
     QTest::qWait(StripChart::FrameIntervalMs);
     QSignalSpy replots(&chart, &QCustomPlot::afterReplot);
 
-    // Hidden (the enlarged plot most of the time): points are kept, nothing is drawn.
+    // Hidden (the enlarged plot most of the time): points are kept, nothing is drawn, not even
+    // when a resize reaches it early (rendering its window does that).
     for (int i = 0; i < 500; ++i)
         chart.addPointAt(0, i * 0.02, 1.0);
+    QResizeEvent resize(QSize(620, 310), chart.size());
+    QApplication::sendEvent(&chart, &resize);
     QTest::qWait(4 * StripChart::FrameIntervalMs);
     QCOMPARE(replots.count(), 0);
 
@@ -255,6 +265,101 @@ void TestStripChart::redrawsOnlyWhenChangedAndShown() {
         chart.addPointAt(1, 10 + i * 0.02, 2.0);
     QTRY_VERIFY(replots.count() > 0);
     QVERIFY(replots.count() <= 2);
+}
+
+void TestStripChart::redrawsOnlyWhenThePictureChanges_data() {
+    QTest::addColumn<double>("latest"); // the newest point already drawn
+    QTest::addColumn<bool>("tracking");
+    QTest::addColumn<double>("columns"); // where the new point lands: pixel columns after `latest`
+    QTest::addColumn<bool>("gap");       // an empty point instead of a value
+    QTest::addColumn<int>("replots");
+
+    // The first window, [0, 100]: the curves grow to the right.
+    QTest::newRow("growing, same column") << 50.0 << true << 0.5 << false << 0;
+    QTest::newRow("growing, next column") << 50.0 << true << 1.5 << false << 1;
+    QTest::newRow("growing, a break") << 50.0 << true << 3.0 << true << 0;
+    QTest::newRow("among the drawn points") << 50.0 << true << -20.0 << false << 1;
+    // Later the axis scrolls: a point past the right edge is out of view until it is a column away.
+    QTest::newRow("scrolling, within a column") << 150.0 << true << 0.5 << false << 0;
+    QTest::newRow("scrolling, a column on") << 150.0 << true << 1.5 << false << 1;
+    // Zoomed or scrolled (no tracking): only points in view count.
+    QTest::newRow("fixed view, beyond it") << 150.0 << false << 5.0 << false << 0;
+    QTest::newRow("fixed view, in it") << 150.0 << false << -30.0 << false << 1;
+}
+
+void TestStripChart::redrawsOnlyWhenThePictureChanges() {
+    QFETCH(double, latest);
+    QFETCH(bool, tracking);
+    QFETCH(double, columns);
+    QFETCH(bool, gap);
+    QFETCH(int, replots);
+
+    StripChart chart;
+    chart.resize(600, 300);
+    for (double x = latest - 40; x <= latest + 1e-9; x += 0.05) {
+        chart.addPointAt(0, x, 5.0);
+        chart.addPointAt(1, x, 1.0);
+    }
+    chart.setTracking(tracking);
+    if (!tracking)
+        chart.timeAxis()->setRange(latest - 100, latest);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    QTest::qWait(2 * StripChart::FrameIntervalMs);
+    const QCPRange before = chart.timeAxis()->range();
+    const double column = before.size() / chart.axisRect()->width();
+    QSignalSpy spy(&chart, &QCustomPlot::afterReplot);
+
+    const double x = latest + columns * column;
+    chart.addPointAt(1, x, gap ? std::numeric_limits<double>::quiet_NaN() : 1.2);
+    QTest::qWait(2 * StripChart::FrameIntervalMs);
+    QCOMPARE(spy.count(), replots);
+
+    // A scroll keeps the newest point at the right edge.
+    const bool scrolled = tracking && x > before.upper && replots > 0;
+    QCOMPARE(chart.timeAxis()->range(), scrolled ? QCPRange(x - chart.timeWindow(), x) : before);
+}
+
+void TestStripChart::explicitChangesRedrawOnce() {
+    StripChart chart;
+    chart.resize(600, 300);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    QTest::qWait(2 * StripChart::FrameIntervalMs);
+    QSignalSpy spy(&chart, &QCustomPlot::afterReplot);
+
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        int replots;
+    };
+    const Case cases[] = {
+        {"same ranges and titles",
+         [&] {
+             chart.setYRange(0, chart.yMin(0), chart.ySpan(0));
+             chart.setAxisTitle(1, chart.valueAxis(1)->label());
+             chart.setPlotTitle(chart.plotTitle());
+             chart.setChannelVisible(2, true);
+             chart.setTracking(true);
+         },
+         0},
+        {"new range", [&] { chart.setYRange(0, -1, 20); }, 1},
+        {"new titles, one redraw",
+         [&] {
+             chart.setTimeAxisTitle(QStringLiteral("t (s)"));
+             chart.setChannelTitle(0, QStringLiteral("U"));
+             chart.setPlotTitle(QStringLiteral("Live"));
+         },
+         1},
+        {"hidden channel", [&] { chart.setChannelVisible(3, false); }, 1},
+        {"asked for", [&] { chart.requestReplot(); }, 1},
+    };
+    for (const Case& c : cases) {
+        spy.clear();
+        c.act();
+        QTest::qWait(2 * StripChart::FrameIntervalMs);
+        QVERIFY2(spy.count() == c.replots, c.name);
+    }
 }
 
 QTEST_MAIN(TestStripChart)

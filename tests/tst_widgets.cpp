@@ -1,4 +1,6 @@
+#include "widgets/FrameClock.h"
 #include "widgets/Knob.h"
+#include "widgets/Led.h"
 #include "widgets/NumericField.h"
 #include "widgets/SevenSegmentDisplay.h"
 #include "widgets/SwitchButton.h"
@@ -6,13 +8,41 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QApplication>
+#include <QGridLayout>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
 
+#include <functional>
+#include <map>
+
 using namespace qs;
 
 namespace {
+
+// Counts the paint events each watched widget receives.
+class PaintCounter : public QObject {
+public:
+    void watch(QWidget* widget) {
+        widget->installEventFilter(this);
+        counts[widget] = 0;
+    }
+    void clear() {
+        for (auto& entry : counts)
+            entry.second = 0;
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++counts[watched];
+        return false;
+    }
+    std::map<QObject*, int> counts;
+};
+
+// Long enough for any pending frame to be painted.
+void waitFrames() {
+    QTest::qWait(2 * FrameClock::IntervalMs);
+}
 
 // A voltage knob as the panel sets it up with the default settings.
 struct KnobFixture {
@@ -63,6 +93,9 @@ private slots:
     void switchMouseButtons();
     void sevenSegmentText_data();
     void sevenSegmentText();
+    void repaintOnlyOnChange();
+    void sevenSegmentShowsLastOfABurst();
+    void opaqueOverWhatLiesBeneath();
     void accessibility();
 };
 
@@ -308,6 +341,129 @@ void TestWidgets::sevenSegmentText() {
     QCOMPARE(display.text(), text);
     QCOMPARE(display.value(), value);
     QCOMPARE(display.digitCount(), 8);
+}
+
+void TestWidgets::repaintOnlyOnChange() {
+    // One window with every live widget, so that a change shows whether it repaints its neighbours.
+    QWidget window;
+    auto* grid = new QGridLayout(&window);
+    auto* display = new SevenSegmentDisplay;
+    auto* led = new Led;
+    auto* knob = new Knob;
+    auto* button = new SwitchButton;
+    grid->addWidget(display, 0, 0);
+    grid->addWidget(led, 0, 1);
+    grid->addWidget(knob, 1, 0);
+    grid->addWidget(button, 1, 1);
+    display->display(12.5);
+    knob->setRange(0, 10);
+    knob->setPosition(5);
+    knob->setUnit(QStringLiteral("V"));
+    window.resize(400, 260);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    waitFrames();
+    PaintCounter painted;
+    for (QWidget* w : std::initializer_list<QWidget*>{display, led, knob, button})
+        painted.watch(w);
+
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        QWidget* repainted; // nullptr: nothing may repaint
+    };
+    const Case cases[] = {
+        {"display, same value", [&] { display->display(12.5); }, nullptr},
+        {"display, same text", [&] { display->display(12.50001); }, nullptr},
+        {"display, new text", [&] { display->display(12.5001); }, display},
+        {"display, same colour", [&] { display->setColor(display->color()); }, nullptr},
+        {"display, new colour", [&] { display->setColor(Qt::cyan); }, display},
+        {"lamp, same state", [&] { led->setOn(led->isOn()); }, nullptr},
+        {"lamp, switched", [&] { led->setOn(!led->isOn()); }, led},
+        {"lamp, same colour", [&] { led->setColor(led->color()); }, nullptr},
+        {"knob, same position", [&] { knob->setPosition(5); }, nullptr},
+        {"knob, same range, unit and decimals",
+         [&] {
+             knob->setRange(0, 10);
+             knob->setUnit(QStringLiteral("V"));
+             knob->setDecimals(knob->decimals());
+             knob->setAccentColor(knob->accentColor());
+         },
+         nullptr},
+        {"knob, moved", [&] { knob->setPosition(6); }, knob},
+        {"switch, same state and colour",
+         [&] {
+             button->setOn(button->isOn());
+             button->setOnColor(button->onColor());
+         },
+         nullptr},
+        {"switch, flipped", [&] { button->setOn(!button->isOn()); }, button},
+    };
+    for (const Case& c : cases) {
+        painted.clear();
+        c.act();
+        waitFrames();
+        for (const auto& [widget, count] : painted.counts) {
+            const int expected = widget == c.repainted ? 1 : 0;
+            QVERIFY2(count == expected,
+                     qPrintable(QStringLiteral("%1: %2 painted %3 times")
+                                    .arg(QLatin1String(c.name), widget->metaObject()->className())
+                                    .arg(count)));
+        }
+    }
+}
+
+void TestWidgets::sevenSegmentShowsLastOfABurst() {
+    SevenSegmentDisplay display;
+    display.resize(148, 28);
+    display.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&display));
+    waitFrames();
+    PaintCounter painted;
+    painted.watch(&display);
+
+    // Replies faster than the frame clock: the digits follow the last one, in one paint.
+    for (int i = 1; i <= 10; ++i)
+        display.display(i * 1.25);
+    QCOMPARE(display.text(), QStringLiteral("12.5000"));
+    waitFrames();
+    QCOMPARE(painted.counts[&display], 1);
+    QCOMPARE(static_cast<QLCDNumber&>(display).value(), 12.5);
+}
+
+void TestWidgets::opaqueOverWhatLiesBeneath() {
+    // The read-out and the lamp paint as opaque widgets once they hold what lies beneath them, so
+    // that Qt repaints them alone; their transparent parts must still show the parent.
+    QWidget parent;
+    parent.setAutoFillBackground(true);
+    QPalette palette = parent.palette();
+    const QColor beneath(200, 30, 40);
+    palette.setColor(QPalette::Window, beneath);
+    parent.setPalette(palette);
+    parent.resize(300, 120);
+    auto* display = new SevenSegmentDisplay(&parent);
+    display->setGeometry(10, 10, 148, 28);
+    auto* led = new Led(&parent);
+    led->setGeometry(200, 10, 28, 14);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    QTRY_VERIFY(display->testAttribute(Qt::WA_OpaquePaintEvent));
+    QTRY_VERIFY(led->testAttribute(Qt::WA_OpaquePaintEvent));
+
+    auto check = [&] {
+        const QImage shownDisplay = display->grab().toImage();
+        QCOMPARE(shownDisplay.pixelColor(0, 0), beneath); // outside the rounded corner
+        QVERIFY(shownDisplay.pixelColor(shownDisplay.width() / 2, 2) != beneath);
+        const QImage shownLed = led->grab().toImage();
+        QCOMPARE(shownLed.pixelColor(0, 0), beneath); // beside the round lamp
+    };
+    check();
+
+    // A move takes a new capture.
+    display->move(40, 60);
+    QVERIFY(!display->testAttribute(Qt::WA_OpaquePaintEvent));
+    QTRY_VERIFY(display->testAttribute(Qt::WA_OpaquePaintEvent));
+    check();
 }
 
 void TestWidgets::accessibility() {

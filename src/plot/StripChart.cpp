@@ -28,6 +28,105 @@ public:
 
 namespace {
 
+// The plot's one paint buffer, without an alpha channel: cleared to the frame colour, it reaches
+// the widget as a plain copy instead of a blend of every pixel.
+class OpaquePaintBuffer : public QCPAbstractPaintBuffer {
+public:
+    OpaquePaintBuffer(const QSize& size, double devicePixelRatio, const QColor& fill)
+        : QCPAbstractPaintBuffer(size, devicePixelRatio), m_fill(fill) {
+        OpaquePaintBuffer::reallocateBuffer();
+    }
+
+    QCPPainter* startPainting() override { return new QCPPainter(&m_image); }
+    void draw(QCPPainter* painter) const override {
+        if (painter && painter->isActive())
+            painter->drawImage(0, 0, m_image);
+    }
+    // Asked for transparency, as a buffer over other buffers would be; this one is the bottom.
+    void clear(const QColor&) override { m_image.fill(m_fill); }
+
+protected:
+    void reallocateBuffer() override {
+        setInvalidated();
+        m_image = QImage(mSize * mDevicePixelRatio, QImage::Format_RGB32);
+        m_image.setDevicePixelRatio(mDevicePixelRatio);
+        m_image.fill(m_fill);
+    }
+
+private:
+    QColor m_fill;
+    QImage m_image;
+};
+
+// The plot title, measured once per text and font instead of in every layout of every replot.
+class PlotTitle : public QCPTextElement {
+public:
+    using QCPTextElement::QCPTextElement;
+
+protected:
+    QSize minimumOuterSizeHint() const override {
+        measure();
+        return m_minimum;
+    }
+    QSize maximumOuterSizeHint() const override {
+        measure();
+        return m_maximum;
+    }
+
+private:
+    void measure() const {
+        if (m_measured && m_text == mText && m_font == mFont && m_margins == mMargins)
+            return;
+        m_measured = true;
+        m_text = mText;
+        m_font = mFont;
+        m_margins = mMargins;
+        m_minimum = QCPTextElement::minimumOuterSizeHint();
+        m_maximum = QCPTextElement::maximumOuterSizeHint();
+    }
+
+    mutable bool m_measured = false;
+    mutable QString m_text;
+    mutable QFont m_font;
+    mutable QMargins m_margins;
+    mutable QSize m_minimum;
+    mutable QSize m_maximum;
+};
+
+// A legend entry measured once per name and font instead of in every layout of every replot.
+class ChannelLegendItem : public QCPPlottableLegendItem {
+public:
+    using QCPPlottableLegendItem::QCPPlottableLegendItem;
+
+protected:
+    QSize minimumOuterSizeHint() const override {
+        const QString name = mPlottable ? mPlottable->name() : QString();
+        const QFont font = getFont();
+        const QSize icon = mParentLegend->iconSize();
+        const int padding = mParentLegend->iconTextPadding();
+        if (!m_measured || name != m_name || font != m_font || icon != m_icon || padding != m_padding ||
+            mMargins != m_margins) {
+            m_measured = true;
+            m_name = name;
+            m_font = font;
+            m_icon = icon;
+            m_padding = padding;
+            m_margins = mMargins;
+            m_size = QCPPlottableLegendItem::minimumOuterSizeHint();
+        }
+        return m_size;
+    }
+
+private:
+    mutable bool m_measured = false;
+    mutable QString m_name;
+    mutable QFont m_font;
+    mutable QSize m_icon;
+    mutable int m_padding = 0;
+    mutable QMargins m_margins;
+    mutable QSize m_size;
+};
+
 struct ChannelInfo {
     const char* name;
     const char* title;
@@ -89,6 +188,7 @@ StripChart::StripChart(QWidget* parent) : QCustomPlot(parent) {
         m_data[ch] = QSharedPointer<RingGraphData>::create();
         m_graphs[ch]->setData(m_data[ch]);
     }
+    rebuildLegend();
 
     // Mouse drag and wheel zoom act on these once the zoom and scroll modes turn them on.
     const QList<QCPAxis*> valueAxes(m_valueAxes.begin(), m_valueAxes.end());
@@ -100,9 +200,19 @@ StripChart::StripChart(QWidget* parent) : QCustomPlot(parent) {
 
     setFocusPolicy(Qt::StrongFocus);
 
-    m_frameTimer.setObjectName(QStringLiteral("TimerPlotFrame"));
-    m_frameTimer.setInterval(FrameIntervalMs);
-    connect(&m_frameTimer, &QTimer::timeout, this, &StripChart::onFrame);
+    // A replot only fills the buffers; the widget is painted with the other live values of the
+    // frame, in one pass, instead of at once in a pass of its own.
+    setPlottingHint(QCP::phImmediateRefresh, false);
+    // Nothing is drawn on the overlay: sharing the one buffer saves clearing and blending a second
+    // full-size image in every paint.
+    layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmLogical);
+    auto buffer = QSharedPointer<QCPAbstractPaintBuffer>(
+        new OpaquePaintBuffer(viewport().size(), bufferDevicePixelRatio(), kFrameColour));
+    if (mPaintBuffers.isEmpty())
+        mPaintBuffers.append(buffer);
+    else
+        mPaintBuffers[0] = buffer;
+    connect(this, &QCustomPlot::afterReplot, this, &StripChart::noteDrawn);
 }
 
 StripChart::~StripChart() = default;
@@ -175,8 +285,10 @@ QString StripChart::channelTitle(int ch) const {
 void StripChart::setChannelTitle(int ch, const QString& title) {
     if (!validChannel(ch))
         return;
+    if (m_graphs[ch]->name() == title)
+        return;
     m_graphs[ch]->setName(title);
-    m_dirty = true;
+    requestReplot();
 }
 
 int StripChart::channelValueAxis(int ch) const {
@@ -191,13 +303,17 @@ void StripChart::setChannelVisible(int ch, bool visible) {
     if (!validChannel(ch) || m_graphs[ch]->visible() == visible)
         return;
     m_graphs[ch]->setVisible(visible);
-    // Rebuild the legend so the entries stay in channel order.
+    rebuildLegend();
+    requestReplot();
+}
+
+void StripChart::rebuildLegend() {
+    // In channel order, whatever order the channels were shown in.
     legend->clearItems();
     for (QCPGraph* graph : m_graphs) {
         if (graph->visible())
-            graph->addToLegend();
+            legend->addItem(new ChannelLegendItem(legend, graph));
     }
-    m_dirty = true;
 }
 
 QCPGraph* StripChart::channelGraph(int ch) const {
@@ -210,7 +326,7 @@ void StripChart::setCapacity(int points) {
         if (data->size() > m_capacity)
             data->dropOldest(data->size() - m_capacity);
     }
-    m_dirty = true;
+    requestReplot();
 }
 
 int StripChart::pointCount(int ch) const {
@@ -244,20 +360,54 @@ void StripChart::append(int ch, double x, double y) {
         return;
     RingGraphData& data = *m_data[ch];
     data.add(QCPGraphData(x, y));
+    bool changed = false;
     if (data.size() > m_capacity) {
         // Drop in chunks of 1 % so that trimming is rare; the channel then holds between
         // 99 % and 100 % of its capacity.
+        const double firstDropped = data.constBegin()->key;
         const int chunk = std::max(1, m_capacity / 100);
         data.dropOldest(data.size() - m_capacity + chunk - 1);
+        const QCPRange keys = xAxis->range();
+        changed =
+            m_graphs[ch]->visible() && firstDropped <= keys.upper && data.constBegin()->key > keys.lower;
     }
-    m_dirty = true;
+    // A hidden plot is brought up to date when it is shown; a redraw already asked for draws it.
+    if (!isVisible() || m_replotRequested)
+        return;
+    if (changesPicture(ch, x, y) || changed)
+        requestReplot();
+}
+
+bool StripChart::changesPicture(int ch, double x, double y) {
+    const QCPRange keys = xAxis->range();
+    // The time axis knows its rect; QCustomPlot::axisRect() searches the whole layout.
+    const int width = xAxis->axisRect()->width();
+    if (width <= 0)
+        return true;
+    const double column = keys.size() / width;
+    // Tracking: the newest point beyond the right edge scrolls the axis once it is a column away.
+    if (m_tracking && x > keys.upper)
+        return std::max(x, m_timeWindow) - keys.upper >= column;
+    if (x < keys.lower || x > keys.upper || !m_graphs[ch]->visible())
+        return false;
+    // Curves growing to the right advance one pixel column at a time, as a scrolling axis does;
+    // a break draws nothing by itself.
+    if (x >= m_drawnLatest)
+        return !std::isnan(y) && x - m_drawnLatest >= column;
+    // A point among those already drawn.
+    return true;
+}
+
+void StripChart::noteDrawn() {
+    const double latest = latestX();
+    m_drawnLatest = std::isnan(latest) ? -std::numeric_limits<double>::infinity() : latest;
 }
 
 void StripChart::clearData(int ch) {
     if (!validChannel(ch))
         return;
     m_data[ch]->release();
-    m_dirty = true;
+    requestReplot();
 }
 
 void StripChart::clearAll() {
@@ -290,15 +440,19 @@ QCPAxis* StripChart::valueAxis(int axis) const {
 }
 
 void StripChart::setTimeAxisTitle(const QString& title) {
+    if (xAxis->label() == title)
+        return;
     xAxis->setLabel(title);
-    m_dirty = true;
+    requestReplot();
 }
 
 void StripChart::setAxisTitle(int axis, const QString& title) {
     if (!validAxis(axis))
         return;
+    if (m_valueAxes[axis]->label() == title)
+        return;
     m_valueAxes[axis]->setLabel(title);
-    m_dirty = true;
+    requestReplot();
 }
 
 double StripChart::yMin(int axis) const {
@@ -312,8 +466,11 @@ double StripChart::ySpan(int axis) const {
 void StripChart::setYRange(int axis, double min, double span) {
     if (!validAxis(axis) || !std::isfinite(min) || !std::isfinite(span) || span <= 0)
         return;
-    m_valueAxes[axis]->setRange(min, min + span);
-    m_dirty = true;
+    const QCPRange range(min, min + span);
+    if (m_valueAxes[axis]->range() == range)
+        return;
+    m_valueAxes[axis]->setRange(range);
+    requestReplot();
 }
 
 QString StripChart::plotTitle() const {
@@ -321,6 +478,8 @@ QString StripChart::plotTitle() const {
 }
 
 void StripChart::setPlotTitle(const QString& title) {
+    if (title == plotTitle())
+        return;
     if (title.isEmpty()) {
         if (m_title) {
             plotLayout()->remove(m_title);
@@ -334,24 +493,31 @@ void StripChart::setPlotTitle(const QString& title) {
         titleFont.setPointSizeF(9);
         titleFont.setBold(true);
         plotLayout()->insertRow(0);
-        m_title = new QCPTextElement(this, title, titleFont);
+        m_title = new PlotTitle(this, title, titleFont);
         m_title->setTextColor(kTextColour);
         m_title->setMargins(QMargins(0, 4, 0, 0));
         plotLayout()->addElement(0, 0, m_title);
     }
-    m_dirty = true;
+    requestReplot();
 }
 
 void StripChart::setTimeWindow(double seconds) {
-    if (!(seconds > 0))
+    if (!(seconds > 0) || seconds == m_timeWindow)
         return;
     m_timeWindow = seconds;
-    m_dirty = true;
+    requestReplot();
 }
 
 void StripChart::setTracking(bool on) {
+    if (on == m_tracking)
+        return;
     m_tracking = on;
-    m_dirty = true;
+    requestReplot();
+}
+
+void StripChart::requestReplot() {
+    m_replotRequested = true;
+    FrameClock::request(this, [this] { onFrame(); });
 }
 
 void StripChart::followNewest() {
@@ -363,30 +529,39 @@ void StripChart::followNewest() {
 }
 
 void StripChart::onFrame() {
-    if (!m_dirty || !isVisible())
+    if (!m_replotRequested || !isVisible())
         return;
-    m_dirty = false;
+    m_replotRequested = false;
     if (m_tracking)
         followNewest();
-    replot(rpQueuedReplot);
+    replot(rpQueuedRefresh);
 }
 
 void StripChart::showEvent(QShowEvent* event) {
     QCustomPlot::showEvent(event);
     // Points kept arriving while hidden: bring the view up to date before the first paint.
-    if (m_tracking)
-        followNewest();
-    m_dirty = true;
-    m_frameTimer.start();
+    m_replotRequested = true;
+    onFrame();
 }
 
-void StripChart::hideEvent(QHideEvent* event) {
-    m_frameTimer.stop();
-    QCustomPlot::hideEvent(event);
+void StripChart::resizeEvent(QResizeEvent* event) {
+    if (isVisible()) {
+        QCustomPlot::resizeEvent(event);
+        return;
+    }
+    // Hidden (the enlarged plot until it is first shown): its buffer is made when it is shown.
+    setViewport(rect());
 }
 
 void StripChart::paintEvent(QPaintEvent* event) {
-    QCustomPlot::paintEvent(event);
+    if (!mPaintBuffers.isEmpty() && dynamic_cast<OpaquePaintBuffer*>(mPaintBuffers.first().data())) {
+        // The bottom buffer covers every pixel: QCustomPlot's background fill beneath it is wasted.
+        QCPPainter painter(this);
+        for (const auto& buffer : qAsConst(mPaintBuffers))
+            buffer->draw(&painter);
+    } else {
+        QCustomPlot::paintEvent(event);
+    }
     if (hasFocus()) {
         QPainter painter(this);
         painter.setPen(QPen(kFocusColour, 1));

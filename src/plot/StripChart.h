@@ -1,12 +1,14 @@
 #pragma once
 
+#include "widgets/FrameClock.h"
+
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QSharedPointer>
 #include <QString>
-#include <QTimer>
 
 #include <array>
+#include <limits>
 
 #include <qcustomplot.h>
 
@@ -16,9 +18,11 @@ class RingGraphData;
 
 // The live time-trace plot used by the main window and the enlarged plot window: four channels
 // (voltage, current, power, DVM) over one time axis in seconds and three value axes. Each channel
-// is a bounded buffer of points that drops its oldest points beyond its capacity. Points never
-// trigger a redraw themselves: a frame timer redraws at most every 30 ms while the widget is shown
-// and something changed, and scrolls the time axis so that the newest point stays in view.
+// is a bounded buffer of points that drops its oldest points beyond its capacity. The plot is
+// redrawn on the shared frame clock, only while it is shown and only when its picture changes:
+// curves in view grown by at least one pixel column, the time axis due to scroll by at least one
+// column to keep the newest point in view, a point among those drawn, or an explicit change
+// (ranges, titles, visibility, ...). Nothing new means no redraw and no timer.
 class StripChart : public QCustomPlot {
     Q_OBJECT
 
@@ -27,7 +31,7 @@ public:
     static constexpr int ValueAxisCount = 3;
     static constexpr int DefaultCapacity = 1000000;
     static constexpr double DefaultTimeWindow = 100.0;
-    static constexpr int FrameIntervalMs = 30;
+    static constexpr int FrameIntervalMs = FrameClock::IntervalMs;
 
     explicit StripChart(QWidget* parent = nullptr);
     ~StripChart() override;
@@ -73,28 +77,32 @@ public:
     QString plotTitle() const;
     void setPlotTitle(const QString& title);
 
-    // Tracking: while on, each frame moves the time axis to show the last timeWindow() seconds
-    // (or [0, timeWindow] before that much time has passed). Zoom and scroll modes switch it off.
+    // Tracking: while on, the time axis shows the last timeWindow() seconds up to the newest point
+    // (or [0, timeWindow] before that much time has passed); it moves once the newest point is a
+    // pixel column past its right edge. Zoom and scroll modes switch it off.
     double timeWindow() const { return m_timeWindow; }
     void setTimeWindow(double seconds);
     bool isTracking() const { return m_tracking; }
     void setTracking(bool on);
 
     // Ask for a redraw on the next frame, for callers that change the plot through plot().
-    void requestReplot() { m_dirty = true; }
+    void requestReplot();
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void setUpLook();
+    void rebuildLegend();
     void onFrame();
     void followNewest();
     void append(int ch, double x, double y);
+    bool changesPicture(int ch, double x, double y);
+    void noteDrawn();
     static bool validChannel(int ch) { return ch >= 0 && ch < ChannelCount; }
     static bool validAxis(int axis) { return axis >= 0 && axis < ValueAxisCount; }
 
@@ -104,11 +112,14 @@ private:
     QCPTextElement* m_title = nullptr;
     QDateTime m_origin;
     QElapsedTimer m_clock;
-    QTimer m_frameTimer;
     int m_capacity = DefaultCapacity;
     double m_timeWindow = DefaultTimeWindow;
     bool m_tracking = true;
-    bool m_dirty = true;
+    bool m_replotRequested = true;
+
+    // The newest point when the plot was last drawn: points arriving later are drawn once they
+    // reach a new pixel column.
+    double m_drawnLatest = -std::numeric_limits<double>::infinity();
 };
 
 } // namespace qs

@@ -47,6 +47,8 @@ Knob::Knob(QWidget* parent) : QWidget(parent) {
 void Knob::setRange(double min, double max) {
     if (max < min)
         std::swap(min, max);
+    if (min == m_min && max == m_max)
+        return;
     m_min = min;
     m_max = max;
     applyPosition(m_position);
@@ -63,21 +65,30 @@ void Knob::setPositionByUser(double position) {
 }
 
 void Knob::setUnit(const QString& unit) {
+    if (unit == m_unit)
+        return;
     m_unit = unit;
     update();
 }
 
 void Knob::setDecimals(int decimals) {
-    m_decimals = std::clamp(decimals, 0, 9);
+    decimals = std::clamp(decimals, 0, 9);
+    if (decimals == m_decimals)
+        return;
+    m_decimals = decimals;
     update();
 }
 
 void Knob::setValueVisible(bool visible) {
+    if (visible == m_valueVisible)
+        return;
     m_valueVisible = visible;
     update();
 }
 
 void Knob::setAccentColor(const QColor& color) {
+    if (color == m_accent)
+        return;
     m_accent = color;
     update();
 }

@@ -1,5 +1,8 @@
 #include "widgets/Led.h"
 
+#include "widgets/Backdrop.h"
+#include "widgets/FrameClock.h"
+
 #include <QPainter>
 #include <QRadialGradient>
 
@@ -9,6 +12,8 @@ namespace qs {
 
 Led::Led(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Repainted alone, not with the panel beneath it.
+    m_backdrop = new Backdrop(this, [] {});
     rebuildBrushes();
 }
 
@@ -16,10 +21,13 @@ void Led::setOn(bool on) {
     if (on == m_on)
         return;
     m_on = on;
-    update();
+    // The link lamps blink with the traffic: paint them with the other live values of the frame.
+    FrameClock::request(this, [this] { update(); });
 }
 
 void Led::setColor(const QColor& color) {
+    if (color == m_color)
+        return;
     m_color = color;
     rebuildBrushes();
     update();
@@ -72,7 +80,11 @@ void Led::rebuildBrushes() {
 }
 
 void Led::paintEvent(QPaintEvent*) {
+    if (!m_backdrop->beginPaint())
+        return;
     QPainter p(this);
+    if (!m_backdrop->pixmap().isNull())
+        p.drawPixmap(0, 0, m_backdrop->pixmap());
     p.setRenderHint(QPainter::Antialiasing);
     if (!isEnabled())
         p.setOpacity(0.5);

@@ -6,6 +6,8 @@
 
 namespace qs {
 
+class Backdrop;
+
 // Small round indicator lamp, centred in its rectangle.
 class Led : public QWidget {
     Q_OBJECT
@@ -27,6 +29,7 @@ protected:
 private:
     void rebuildBrushes();
 
+    Backdrop* m_backdrop = nullptr;
     bool m_on = false;
     QColor m_color{0x3d, 0xf5, 0x6a};
     QRectF m_lamp;

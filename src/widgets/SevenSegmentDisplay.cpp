@@ -1,5 +1,8 @@
 #include "widgets/SevenSegmentDisplay.h"
 
+#include "widgets/Backdrop.h"
+#include "widgets/FrameClock.h"
+
 #include <QPainter>
 
 #include <cmath>
@@ -19,6 +22,8 @@ SevenSegmentDisplay::SevenSegmentDisplay(QWidget* parent) : QLCDNumber(parent) {
     setFrameShape(QFrame::NoFrame);
     setMode(QLCDNumber::Dec);
 
+    m_backdrop = new Backdrop(this, [this] { m_face = QPixmap(); });
+
     m_ghost = new QLCDNumber(this);
     m_ghost->hide();
     m_ghost->setDigitCount(kDigits);
@@ -28,10 +33,13 @@ SevenSegmentDisplay::SevenSegmentDisplay(QWidget* parent) : QLCDNumber(parent) {
     m_ghost->display(QStringLiteral("8.8.8.8.8.8.8.8."));
 
     setColor(m_color);
-    display(0.0);
+    m_text = format(0.0);
+    QLCDNumber::display(m_text);
 }
 
 void SevenSegmentDisplay::setColor(const QColor& color) {
+    if (color == m_color && !m_face.isNull())
+        return;
     m_color = color;
     QPalette pal = palette();
     for (auto role : {QPalette::WindowText, QPalette::Light, QPalette::Dark})
@@ -44,7 +52,7 @@ void SevenSegmentDisplay::setColor(const QColor& color) {
     for (auto role : {QPalette::WindowText, QPalette::Light, QPalette::Dark})
         ghostPal.setColor(role, unlit);
     m_ghost->setPalette(ghostPal);
-    m_ghostLayer = QPixmap();
+    m_face = QPixmap();
     update();
 }
 
@@ -74,7 +82,9 @@ void SevenSegmentDisplay::display(double value) {
     if (text == m_text)
         return;
     m_text = text;
-    QLCDNumber::display(text);
+    // Read-outs change with every reply; the digits follow on the shared frame clock, so several
+    // changes within a frame cost one paint.
+    FrameClock::request(this, [this] { QLCDNumber::display(m_text); });
 }
 
 QSize SevenSegmentDisplay::sizeHint() const {
@@ -85,29 +95,42 @@ QSize SevenSegmentDisplay::minimumSizeHint() const {
 }
 
 void SevenSegmentDisplay::resizeEvent(QResizeEvent* event) {
-    m_ghostLayer = QPixmap();
+    m_face = QPixmap();
     QLCDNumber::resizeEvent(event);
 }
 
 void SevenSegmentDisplay::paintEvent(QPaintEvent* event) {
-    {
-        QPainter p(this);
+    if (!m_backdrop->beginPaint())
+        return;
+    // What lies beneath, the rounded face and the unlit segments are the same in every paint:
+    // drawn once per size, colour and enabled state, they are one blit, and only the lit digits
+    // are drawn each time.
+    const qreal dpr = devicePixelRatioF();
+    if (m_face.isNull() || m_face.devicePixelRatio() != dpr || m_faceEnabled != isEnabled()) {
+        m_faceEnabled = isEnabled();
+        m_face = QPixmap(size() * dpr);
+        m_face.setDevicePixelRatio(dpr);
+        m_face.fill(Qt::transparent);
+        QPainter p(&m_face);
+        if (!m_backdrop->pixmap().isNull())
+            p.drawPixmap(0, 0, m_backdrop->pixmap());
         p.setRenderHint(QPainter::Antialiasing);
         const double radius = std::max(2.0, height() * 0.08);
         p.setPen(QPen(kBorder, 1.0));
         p.setBrush(kBackground);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-
-        const qreal dpr = devicePixelRatioF();
-        if (m_ghostLayer.isNull() || m_ghostLayer.devicePixelRatio() != dpr) {
+        if (m_faceEnabled) {
             m_ghost->resize(size());
-            m_ghostLayer = QPixmap(size() * dpr);
-            m_ghostLayer.setDevicePixelRatio(dpr);
-            m_ghostLayer.fill(Qt::transparent);
-            m_ghost->render(&m_ghostLayer, QPoint(), QRegion(), QWidget::DrawChildren);
+            QPixmap ghost(size() * dpr);
+            ghost.setDevicePixelRatio(dpr);
+            ghost.fill(Qt::transparent);
+            m_ghost->render(&ghost, QPoint(), QRegion(), QWidget::DrawChildren);
+            p.drawPixmap(0, 0, ghost);
         }
-        if (isEnabled())
-            p.drawPixmap(0, 0, m_ghostLayer);
+    }
+    {
+        QPainter p(this);
+        p.drawPixmap(0, 0, m_face);
     }
     QLCDNumber::paintEvent(event);
 }

@@ -6,6 +6,8 @@
 
 namespace qs {
 
+class Backdrop;
+
 // Seven-segment read-out: 8 digits, numbers shown with 4 decimals. Decimals are dropped from the
 // right when a number does not fit; a number whose integer part does not fit shows "OL".
 class SevenSegmentDisplay : public QLCDNumber {
@@ -20,7 +22,8 @@ public:
 
     // The last number passed to display(), not what fitted on the digits.
     double value() const { return m_value; }
-    // The characters on the digits, for example "12.5000".
+    // The characters for the digits, for example "12.5000". They change at once; the digits on
+    // the screen follow on the next frame of the shared frame clock, and only if the text changed.
     QString text() const { return m_text; }
 
     QSize sizeHint() const override;
@@ -40,8 +43,10 @@ private:
     QString m_text;
     int m_decimals = 4;
     QColor m_color{0xff, 0xb4, 0x2a};
+    Backdrop* m_backdrop = nullptr;
     QLCDNumber* m_ghost = nullptr; // hidden; draws the unlit segments once per size
-    QPixmap m_ghostLayer;
+    QPixmap m_face;                // what lies beneath, the face and the unlit segments
+    bool m_faceEnabled = true;
 };
 
 } // namespace qs

@@ -34,6 +34,8 @@ void SwitchButton::setOn(bool on) {
 }
 
 void SwitchButton::setOnColor(const QColor& color) {
+    if (color == m_onColor)
+        return;
     m_onColor = color;
     update();
 }
