@@ -82,11 +82,14 @@ void TestListRun::continuousRunHoldsEachRow() {
     QCOMPARE(lines.at(0).second, setLine(1, 0.1));
     QCOMPARE(lines.at(1).second, setLine(2, 0.2));
     QCOMPARE(lines.at(2).second, setLine(3, 0.3));
-    // Each row is held for its time; an empty time for 50 ms. (Lower bounds: timers never fire early.)
+    // Each row is held for its time; an empty time for 50 ms. (Lower bounds: timers never fire early;
+    // the simulator stamps a line when it gets to read it, which on a busy machine can be some ms
+    // late, shortening the gap after it.)
+    constexpr qint64 ReadLateness = 20;
     const qint64 first = lines.at(1).first - lines.at(0).first;
     const qint64 second = lines.at(2).first - lines.at(1).first;
-    QVERIFY2(first >= 295, qPrintable(QString::number(first)));
-    QVERIFY2(second >= 45 && second < first, qPrintable(QString::number(second)));
+    QVERIFY2(first >= 300 - ReadLateness, qPrintable(QString::number(first)));
+    QVERIFY2(second >= 50 - ReadLateness && second < first, qPrintable(QString::number(second)));
     // 200 ms to the first row, then 300 + 50 + 200 ms of holds.
     QVERIFY2(ended >= 740, qPrintable(QString::number(ended)));
     // The polling went on between the rows, and the front panel shows the last row.

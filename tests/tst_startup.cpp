@@ -134,6 +134,9 @@ void TestStartup::cvMaxChanged() {
     if (linkUp) {
         rig.startup.InitCommPara();
         QVERIFY(rig.link.comm().CommOnline());
+        // The first start-up's last line is in the trace before the count starts.
+        QVERIFY(SimProcess::pumpUntil([&] { return rig.sim.received().contains(QStringLiteral("SYST:REM")); },
+                                      2000));
     }
     rig.settings.Para.CV_MAX = 12.5;
     rig.startup.CvMaxChanged = true;

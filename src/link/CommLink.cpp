@@ -98,6 +98,8 @@ void CommLink::SendDataToCommPort(const QString& command, quint8 replyType, int 
         m_timerCommState->start();
     m_replyReceived = false;
     m_port->write(line);
+    // Written now rather than on the next turn of the event loop: one wakeup less per poll.
+    m_port->flush();
     PumpWaitReply(waitMs);
 }
 
