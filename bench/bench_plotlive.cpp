@@ -3,19 +3,16 @@
 // redraws per second and CPU time of this process per second (drawing, timers and feeding
 // together), then the cost of one redraw that scrolls the time axis by one pixel column.
 
+#include "benchutil.h"
 #include "plot/StripChart.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTimer>
-#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 namespace {
@@ -24,12 +21,6 @@ const QSize kPlotSize(657, 275);
 // The feed at the fast class: about 28 points per second and channel.
 const int kFeedIntervalMs = 36;
 const int kSecondsPerCase = 6;
-
-double cpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + ts.tv_nsec / 1e9;
-}
 
 struct Figures {
     double replotsPerSecond;
@@ -44,14 +35,12 @@ template <typename Feed> Figures run(qs::StripChart& chart, Feed feed) {
     timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, [&] { feed(); });
     timer.start(kFeedIntervalMs);
-    const double cpu0 = cpuSeconds();
+    const double cpu0 = qs::bench::CpuSeconds();
     QElapsedTimer wall;
     wall.start();
-    QEventLoop loop;
-    QTimer::singleShot(kSecondsPerCase * 1000, &loop, &QEventLoop::quit);
-    loop.exec();
+    qs::bench::RunEventLoop(kSecondsPerCase * 1000);
     const double seconds = wall.nsecsElapsed() / 1e9;
-    const double cpu = cpuSeconds() - cpu0;
+    const double cpu = qs::bench::CpuSeconds() - cpu0;
     QObject::disconnect(counter);
     return {replots / seconds, cpu * 1000 / seconds};
 }
@@ -79,11 +68,7 @@ int main(int argc, char** argv) {
 
     qs::StripChart chart;
     chart.resize(kPlotSize);
-    chart.show();
-    QDeadlineTimer exposed(2000);
-    while (!(chart.windowHandle() && chart.windowHandle()->isExposed()) && !exposed.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QCoreApplication::processEvents();
+    qs::bench::ShowExposed(chart);
 
     std::printf("Live plot (%s platform, %d x %d widget, a point per channel every %d ms, %d s per case)\n",
                 qPrintable(QGuiApplication::platformName()), chart.width(), chart.height(), kFeedIntervalMs,
@@ -106,10 +91,8 @@ int main(int argc, char** argv) {
     chart.setTracking(false);
     report("zoomed into the past, points out of view",
            run(chart, [&] { addAll(chart, offset + chart.elapsedSeconds(), i++); }));
-    chart.setTracking(true);
 
-    // One redraw after a one-pixel step of the time axis, as tracking makes it.
-    chart.setTracking(false);
+    // One redraw after a one-pixel step of the time axis, as tracking makes it (tracking stays off).
     QCPAxis* x = chart.timeAxis();
     const double latest = chart.latestX();
     const double step = qs::StripChart::DefaultTimeWindow / std::max(1, chart.axisRect()->width());

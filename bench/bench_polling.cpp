@@ -1,14 +1,13 @@
 // Polls per second with the real polling timer against the simulated supply, for both timing
 // classes, compared with the rate the timing table allows, and the CPU the polling costs.
+#include "benchutil.h"
 #include "linkrig.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTimer>
 
 #include <cstdio>
-#include <sys/resource.h>
 
 using namespace qs;
 
@@ -16,28 +15,12 @@ namespace {
 
 constexpr int RunMs = 5000;
 
-double seconds(const timeval& t) {
-    return double(t.tv_sec) + double(t.tv_usec) / 1e6;
-}
-
-double cpuSeconds(int who) {
-    rusage usage{};
-    getrusage(who, &usage);
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-void runEventLoop(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 // `interval` and `longInterval`: the class's row values, for the ideal rate of 19 short and
 // one long pause per 20 polls.
 // `precise`: the polling timer as a precise timer instead of Qt's default coarse one, whose up
 // to 5 % slack on each interval shows in the rate.
 void measure(const char* label, const QStringList& simArgs, int interval, int longInterval, bool precise) {
-    const double childCpuBefore = cpuSeconds(RUSAGE_CHILDREN);
+    const double childCpuBefore = qs::bench::CpuSeconds(RUSAGE_CHILDREN);
     double ownCpu = 0;
     double wall = 0;
     int measLines = 0;
@@ -54,17 +37,17 @@ void measure(const char* label, const QStringList& simArgs, int interval, int lo
         timingClass = rig.link.decoder().TimingClass;
         if (precise)
             rig.polling.TimerAutoReadVCM()->setTimerType(Qt::PreciseTimer);
-        runEventLoop(200); // settle past the start-up
+        qs::bench::RunEventLoop(200); // settle past the start-up
         rig.sim.clearReceived();
         const qint32 ticksBefore = rig.polling.PollTickCount();
         // Every timeout of the polling timer, also those skipped for a pending reply.
         QObject::connect(rig.polling.TimerAutoReadVCM(), &QTimer::timeout, [&timerTicks] { ++timerTicks; });
-        const double cpuBefore = cpuSeconds(RUSAGE_SELF);
+        const double cpuBefore = qs::bench::CpuSeconds(RUSAGE_SELF);
         QElapsedTimer clock;
         clock.start();
-        runEventLoop(RunMs);
+        qs::bench::RunEventLoop(RunMs);
         wall = clock.nsecsElapsed() / 1e9;
-        ownCpu = cpuSeconds(RUSAGE_SELF) - cpuBefore;
+        ownCpu = qs::bench::CpuSeconds(RUSAGE_SELF) - cpuBefore;
         ticks = rig.polling.PollTickCount() - ticksBefore;
         QList<qint64> stamps;
         for (const auto& entry : rig.sim.receivedTimed()) {
@@ -79,7 +62,7 @@ void measure(const char* label, const QStringList& simArgs, int interval, int lo
             cycleRate = 20.0 * cycles * 1000.0 / double(stamps.at(20 * cycles) - stamps.first());
         rig.sim.stop();
     }
-    const double simCpu = cpuSeconds(RUSAGE_CHILDREN) - childCpuBefore; // whole simulator life
+    const double simCpu = qs::bench::CpuSeconds(RUSAGE_CHILDREN) - childCpuBefore; // whole simulator life
 
     const double ideal = 20.0 * 1000.0 / (19.0 * interval + longInterval);
     const double rate = measLines / wall;

@@ -2,14 +2,13 @@
 // Prints the time to add the points, the redraw time of a 1200 x 600 chart with the last 100 s and
 // with the whole range in view, the cost of adding once the buffers are full, and peak memory.
 
+#include "benchutil.h"
 #include "plot/StripChart.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -91,11 +90,7 @@ int main(int argc, char** argv) {
     const double baseMb = peakMemoryMb();
     qs::StripChart chart;
     chart.resize(1200, 600);
-    chart.show();
-    QDeadlineTimer exposed(2000);
-    while (!(chart.windowHandle() && chart.windowHandle()->isExposed()) && !exposed.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QCoreApplication::processEvents();
+    qs::bench::ShowExposed(chart);
 
     Waveforms waves;
     QElapsedTimer fill;

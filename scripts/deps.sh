@@ -6,6 +6,11 @@ QS500_PACKAGES=(
   xvfb x11-utils imagemagick fonts-wqy-microhei xdg-utils unzip locales
 )
 
+# Runs a command as root: directly when we are root, through sudo otherwise.
+qs500_as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
 qs500_install_missing() {
   local missing=()
   local pkg
@@ -14,10 +19,8 @@ qs500_install_missing() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
-  local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  qs500_as_root apt-get update -qq
+  qs500_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 qs500_build() {
@@ -29,7 +32,5 @@ qs500_build() {
 # Tests run part of the program under a locale whose decimal separator is ",".
 qs500_make_comma_locale() {
   locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' && return 0
-  local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "Could not make the de_DE.UTF-8 locale; its tests will skip." >&2
+  qs500_as_root localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "Could not make the de_DE.UTF-8 locale; its tests will skip." >&2
 }

@@ -23,6 +23,11 @@ std::optional<bool> flag(const QString& text) {
         return false;
     return std::nullopt;
 }
+
+// How a forced answer names its query: "VOLT:PROT", "CURR MAX".
+QString queryKey(const ScpiCommand& cmd) {
+    return cmd.args.isEmpty() ? cmd.header() : cmd.header() + QLatin1Char(' ') + cmd.args.toUpper();
+}
 } // namespace
 
 SimServer::SimServer(PtyPort* port, const SupplyModel::Config& model, const LineBehaviour& behaviour,
@@ -101,10 +106,6 @@ void SimServer::armTimer() {
         return;
     }
     m_writeTimer.start(int(std::max<qint64>(0, m_pending.front().due - m_clock.elapsed())));
-}
-
-QString SimServer::queryKey(const ScpiCommand& cmd) {
-    return cmd.args.isEmpty() ? cmd.header() : cmd.header() + QLatin1Char(' ') + cmd.args.toUpper();
 }
 
 void SimServer::control(const QString& line) {

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "scpiparser.h"
 #include "supplymodel.h"
 
-#include <QHash>
-
 #include <QElapsedTimer>
+#include <QHash>
 #include <QObject>
 #include <QTimer>
 
@@ -52,7 +50,6 @@ private:
     void armTimer();
     QString formatAnswer(const SupplyModel::Answer& answer) const;
     QByteArray stateLine() const;
-    static QString queryKey(const ScpiCommand& cmd);
 
     PtyPort* m_port;
     SupplyModel m_model;

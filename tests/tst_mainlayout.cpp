@@ -2,6 +2,7 @@
 #include "app/MainLayout.h"
 #include "app/PageTabStrip.h"
 #include "app/ResizeRule.h"
+#include "panel/KeyPanelGeometry.h"
 
 #include <QImage>
 #include <QtTest>
@@ -257,7 +258,7 @@ void TestMainLayout::hotKeyGrid_data() {
 void TestMainLayout::hotKeyGrid() {
     QFETCH(int, key);
     QFETCH(QRect, expected);
-    QCOMPARE(MainLayout::HotKeyRect(key, 431, 262), expected);
+    QCOMPARE(KeyPanelGeometry::HotKeyRect(key, 431, 262), expected);
 }
 
 void TestMainLayout::resizeDecision_data() {

@@ -13,7 +13,6 @@
 #include "link/PollingCycle.h"
 #include "link/SupplyActivity.h"
 #include "list/ListPage.h"
-#include "list/ListRunPanel.h"
 #include "panel/FrontPanelContext.h"
 #include "panel/HotKeyPanel.h"
 #include "panel/KeypadPanel.h"
@@ -24,6 +23,7 @@
 #include "plot/LivePlotFeed.h"
 #include "plot/PlotTexts.h"
 #include "plot/StripChart.h"
+#include "settings/SharedTexts.h"
 #include "widgets/Knob.h"
 #include "widgets/Led.h"
 #include "widgets/NamedControls.h"
@@ -81,9 +81,9 @@ MainForm::MainForm(const QString& configFilePath, QWidget* parent)
     controls.iPlotPower = m_w.iPlotPower;
     m_quickSet = std::make_unique<QuickSetPanel>(controls, *m_link, *m_polling, *m_startup, m_settings.Para);
 
-    m_context = std::unique_ptr<FrontPanelContext>(new FrontPanelContext{
-        m_settings, *m_link, *m_polling, *m_startup, *m_activity, *m_lock, *m_quickSet,
-        [this] { return m_uiLanguage; }, this});
+    m_context = std::unique_ptr<FrontPanelContext>(
+        new FrontPanelContext{m_settings, *m_link, *m_polling, *m_startup, *m_activity, *m_lock, *m_quickSet,
+                              [this] { return m_uiLanguage; }, this});
     // What a long operation locks, in this order; the PC-control switch and help never.
     m_lock->AddLockable({m_w.iPlotPower, m_w.iKnobVoltage, m_w.iKnobCurrent, m_w.ImageButtonSystemConfig,
                          m_w.ImageButtonSystemSave, m_w.ImageButtonSystemOpen, m_w.ImageOutputState,
@@ -123,9 +123,8 @@ void MainForm::wireLink() {
             &QLabel::setText);
     connect(m_startup.get(), &ConnectionStartup::openFailed, this,
             [](const QString& text) { MyErrorProc(text); });
-    connect(&comm, &CommLink::errorMessage, this, [this](const QString& text) {
-        QMessageBox::critical(this, QStringLiteral("QS500"), text, QMessageBox::Ok);
-    });
+    connect(&comm, &CommLink::errorMessage, this,
+            [this](const QString& text) { QMessageBox::critical(this, BoxTitle(), text, QMessageBox::Ok); });
     connect(&comm, &CommLink::ledTxChanged, m_w.iLedTX, &Led::setOn);
     connect(&comm, &CommLink::ledRxChanged, m_w.iLedRX, &Led::setOn);
 
@@ -166,8 +165,9 @@ void MainForm::FormCreate() {
     m_settings.ReadSystemPara();
     ChangeLanguage(m_uiLanguage);
     // The limits first, so that no value read next is cut to a range the limits do not have.
-    applyVoltageLimit();
-    applyCurrentLimit();
+    m_quickSet->SetKnobVoltagePara();
+    m_quickSet->SetKnobCurrentPara();
+    limitsApplied();
     for (const auto& feature : m_features)
         feature->ReadSettings(m_settings.ConfigFilePath);
     SetPageControlShow(0);

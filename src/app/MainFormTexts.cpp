@@ -4,7 +4,6 @@ namespace qs {
 
 const QVector<NamedText>& MainFormCaptions() {
     static const QVector<NamedText> texts = {
-        {"PopupMenuAdvStringGridProgramSaveToXLS", {"导出到Excel(&S)", "Save To Excel(&S)"}},
         {"PopupMenuAdvStringGridTestAdd", {"增加行(&X)", "Add Row(&X)"}},
         {"PopupMenuAdvStringGridTestInsert", {"插入行(&Y)", "Insert Row(&Y)"}},
         {"PopupMenuAdvStringGridTestDelete", {"删除行(&Z)", "Delete Row(&Z)"}},
@@ -39,7 +38,6 @@ const QVector<NamedText>& MainFormCaptions() {
         {"ButtonVoltageRun", {"运行", "Run"}},
         {"ButtonProgramRun", {"运行", "Run"}},
         {"ButtonTestRun", {"运行", "Run"}},
-        {"ButtonVoltagePause", {"暂停", "Pause"}},
         {"ButtonVoltageStop", {"停止", "Stop"}},
         {"ButtonProgramStop", {"停止", "Stop"}},
         {"ButtonTestStop", {"停止", "Stop"}},

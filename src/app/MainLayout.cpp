@@ -220,16 +220,6 @@ int MainLayout::FontPixelSize(FontRole role, double H) {
     return std::max(8, roundEven(perHeight * H));
 }
 
-QRect MainLayout::HotKeyRect(int key, int panelW, int panelH) {
-    if (key < 1 || key > 10)
-        return QRect();
-    const int row = (key - 1) / 2;
-    const bool leftColumn = key % 2 == 1;
-    const int left = roundEven((leftColumn ? 0.07 : 0.53) * panelW);
-    const int top = roundEven(0.12 * panelH) + roundEven(row * 0.177 * panelH);
-    return QRect(left, top, roundEven(0.41 * panelW), roundEven(0.155 * panelH));
-}
-
 QPoint MainLayout::InitialWindowPosition(QSize screen, QSize window) {
     if (screen.width() <= 1024 || screen.height() <= 768)
         return QPoint(0, 0);

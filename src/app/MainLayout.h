@@ -28,10 +28,6 @@ public:
 
     static int FontPixelSize(FontRole role, double H);
 
-    // Wrapper panel of hot key `key` (1..10) inside a hot-key panel of the given size: two
-    // columns, five rows. An invalid QRect for another key number.
-    static QRect HotKeyRect(int key, int panelW, int panelH);
-
     // Top-left corner of the window before it is maximised: small screens get the top-left
     // corner, larger ones a centred window.
     static QPoint InitialWindowPosition(QSize screen, QSize window);

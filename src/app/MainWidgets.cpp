@@ -22,7 +22,6 @@ namespace {
 
 QFrame* pagePanel(QWidget* parent, const char* name) {
     QFrame* panel = named<QFrame>(parent, name);
-    panel->setFrameShape(QFrame::NoFrame);
     panel->setProperty("pagePanel", true);
     return panel;
 }

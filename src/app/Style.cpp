@@ -34,17 +34,13 @@ QPushButton[tabLabel="true"]:focus { text-decoration: underline; }
 QFrame[pagePanel="true"] { background: transparent; }
 QLabel[panelTitle="true"] { color: #8fc4ee; font-weight: bold; }
 QLabel[sweepValue="true"] { color: #ffffff; font-weight: bold; }
-QPushButton[hotKey="true"], QPushButton[sweepButton="true"], QPushButton[keypadKey="true"] {
+QPushButton[panelKey="true"] {
     color: #e6ebf0; border: 1px solid #46566a; border-radius: 4px; padding: 0 2px;
     background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #36414d, stop:1 #262c34); }
-QPushButton[hotKey="true"]:hover, QPushButton[sweepButton="true"]:hover, QPushButton[keypadKey="true"]:hover {
-    border-color: #2f8fd8; }
-QPushButton[hotKey="true"]:pressed, QPushButton[sweepButton="true"]:pressed,
-QPushButton[keypadKey="true"]:pressed { background: #1f5f93; }
-QPushButton[hotKey="true"]:focus, QPushButton[sweepButton="true"]:focus, QPushButton[keypadKey="true"]:focus {
-    border-color: #5aa9e6; }
-QPushButton[hotKey="true"]:disabled, QPushButton[sweepButton="true"]:disabled,
-QPushButton[keypadKey="true"]:disabled { color: #707880; border-color: #343c46; background: #20252b; }
+QPushButton[panelKey="true"]:hover { border-color: #2f8fd8; }
+QPushButton[panelKey="true"]:pressed { background: #1f5f93; }
+QPushButton[panelKey="true"]:focus { border-color: #5aa9e6; }
+QPushButton[panelKey="true"]:disabled { color: #707880; border-color: #343c46; background: #20252b; }
 QPushButton[keypadCancel="true"] { color: #f0b95a; }
 QPushButton[keypadAffirm="true"] { color: #ffffff; border-color: #2f8fd8;
     background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #2f7fc0, stop:1 #1f5f93); }

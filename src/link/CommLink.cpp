@@ -109,6 +109,10 @@ void CommLink::ExpectReply(quint8 replyType) {
     ResetTimer(m_timerCommTimeOut, true, 0);
 }
 
+void CommLink::RestartReplyTimeOut() {
+    ResetTimer(m_timerCommTimeOut, false, 0);
+}
+
 void CommLink::CommPowerReceiveData(const QByteArray& data) {
     m_rxBuffer.append(data);
     if (m_rxBuffer.isEmpty() || m_rxBuffer.back() != '\n') {

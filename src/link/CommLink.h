@@ -39,6 +39,8 @@ public:
     // reply time-out restarted.
     void ExpectReply(quint8 replyType);
     void CommPowerReceiveData(const QByteArray& data);
+    // A reply still awaited gets its full time again (a supply answering late while it settles).
+    void RestartReplyTimeOut();
 
     void PumpWait(int timeMs);
     void PumpWaitReply(int timeMs);

@@ -63,14 +63,16 @@ void ConnectionStartup::InitCommPara() {
         comm.PumpWait(100);
         if (!mayGoOn())
             return;
-        commands.SendPowerReadProductInfomation(StartupReplyWait);
-        if (!mayGoOn())
+        // One read-back with its wait; false when the start-up must end after it.
+        using Read = void (PowerCommands::*)(int);
+        const auto readBack = [&](Read read) {
+            (commands.*read)(StartupReplyWait);
+            return mayGoOn();
+        };
+        if (!readBack(&PowerCommands::SendPowerReadProductInfomation))
             return;
-        if (decoder.ModelName.isEmpty()) {
-            commands.SendPowerReadProductInfomation(StartupReplyWait);
-            if (!mayGoOn())
-                return;
-        }
+        if (decoder.ModelName.isEmpty() && !readBack(&PowerCommands::SendPowerReadProductInfomation))
+            return;
         m_link.SetStatusBarModel();
         const int timingClass = decoder.TimingClass;
         comm.TimerCommTimeOut()->setInterval(TimingTable(TimingRow::CommTimeOutInterval, timingClass));
@@ -82,17 +84,16 @@ void ConnectionStartup::InitCommPara() {
                 commands.SendPowerSetCVMAX(para.CV_MAX, 0);
                 CvMaxChanged = false;
             }
-            using Read = void (PowerCommands::*)(int);
-            for (Read read : {&PowerCommands::SendPowerReadOutputState, &PowerCommands::SendPowerReadSenseState,
-                              &PowerCommands::SendPowerReadCVMAX, &PowerCommands::SendPowerReadCCMAX}) {
-                (commands.*read)(StartupReplyWait);
-                if (!mayGoOn())
+            for (Read read :
+                 {&PowerCommands::SendPowerReadOutputState, &PowerCommands::SendPowerReadSenseState,
+                  &PowerCommands::SendPowerReadCVMAX, &PowerCommands::SendPowerReadCCMAX}) {
+                if (!readBack(read))
                     return;
             }
             m_settings.WriteSystemPara();
-            for (Read read : {&PowerCommands::SendPowerReadPreSetVoltage, &PowerCommands::SendPowerReadPreSetCurrent}) {
-                (commands.*read)(StartupReplyWait);
-                if (!mayGoOn())
+            for (Read read :
+                 {&PowerCommands::SendPowerReadPreSetVoltage, &PowerCommands::SendPowerReadPreSetCurrent}) {
+                if (!readBack(read))
                     return;
             }
             commands.SendPowerSetRemoteState(true, 0);

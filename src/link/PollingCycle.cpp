@@ -53,6 +53,10 @@ void PollingCycle::Postpone(int delayMs) {
     ResetTimer(m_timer, false, static_cast<unsigned>(qMax(0, delayMs)));
 }
 
+void PollingCycle::Postpone(TimingRow row) {
+    Postpone(TimingTable(row, m_link.decoder().TimingClass));
+}
+
 void PollingCycle::TimerAutoReadVCMTimer() {
     if (!PollingEnabled() || m_link.comm().ExpectedReplyType() != 0)
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/ModelTable.h"
+
 #include <QObject>
 #include <QSet>
 
@@ -32,11 +34,12 @@ public:
     // Sends nothing while any holder keeps it paused; the timer keeps running.
     void Pause(PauseHolder holder);
     void Resume(PauseHolder holder);
-    bool IsPausedBy(PauseHolder holder) const { return m_pausedBy.contains(holder); }
 
     // The next poll comes `delayMs` from now, at that interval until a tick sets its own; a
     // stopped cycle stays stopped. 0 keeps the interval.
     void Postpone(int delayMs);
+    // The same by a row of the timing table, for the supply's timing class.
+    void Postpone(TimingRow row);
     // The next poll reads the voltage.
     void RestartAtVoltage() { m_pollStep = 0; }
     // The next polls read voltage (1) or current (2) `count` times.

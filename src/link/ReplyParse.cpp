@@ -3,7 +3,6 @@
 #include <QStringList>
 
 #include <charconv>
-#include <cmath>
 
 namespace qs {
 
@@ -18,12 +17,18 @@ bool isDigit(char c) {
 }
 
 // Blanks, sign, digits with an optional fraction, optional exponent, blanks: nothing else.
-bool isPlainDecimal(const char* s, int n) {
+// On success [*first, *last) is the number without the blanks and a plus sign, as from_chars
+// takes it.
+bool plainDecimalSpan(const char* s, int n, const char** first, const char** last) {
     int i = 0;
     while (i < n && s[i] == ' ')
         ++i;
-    if (i < n && (s[i] == '+' || s[i] == '-'))
+    *first = s + i;
+    if (i < n && (s[i] == '+' || s[i] == '-')) {
+        if (s[i] == '+')
+            *first = s + i + 1;
         ++i;
+    }
     int digits = 0;
     while (i < n && isDigit(s[i]))
         ++i, ++digits;
@@ -44,6 +49,7 @@ bool isPlainDecimal(const char* s, int n) {
         if (expDigits == 0)
             return false;
     }
+    *last = s + i;
     while (i < n && s[i] == ' ')
         ++i;
     return i == n;
@@ -65,22 +71,15 @@ double ConvRevDataToNumericalValue(const QByteArray& reply, int lastIndex) {
     int n = 0;
     while (n < limit && isNumberChar(data[n]))
         ++n;
-    if (n == 0 || !isPlainDecimal(data, n))
+    const char* first = nullptr;
+    const char* last = nullptr;
+    if (n == 0 || !plainDecimalSpan(data, n, &first, &last))
         return 0.0;
-    // from_chars never looks at the C locale, which Qt sets from the user's environment; it
-    // takes neither blanks nor a plus sign, which the check above allowed.
-    const char* first = data;
-    const char* last = data + n;
-    while (first < last && *first == ' ')
-        ++first;
-    while (last > first && last[-1] == ' ')
-        --last;
-    if (first < last && *first == '+')
-        ++first;
+    // from_chars never looks at the C locale, which Qt sets from the user's environment.
     double value = 0.0;
     const std::from_chars_result result = std::from_chars(first, last, value);
     // Out of the range of a double (1e400, thousands of digits) is no number either.
-    if (result.ec != std::errc() || result.ptr != last || !std::isfinite(value))
+    if (result.ec != std::errc() || result.ptr != last)
         return 0.0;
     return value;
 }

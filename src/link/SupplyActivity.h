@@ -30,7 +30,6 @@ public:
     bool MayGoOn(Token token) const;
     bool IsIdle() const { return m_kind == ActivityKind::None; }
     ActivityKind Current() const { return m_kind; }
-    Token CurrentToken() const { return m_token; }
 
 signals:
     void changed(qs::ActivityKind current);

@@ -23,8 +23,8 @@ ListDownload::ListDownload(InstrumentLink& link, PollingCycle& polling, SupplyAc
     connect(m_timer, &QTimer::timeout, this, &ListDownload::TimerProgramTimer);
 }
 
-int ListDownload::timing(int row) const {
-    return TimingTable(static_cast<TimingRow>(row), m_link.decoder().TimingClass);
+int ListDownload::timing(TimingRow row) const {
+    return TimingTable(row, m_link.decoder().TimingClass);
 }
 
 int ListDownload::areaQuery(SupplyActivity::Token token) {
@@ -34,7 +34,7 @@ int ListDownload::areaQuery(SupplyActivity::Token token) {
     // A poll still waiting for its answer finishes first, so the next line is ours.
     m_link.comm().PumpWaitIdle(IdleWait);
     if (m_activity.MayGoOn(token))
-        m_link.commands().SendPowerReadListArea(timing(int(TimingRow::ListAreaReplyWait)));
+        m_link.commands().SendPowerReadListArea(timing(TimingRow::ListAreaReplyWait));
     m_polling.Resume(token);
     return decoder.ListAreaReply;
 }
@@ -44,9 +44,11 @@ void ListDownload::areaSet(int fileCount) {
     m_link.comm().PumpWait(AreaSetWait);
 }
 
-void ListDownload::finish(SupplyActivity::Token token) {
-    m_polling.Resume(token);
-    m_activity.End(token);
+bool ListDownload::abandoned(SupplyActivity::Token token) {
+    if (m_activity.MayGoOn(token))
+        return false;
+    m_activity.End(token); // also resumes its polling pause
+    return true;
 }
 
 void ListDownload::ButtonProgramSetAreaModeClick() {
@@ -60,13 +62,15 @@ void ListDownload::ButtonProgramSetAreaModeClick() {
     if (!token)
         return;
     const int fileCount = m_host.runSelection().fileCount;
+    // Holds the polling back while the area is set; the area query resumes it.
     m_polling.Pause(token);
     areaSet(fileCount);
-    const int reply = m_activity.MayGoOn(token) ? areaQuery(token) : -1;
-    const bool goOn = m_activity.MayGoOn(token);
-    finish(token);
-    if (!goOn)
+    if (abandoned(token))
         return;
+    const int reply = areaQuery(token);
+    if (abandoned(token))
+        return;
+    m_activity.End(token);
     switch (JudgeAreaSetting(reply, fileCount)) {
     case AreaSetResult::Done:
         break;
@@ -87,44 +91,38 @@ void ListDownload::ButtonProgramDownloadFileClick() {
     const SupplyActivity::Token token = m_activity.Begin(ActivityKind::ListDownload);
     if (!token)
         return;
-    // Every wait and question below pumps events: a close or a Stop may end the download there.
-    const auto abandon = [&] {
-        const bool goOn = m_activity.MayGoOn(token);
-        if (!goOn)
-            finish(token);
-        return !goOn;
-    };
+    // Every wait and question below pumps events: a close may end the download there.
     const ListRunSelection selection = m_host.runSelection();
     const int fileCount = selection.fileCount;
     int reply = areaQuery(token);
-    if (abandon())
+    if (abandoned(token))
         return;
     if (reply == 0) {
         const ListAnswer answer = m_host.ask(ListMessage::AreaNotSetQuestion);
-        if (abandon())
+        if (abandoned(token))
             return;
         if (answer == ListAnswer::No)
-            return finish(token);
+            return m_activity.End(token);
         areaSet(fileCount);
-        if (abandon())
+        if (abandoned(token))
             return;
         reply = areaQuery(token);
-        if (abandon())
+        if (abandoned(token))
             return;
     }
     if (reply <= 0) {
-        finish(token);
+        m_activity.End(token);
         m_host.showError(ListMessage::NoAnswerError);
         return;
     }
     if (reply != fileCount) {
         const ListAnswer answer = m_host.ask(ListMessage::AreaDiffersQuestion);
-        if (abandon())
+        if (abandoned(token))
             return;
         if (answer != ListAnswer::Yes)
-            return finish(token);
+            return m_activity.End(token);
         areaSet(fileCount);
-        if (abandon())
+        if (abandoned(token))
             return;
     }
 
@@ -140,7 +138,7 @@ void ListDownload::ButtonProgramDownloadFileClick() {
     m_host.setGauge(token, true, 0);
     m_host.lockWindow(token, ActivityKind::ListDownload);
     m_polling.Pause(token);
-    ResetTimer(m_timer, true, static_cast<unsigned>(timing(int(TimingRow::ListDownloadInterval))));
+    ResetTimer(m_timer, true, static_cast<unsigned>(timing(TimingRow::ListDownloadInterval)));
 }
 
 void ListDownload::TimerProgramTimer() {
@@ -151,7 +149,7 @@ void ListDownload::TimerProgramTimer() {
     if (ListCurrentStep > ListLastStep) {
         m_timer->stop();
         m_host.setGauge(m_token, false, 0);
-        finish(m_token);
+        m_activity.End(m_token);
         return;
     }
     const int row = ListCurrentStep;
@@ -159,7 +157,7 @@ void ListDownload::TimerProgramTimer() {
     const ListStepValues step = m_host.stepValues(row);
     m_link.commands().SendPowerSetListVoltageCurrentWidth(row - ListFirstStep + 1, step.volts, step.amperes,
                                                           DownloadWidthMs(step.seconds), 0);
-    m_host.setGauge(m_token, true, double(row - ListFirstStep + 1) / double(ListLastStep - ListFirstStep + 1));
+    m_host.setGauge(m_token, true, StepFraction(row, ListFirstStep, ListLastStep));
     ListCurrentStep = row + 1;
 }
 

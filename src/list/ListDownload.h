@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/ModelTable.h"
 #include "link/SupplyActivity.h"
 
 #include <QObject>
@@ -36,8 +37,9 @@ private:
     // "LIST:AREA?" with the polling paused; the answer lands in the decoder's ListAreaReply.
     int areaQuery(SupplyActivity::Token token);
     void areaSet(int fileCount);
-    void finish(SupplyActivity::Token token);
-    int timing(int row) const;
+    // After a wait: true (and the activity ended) when the download may not go on.
+    bool abandoned(SupplyActivity::Token token);
+    int timing(TimingRow row) const;
 
     InstrumentLink& m_link;
     PollingCycle& m_polling;

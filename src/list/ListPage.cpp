@@ -13,6 +13,7 @@
 #include "panel/QuickSetPanel.h"
 #include "plot/StripChart.h"
 #include "settings/IniFile.h"
+#include "settings/SharedTexts.h"
 #include "settings/SystemPara.h"
 #include "settings/TempDirectory.h"
 #include "widgets/NumericField.h"
@@ -35,12 +36,21 @@ namespace qs {
 namespace {
 
 const QString ExportFileName = QStringLiteral("PS_SetList.xlsx");
-const QString BoxTitle = QStringLiteral("QS500");
 
 // Selects `index` when the list has it; otherwise the list keeps what it showed.
 void selectIfPresent(QComboBox* box, int index) {
     if (index >= 0 && index < box->count())
         box->setCurrentIndex(index);
+}
+
+// The list becomes first..last in decimal, the first one selected; no change signal.
+void fillNumbers(QComboBox* box, int first, int last) {
+    QStringList items;
+    for (int n = first; n <= last; ++n)
+        items.append(QString::number(n));
+    const QSignalBlocker blocker(box);
+    box->clear();
+    box->addItems(items);
 }
 
 } // namespace
@@ -105,15 +115,6 @@ int ListPage::fileCount() const {
     return ListArea::FileCount(areaMode());
 }
 
-void ListPage::fillNumbers(QComboBox* box, int first, int last) {
-    QStringList items;
-    for (int n = first; n <= last; ++n)
-        items.append(QString::number(n));
-    const QSignalBlocker blocker(box);
-    box->clear();
-    box->addItems(items);
-}
-
 void ListPage::InitAutoProgramGrd() {
     ProgramGrid* grid = m_set->AdvStringGridProgram;
     QComboBox* area = m_set->bsComboBoxProgramListArea;
@@ -122,9 +123,7 @@ void ListPage::InitAutoProgramGrd() {
         area->clear();
         for (int mode = 0; mode < ListArea::ModeCount; ++mode)
             area->addItem(ListAreaItem(mode).in(m_ctx.language()));
-        area->setCurrentIndex(0);
     }
-    m_set->bsComboBoxProgramFileNum->setCurrentIndex(0);
     for (int row = 1; row <= ListArea::TotalSteps; ++row)
         grid->setCellText(row, ListColStep, QString::number(row));
     bsComboBoxProgramListAreaChange();
@@ -138,11 +137,8 @@ void ListPage::bsComboBoxProgramListAreaChange() {
     grid->setBandLength(ListArea::StepsPerFile(mode));
     for (int row = 1; row <= ListArea::TotalSteps; ++row)
         grid->setCellText(row, ListColFile, QString::number(ListArea::FileNumberOfRow(files, row)));
-    for (QComboBox* box : {m_set->bsComboBoxProgramFileNum, m_run->bsComboBoxProgramRunFileNum}) {
+    for (QComboBox* box : {m_set->bsComboBoxProgramFileNum, m_run->bsComboBoxProgramRunFileNum})
         fillNumbers(box, 1, files);
-        const QSignalBlocker blocker(box);
-        box->setCurrentIndex(0);
-    }
     bsComboBoxProgramFileNumChange();
     bsComboBoxProgramRunFileNumChange();
 }
@@ -155,7 +151,6 @@ void ListPage::bsComboBoxProgramFileNumChange() {
     const int last = ListArea::LastRowOfFile(index, files);
     fillNumbers(m_set->bsComboBoxProgramStepFrom, first, last);
     fillNumbers(m_set->bsComboBoxProgramStepTo, first, last);
-    m_set->bsComboBoxProgramStepFrom->setCurrentIndex(0);
     m_set->bsComboBoxProgramStepTo->setCurrentIndex(last - first);
     showRow(first);
 }
@@ -170,12 +165,24 @@ void ListPage::bsComboBoxProgramRunFileNumChange() {
     showRow(first);
 }
 
+bool ListPage::batchRange(int* from, int* to) const {
+    *from = m_set->bsComboBoxProgramStepFrom->currentText().toInt();
+    *to = m_set->bsComboBoxProgramStepTo->currentText().toInt();
+    return *from >= 1 && *to >= 1;
+}
+
+void ListPage::applyBatchCells(int from, const QVector<CellUpdate>& cells) {
+    ProgramGrid* grid = m_set->AdvStringGridProgram;
+    grid->setTopStep(from);
+    for (const CellUpdate& cell : cells)
+        grid->setCellText(cell.row, cell.column, cell.text);
+}
+
 void ListPage::ButtonProgramBatchSetClick() {
-    ListSetPanel& s = *m_set;
-    const int from = s.bsComboBoxProgramStepFrom->currentText().toInt();
-    const int to = s.bsComboBoxProgramStepTo->currentText().toInt();
-    if (from < 1 || to < 1)
+    int from = 0, to = 0;
+    if (!batchRange(&from, &to))
         return;
+    ListSetPanel& s = *m_set;
     BatchSetInput input;
     input.setVoltage = s.CheckRadioBoxProgramSetV->isChecked();
     input.setCurrent = s.CheckRadioBoxProgramSetC->isChecked();
@@ -185,22 +192,13 @@ void ListPage::ButtonProgramBatchSetClick() {
     input.ampsFrom = s.iAnalogProgramSetCFrom->value();
     input.ampsTo = s.iAnalogProgramSetCTo->value();
     input.seconds = s.iAnalogProgramDelay->value();
-    ProgramGrid* grid = s.AdvStringGridProgram;
-    grid->setTopStep(from);
-    const QString& separator = m_ctx.settings.Separators.SystemDecimalSeparator;
-    for (const CellUpdate& cell : BatchSetCells(from, to, input, separator))
-        grid->setCellText(cell.row, cell.column, cell.text);
+    applyBatchCells(from, BatchSetCells(from, to, input, m_ctx.settings.Separators.SystemDecimalSeparator));
 }
 
 void ListPage::ButtonProgramBatchClearClick() {
-    const int from = m_set->bsComboBoxProgramStepFrom->currentText().toInt();
-    const int to = m_set->bsComboBoxProgramStepTo->currentText().toInt();
-    if (from < 1 || to < 1)
-        return;
-    ProgramGrid* grid = m_set->AdvStringGridProgram;
-    grid->setTopStep(from);
-    for (const CellUpdate& cell : BatchClearCells(from, to))
-        grid->setCellText(cell.row, cell.column, cell.text);
+    int from = 0, to = 0;
+    if (batchRange(&from, &to))
+        applyBatchCells(from, BatchClearCells(from, to));
 }
 
 void ListPage::AdvStringGridProgramEditingDone(int row, int column) {
@@ -256,9 +254,7 @@ bool ListPage::WriteProgramPara(const QString& fileName) {
     r.SetCTo = s.iAnalogProgramSetCTo->value();
     r.CheckDelay = s.CheckRadioBoxProgramDelay->isChecked();
     r.DelayTime = s.iAnalogProgramDelay->value();
-    r.RunListModeIndex = m_run->RadioButtonProgramRunOption3->isChecked()   ? 2
-                         : m_run->RadioButtonProgramRunOption2->isChecked() ? 1
-                                                                            : 0;
+    r.RunListModeIndex = qMax(0, m_run->runOption() - 1);
     r.RunFileNumIndex = m_run->bsComboBoxProgramRunFileNum->currentIndex();
     r.RunFileStepCountIndex = m_run->bsComboBoxProgramRunFileStepCount->currentIndex();
     ProgramGrid* grid = s.AdvStringGridProgram;
@@ -277,14 +273,6 @@ void ListPage::SetListTestVoltageCurrentMAXPara() {
         f->setMaximum(para.CV_MAX);
     for (NumericField* f : {m_set->iAnalogProgramSetCFrom, m_set->iAnalogProgramSetCTo})
         f->setMaximum(para.CC_MAX);
-    // The test page's inputs, once it has handed them over.
-    for (NumericField* f : m_testLimits.voltageFields)
-        f->setMaximum(para.CV_MAX);
-    for (NumericField* f : m_testLimits.currentFields)
-        f->setMaximum(para.CC_MAX);
-    const bool current = m_testLimits.measuresCurrent && m_testLimits.measuresCurrent();
-    for (NumericField* f : m_testLimits.judgeFields)
-        f->setMaximum(current ? para.CC_MAX : para.CV_MAX);
 }
 
 void ListPage::PopupMenuAdvStringGridProgramSaveToXLSClick() {
@@ -292,7 +280,7 @@ void ListPage::PopupMenuAdvStringGridProgramSaveToXLSClick() {
     QString error;
     const QString folder = GetTempDirectory(language, &error);
     if (folder.isEmpty()) {
-        QMessageBox::critical(m_ctx.window, BoxTitle, error, QMessageBox::Ok);
+        QMessageBox::critical(m_ctx.window, BoxTitle(), error, QMessageBox::Ok);
         return;
     }
     ProgramGrid* grid = m_set->AdvStringGridProgram;
@@ -311,12 +299,12 @@ void ListPage::PopupMenuAdvStringGridProgramSaveToXLSClick() {
     }
     const QString path = QDir::toNativeSeparators(folder + ExportFileName);
     if (!WriteXlsxSheet(folder, ExportFileName, ListSheetName().in(language), rows)) {
-        QMessageBox::critical(m_ctx.window, BoxTitle, ListExportFailedText().in(language).arg(path),
+        QMessageBox::critical(m_ctx.window, BoxTitle(), ListExportFailedText().in(language).arg(path),
                               QMessageBox::Ok);
         return;
     }
     if (!m_openFile(QUrl::fromLocalFile(folder + ExportFileName)))
-        QMessageBox::information(m_ctx.window, BoxTitle, ListExportWrittenText().in(language).arg(path),
+        QMessageBox::information(m_ctx.window, BoxTitle(), ListExportWrittenText().in(language).arg(path),
                                  QMessageBox::Ok);
 }
 
@@ -391,7 +379,7 @@ void ListPage::showSetPoint(double volts, double amperes) {
 
 ListAnswer ListPage::ask(ListMessage question) {
     const int answer =
-        QMessageBox::warning(m_ctx.window, BoxTitle, ListMessageText(question).in(m_ctx.language()),
+        QMessageBox::warning(m_ctx.window, BoxTitle(), ListMessageText(question).in(m_ctx.language()),
                              QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes)
         return ListAnswer::Yes;
@@ -399,7 +387,7 @@ ListAnswer ListPage::ask(ListMessage question) {
 }
 
 void ListPage::showError(ListMessage error) {
-    QMessageBox::critical(m_ctx.window, BoxTitle, ListMessageText(error).in(m_ctx.language()),
+    QMessageBox::critical(m_ctx.window, BoxTitle(), ListMessageText(error).in(m_ctx.language()),
                           QMessageBox::Ok);
 }
 

@@ -20,17 +20,7 @@ class ListDownload;
 class ListRun;
 class ListRunPanel;
 class ListSetPanel;
-class NumericField;
 struct FrontPanelContext;
-
-// The test page's inputs whose upper limits follow CV_MAX and CC_MAX; the test page hands
-// them over when it exists. `measuresCurrent` tells whether the measured item is the current.
-struct TestLimitFields {
-    QList<NumericField*> voltageFields;
-    QList<NumericField*> currentFields;
-    QList<NumericField*> judgeFields;
-    std::function<bool()> measuresCurrent;
-};
 
 // The LIST page: the table and its editing panel, the area mode, batch editing, the settings
 // section ProgramPara, the spreadsheet export, and the run panel that downloads a file into the
@@ -65,7 +55,6 @@ public:
     bool WriteProgramPara(const QString& fileName = QString());
 
     void SetListTestVoltageCurrentMAXPara();
-    void setTestLimitFields(const TestLimitFields& fields) { m_testLimits = fields; }
 
     void PopupMenuAdvStringGridProgramSaveToXLSClick();
     // How the written spreadsheet is opened; QDesktopServices::openUrl unless replaced.
@@ -73,11 +62,11 @@ public:
 
     void ChangeLanguage(UiLanguage language) override;
 
+private:
     // Area mode index m and its file count F.
     int areaMode() const;
     int fileCount() const;
 
-private:
     ListRunSelection runSelection() const override;
     ListStepValues stepValues(int row) const override;
     int currentRow() const override;
@@ -91,15 +80,16 @@ private:
     void connectControls();
     // The run panel's buttons follow what the supply is busy with.
     void updateRunButtons();
+    // The batch From/To steps; false when either is not chosen.
+    bool batchRange(int* from, int* to) const;
+    void applyBatchCells(int from, const QVector<CellUpdate>& cells);
     QString settingsPath(const QString& fileName) const;
-    void fillNumbers(QComboBox* box, int first, int last);
 
     FrontPanelContext& m_ctx;
     ListSetPanel* m_set;
     ListRunPanel* m_run;
     ListDownload* m_download;
     ListRun* m_player;
-    TestLimitFields m_testLimits;
     std::function<bool(const QUrl&)> m_openFile;
 };
 

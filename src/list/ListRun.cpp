@@ -11,6 +11,8 @@ namespace qs {
 namespace {
 constexpr int SingleStepOption = 1;
 constexpr int LoopOption = 3;
+// The first row goes out this long after Run.
+constexpr int StartDelayMs = 200;
 } // namespace
 
 ListRun::ListRun(InstrumentLink& link, SupplyActivity& activity, ListPageHost& host, QObject* parent)
@@ -63,7 +65,7 @@ void ListRun::TimerProgramRunTimer() {
     const int hold = RunHoldMs(step.seconds);
     m_host.showSetPoint(step.volts, step.amperes);
     m_link.commands().SendPowerSetVoltageCurrent(step.volts, step.amperes, 0);
-    m_host.setGauge(m_token, true, double(row - ListFirstStep + 1) / double(ListLastStep - ListFirstStep + 1));
+    m_host.setGauge(m_token, true, StepFraction(row, ListFirstStep, ListLastStep));
     ListCurrentStep = row + 1;
     if (m_runOption == SingleStepOption) {
         ButtonProgramStopClick();

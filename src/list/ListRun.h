@@ -16,8 +16,6 @@ class ListPageHost;
 class ListRun : public QObject {
     Q_OBJECT
 public:
-    static constexpr int StartDelayMs = 200;
-
     ListRun(InstrumentLink& link, SupplyActivity& activity, ListPageHost& host, QObject* parent = nullptr);
 
     QTimer* TimerProgramRun() const { return m_timer; }

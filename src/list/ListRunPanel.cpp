@@ -23,7 +23,6 @@ ListRunPanel::ListRunPanel(QWidget* panel) : PanelFiller(panel, CaptionPerPanelH
     setObjectName(QStringLiteral("ListRunPanel"));
     LabelProgramRunTimes = named<QLabel>(this, "LabelProgramRunTimes");
     PanelProgramRunOption = named<QFrame>(this, "PanelProgramRunOption");
-    PanelProgramRunOption->setFrameShape(QFrame::NoFrame);
     RadioButtonProgramRunOption1 = named<QRadioButton>(PanelProgramRunOption, "RadioButtonProgramRunOption1");
     RadioButtonProgramRunOption2 = named<QRadioButton>(PanelProgramRunOption, "RadioButtonProgramRunOption2");
     RadioButtonProgramRunOption3 = named<QRadioButton>(PanelProgramRunOption, "RadioButtonProgramRunOption3");

@@ -42,17 +42,28 @@ QString FormatCellNumber(double value, int decimals, const QString& separator) {
     return text;
 }
 
-QString EditedCellText(int column, const QString& text, const DecimalSeparators& separators) {
-    const QString& sep = separators.SystemDecimalSeparator;
+int CellDecimals(int column) {
     switch (column) {
     case ListColVolt:
     case ListColCurr:
-        return FormatCellNumber(ParseDisplayNumber(text, separators), 4, sep);
+        return 4;
     case ListColDelay:
-        return FormatCellNumber(ParseDisplayNumber(text, separators), 3, sep);
+        return 3;
     default:
-        return text;
+        return -1;
     }
+}
+
+QString EditedCellText(int column, const QString& text, const DecimalSeparators& separators) {
+    const int decimals = CellDecimals(column);
+    if (decimals < 0)
+        return text;
+    return FormatCellNumber(ParseDisplayNumber(text, separators), decimals,
+                            separators.SystemDecimalSeparator);
+}
+
+double StepFraction(int row, int firstRow, int lastRow) {
+    return double(row - firstRow + 1) / double(lastRow - firstRow + 1);
 }
 
 namespace {
@@ -90,7 +101,10 @@ QString RunModeWord(int runOption) {
     }
 }
 
-double InterpolateStep(double fromValue, double toValue, int row, int from, int to) {
+namespace {
+
+// Linear in the step number: row `from` gets the From value and row `to` the To value.
+double interpolateStep(double fromValue, double toValue, int row, int from, int to) {
     const int d = to - from;
     if (d == 0)
         return fromValue;
@@ -99,34 +113,43 @@ double InterpolateStep(double fromValue, double toValue, int row, int from, int 
     return static_cast<double>(v1 + (v2 - v1) * static_cast<long double>(row - from) / d);
 }
 
-QVector<CellUpdate> BatchSetCells(int from, int to, const BatchSetInput& input, const QString& separator) {
-    QVector<CellUpdate> cells;
+// Rows `from` to `to`, both included, in either direction.
+QVector<int> rowsBetween(int from, int to) {
+    QVector<int> rows;
     const int direction = to >= from ? 1 : -1;
     for (int row = from;; row += direction) {
-        if (input.setVoltage)
-            cells.append({row, ListColVolt,
-                          FormatCellNumber(InterpolateStep(input.voltsFrom, input.voltsTo, row, from, to), 4,
-                                           separator)});
-        if (input.setCurrent)
-            cells.append({row, ListColCurr,
-                          FormatCellNumber(InterpolateStep(input.ampsFrom, input.ampsTo, row, from, to), 4,
-                                           separator)});
-        if (input.setDelay)
-            cells.append({row, ListColDelay, FormatCellNumber(input.seconds, 3, separator)});
+        rows.append(row);
         if (row == to)
             break;
+    }
+    return rows;
+}
+
+} // namespace
+
+QVector<CellUpdate> BatchSetCells(int from, int to, const BatchSetInput& input, const QString& separator) {
+    QVector<CellUpdate> cells;
+    for (int row : rowsBetween(from, to)) {
+        if (input.setVoltage)
+            cells.append({row, ListColVolt,
+                          FormatCellNumber(interpolateStep(input.voltsFrom, input.voltsTo, row, from, to),
+                                           CellDecimals(ListColVolt), separator)});
+        if (input.setCurrent)
+            cells.append({row, ListColCurr,
+                          FormatCellNumber(interpolateStep(input.ampsFrom, input.ampsTo, row, from, to),
+                                           CellDecimals(ListColCurr), separator)});
+        if (input.setDelay)
+            cells.append(
+                {row, ListColDelay, FormatCellNumber(input.seconds, CellDecimals(ListColDelay), separator)});
     }
     return cells;
 }
 
 QVector<CellUpdate> BatchClearCells(int from, int to) {
     QVector<CellUpdate> cells;
-    const int direction = to >= from ? 1 : -1;
-    for (int row = from;; row += direction) {
+    for (int row : rowsBetween(from, to)) {
         for (int column : {ListColVolt, ListColCurr, ListColDelay})
             cells.append({row, column, QString()});
-        if (row == to)
-            break;
     }
     return cells;
 }

@@ -41,6 +41,8 @@ ListStepValues ParseListStep(const QString& volts, const QString& amperes, const
 
 // "%.4f" / "%.3f" with the system's decimal separator: the text a value cell holds.
 QString FormatCellNumber(double value, int decimals, const QString& separator);
+// Decimals a cell of `column` holds: 4 for volts and amperes, 3 for the time; -1 for text.
+int CellDecimals(int column);
 // The text a cell holds after the user edited it: value columns are reformatted, others kept.
 QString EditedCellText(int column, const QString& text, const DecimalSeparators& separators);
 
@@ -68,14 +70,15 @@ struct CellUpdate {
     int column;
     QString text;
 };
-// Linear in the step number: row `from` gets the From value and row `to` the To value.
-double InterpolateStep(double fromValue, double toValue, int row, int from, int to);
 QVector<CellUpdate> BatchSetCells(int from, int to, const BatchSetInput& input, const QString& separator);
 QVector<CellUpdate> BatchClearCells(int from, int to);
 
 // The verdict on "LIST:AREA?" after the area was set to `fileCount` files.
 enum class AreaSetResult { Done, SettingError, NoAnswer };
 AreaSetResult JudgeAreaSetting(int listAreaReply, int fileCount);
+
+// Share of a download or run done once row `row` of firstRow..lastRow has gone out.
+double StepFraction(int row, int firstRow, int lastRow);
 
 // Single step: the row that becomes current after row `row` was played.
 int NextSingleStepRow(int row, int firstRow, int lastRow);

@@ -1,6 +1,7 @@
 #include "list/ProgramPara.h"
 
 #include "settings/IniFile.h"
+#include "settings/SystemPara.h"
 
 namespace qs {
 
@@ -14,29 +15,32 @@ QString gridKey(int column, int row) {
 } // namespace
 
 ProgramParaRecord ReadProgramParaRecord(const IniFile& ini, const DecimalSeparators& separators) {
+    // Every key defaults to the record's own initial value.
     ProgramParaRecord r;
-    auto integer = [&](const char* key, int def) {
-        return ini.readInteger(Section, QLatin1String(key), def);
+    auto integer = [&](const char* key, int& value) {
+        value = ini.readInteger(Section, QLatin1String(key), value);
     };
-    auto number = [&](const char* key, const char* def) {
-        return ParseSettingsNumber(ini.readString(Section, QLatin1String(key), QLatin1String(def)),
-                                   separators);
+    auto flag = [&](const char* key, bool& value) {
+        value = ini.readInteger(Section, QLatin1String(key), value ? 1 : 0) != 0;
     };
-    r.ListAreaIndex = integer("ListAreaIndex", 0);
-    r.EditFileNumIndex = integer("EditFileNumIndex", 0);
-    r.EditStepFromIndex = integer("EditStepFromIndex", 0);
-    r.EditStepToIndex = integer("EditStepToIndex", 0);
-    r.CheckSetV = integer("CheckSetV", 1) != 0;
-    r.SetVFrom = number("SetVFrom", "5");
-    r.SetVTo = number("SetVTo", "5");
-    r.CheckSetC = integer("CheckSetC", 1) != 0;
-    r.SetCFrom = number("SetCFrom", "1");
-    r.SetCTo = number("SetCTo", "1");
-    r.CheckDelay = integer("CheckDelay", 1) != 0;
-    r.DelayTime = number("DelayTime", "1");
-    r.RunListModeIndex = integer("RunListModeIndex", 0);
-    r.RunFileNumIndex = integer("RunFileNumIndex", 0);
-    r.RunFileStepCountIndex = integer("RunFileStepCountIndex", 199);
+    auto number = [&](const char* key, double& value) {
+        value = ReadSettingsNumber(ini, Section, QLatin1String(key), value, separators);
+    };
+    integer("ListAreaIndex", r.ListAreaIndex);
+    integer("EditFileNumIndex", r.EditFileNumIndex);
+    integer("EditStepFromIndex", r.EditStepFromIndex);
+    integer("EditStepToIndex", r.EditStepToIndex);
+    flag("CheckSetV", r.CheckSetV);
+    number("SetVFrom", r.SetVFrom);
+    number("SetVTo", r.SetVTo);
+    flag("CheckSetC", r.CheckSetC);
+    number("SetCFrom", r.SetCFrom);
+    number("SetCTo", r.SetCTo);
+    flag("CheckDelay", r.CheckDelay);
+    number("DelayTime", r.DelayTime);
+    integer("RunListModeIndex", r.RunListModeIndex);
+    integer("RunFileNumIndex", r.RunFileNumIndex);
+    integer("RunFileStepCountIndex", r.RunFileStepCountIndex);
     for (int row = 1; row <= ListArea::TotalSteps; ++row) {
         for (int column = 0; column < 4; ++column)
             r.rows[row - 1][column] = ConvertSettingsSeparator(

@@ -31,10 +31,9 @@ HotKeyPanel::HotKeyPanel(FrontPanelContext& context, QFrame* panel)
     m_label->setProperty("panelTitle", true);
     for (int key = 1; key <= HotKeyPresets::Count; ++key) {
         auto* wrapper = named<QFrame>(panel, QStringLiteral("PanelHotKey%1").arg(key));
-        wrapper->setFrameShape(QFrame::NoFrame);
         auto* button =
             named<QPushButton>(wrapper, QStringLiteral("ButtonHotKey%1").arg(key), QStringLiteral("0V/0A"));
-        button->setProperty("hotKey", true);
+        button->setProperty("panelKey", true);
         button->installEventFilter(this);
         connect(button, &QPushButton::clicked, this, [this, key] { ButtonHotKeyClick(key); });
         m_wrappers[key - 1] = wrapper;
@@ -105,7 +104,7 @@ void HotKeyPanel::RunHotKeyClick() {
     m_context.quickSet.SetInphaseVoltageCurrent(values.volts, values.amperes);
     // The next polls start at the voltage, soon after the new set points.
     m_context.polling.RestartAtVoltage();
-    m_context.polling.Postpone(TimingTable(TimingRow::KnobSetPollDelay, m_context.link.decoder().TimingClass));
+    m_context.polling.Postpone(TimingRow::KnobSetPollDelay);
     // Sent as parsed: the supply applies its own limits.
     m_context.link.commands().SendPowerSetVoltageCurrent(values.volts, values.amperes, 0);
 }

@@ -1,5 +1,7 @@
 #include "panel/KeyPanelGeometry.h"
 
+#include "panel/HotKeyPresets.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,7 +12,7 @@ int RoundEven(double value) {
 }
 
 QRect HotKeyRect(int key, int panelW, int panelH) {
-    if (key < 1 || key > 10)
+    if (key < 1 || key > HotKeyPresets::Count)
         return QRect();
     const int row = (key - 1) / 2;
     const bool leftColumn = key % 2 == 1;
@@ -24,8 +26,6 @@ QRect ButtonInWrapper(const QSize& wrapper) {
 }
 
 int FontPixelSize(double windowFraction, double panelFraction, int panelH) {
-    if (panelFraction <= 0)
-        return 8;
     return std::max(8, RoundEven(windowFraction / panelFraction * panelH));
 }
 

@@ -5,7 +5,6 @@
 #include "panel/QuickSetPanel.h"
 #include "settings/SystemPara.h"
 #include "widgets/InstrumentColors.h"
-#include "widgets/Knob.h"
 #include "widgets/NamedWidget.h"
 #include "widgets/SevenSegmentDisplay.h"
 
@@ -26,12 +25,6 @@ constexpr double PanelHeightFraction = 0.205;
 constexpr double CaptionFontFraction = 0.0125;
 constexpr double KeyFontFraction = 0.0145;
 
-QFrame* wrapperPanel(QWidget* parent, const QString& name) {
-    auto* wrapper = named<QFrame>(parent, name);
-    wrapper->setFrameShape(QFrame::NoFrame);
-    return wrapper;
-}
-
 } // namespace
 
 int KeypadPanel::DigitOfKey(int key) {
@@ -44,15 +37,14 @@ KeypadPanel::KeypadPanel(FrontPanelContext& context, QFrame* panel)
     m_label->setProperty("panelTitle", true);
     m_display = named<SevenSegmentDisplay>(panel, "iAnalogCustomSetValue");
     m_display->setColor(InstrumentColor::Dvm);
-    m_display->display(0.0);
     m_voltage = named<QRadioButton>(panel, "RadioButtonCustomSetValueVoltage");
     m_voltage->setChecked(true);
     m_current = named<QRadioButton>(panel, "RadioButtonCustomSetValueCurrent");
 
     for (int key = 1; key <= KeyCount; ++key) {
-        QFrame* wrapper = wrapperPanel(panel, QStringLiteral("PanelCustomSetValue%1").arg(key));
+        QFrame* wrapper = named<QFrame>(panel, QStringLiteral("PanelCustomSetValue%1").arg(key));
         auto* button = named<QPushButton>(wrapper, QStringLiteral("ButtonCustomSetValue%1").arg(key));
-        button->setProperty("keypadKey", true);
+        button->setProperty("panelKey", true);
         if (DigitOfKey(key) >= 0)
             button->setText(QString::number(DigitOfKey(key)));
         else if (key == SeparatorKey)
@@ -62,9 +54,9 @@ KeypadPanel::KeypadPanel(FrontPanelContext& context, QFrame* panel)
         m_buttons[key - 1] = button;
     }
     m_buttons[CancelKey - 1]->setProperty("keypadCancel", true);
-    m_affirmWrapper = wrapperPanel(panel, QStringLiteral("PanelCustomSetValueAffirm"));
+    m_affirmWrapper = named<QFrame>(panel, QStringLiteral("PanelCustomSetValueAffirm"));
     m_affirm = named<QPushButton>(m_affirmWrapper, "ButtonCustomSetValueAffirm");
-    m_affirm->setProperty("keypadKey", true);
+    m_affirm->setProperty("panelKey", true);
     m_affirm->setProperty("keypadAffirm", true);
     connect(m_affirm, &QPushButton::clicked, this, &KeypadPanel::ButtonCustomSetValueAffirmClick);
 
@@ -78,8 +70,6 @@ KeypadPanel::KeypadPanel(FrontPanelContext& context, QFrame* panel)
         if (m_current->isChecked())
             m_display->display(amperes);
     });
-    connect(&quickSet, &QuickSetPanel::setPointsShown, this,
-            [this](double volts, double amperes) { m_display->display(m_voltage->isChecked() ? volts : amperes); });
 
     panel->installEventFilter(this);
     FormResize();
@@ -126,15 +116,9 @@ void KeypadPanel::RefreshAnalogCustomSetValue() {
 
 void KeypadPanel::ButtonCustomSetValueAffirmClick() {
     // The displayed value counts, whoever put it there: the keys, a knob, a hot key or the sweep.
-    const double value = m_display->value();
-    QuickSetPanel& quickSet = m_context.quickSet;
-    if (m_voltage->isChecked()) {
-        quickSet.controls().iKnobVoltage->setPosition(value);
-        quickSet.iKnobVoltagePositionChangeFinished();
-    } else {
-        quickSet.controls().iKnobCurrent->setPosition(value);
-        quickSet.iKnobCurrentPositionChangeFinished();
-    }
+    m_context.quickSet.SetKnobAsIfTurned(m_voltage->isChecked() ? QuickSetPanel::Quantity::Voltage
+                                                                : QuickSetPanel::Quantity::Current,
+                                         m_display->value());
     m_entry.Clear();
 }
 

@@ -20,12 +20,10 @@ public:
 
     // Controls a long operation locks, in their order; the PC-control switch is never among them.
     void AddLockable(const QList<QWidget*>& controls);
-    const QList<QWidget*>& Lockable() const { return m_lockable; }
 
     // Locks every lockable control but `exempt` for the current activity `token`; its end
     // unlocks them. A token that is not current locks nothing.
     void Lock(SupplyActivity::Token token, const QList<QWidget*>& exempt);
-    bool IsLocked() const { return m_holder != 0; }
 
     // Shows (or hides) the gauge at `fraction` of 0..1 for `token`: the current activity takes
     // the gauge; an ended one may still update or hide it until another takes it.

@@ -2,16 +2,12 @@
 
 #include "link/ConnectionStartup.h"
 #include "link/InstrumentLink.h"
-#include "link/ModelTable.h"
 #include "link/PollingCycle.h"
-#include "link/TimerUtil.h"
 #include "plot/StripChart.h"
 #include "settings/SystemPara.h"
 #include "widgets/Knob.h"
 #include "widgets/SevenSegmentDisplay.h"
 #include "widgets/SwitchButton.h"
-
-#include <QTimer>
 
 namespace qs {
 
@@ -73,19 +69,26 @@ void QuickSetPanel::SetKnobCurrentPara() {
     }
 }
 
+Knob* QuickSetPanel::knob(Quantity quantity) const {
+    return quantity == Quantity::Voltage ? m_c.iKnobVoltage : m_c.iKnobCurrent;
+}
+
+void QuickSetPanel::showSetPoint(Quantity quantity, double value) {
+    if (quantity == Quantity::Voltage) {
+        m_c.iAnalogVoltageSetValue->display(value);
+        emit voltageSetPointShown(value);
+    } else {
+        m_c.iAnalogCurrentSetValue->display(value);
+        emit currentSetPointShown(value);
+    }
+}
+
 void QuickSetPanel::knobChangeFinished(Quantity quantity) {
     const bool voltage = quantity == Quantity::Voltage;
-    Knob* knob = voltage ? m_c.iKnobVoltage : m_c.iKnobCurrent;
-    const double position = knob->position();
-    if (voltage) {
-        m_c.iAnalogVoltageSetValue->display(position);
-        emit voltageSetPointShown(position);
-    } else {
-        m_c.iAnalogCurrentSetValue->display(position);
-        emit currentSetPointShown(position);
-    }
+    const double position = knob(quantity)->position();
+    showSetPoint(quantity, position);
     m_polling.SetFocusRead(voltage ? 1 : 2, FocusReadPolls);
-    m_polling.Postpone(TimingTable(TimingRow::KnobSetPollDelay, m_link.decoder().TimingClass));
+    m_polling.Postpone(TimingRow::KnobSetPollDelay);
     if (voltage)
         m_link.commands().SendPowerSetVoltage(position, 0);
     else
@@ -99,20 +102,21 @@ void QuickSetPanel::iKnobCurrentPositionChangeFinished() {
     knobChangeFinished(Quantity::Current);
 }
 
+void QuickSetPanel::SetKnobAsIfTurned(Quantity quantity, double value) {
+    knob(quantity)->setPosition(value);
+    knobChangeFinished(quantity);
+}
+
 double QuickSetPanel::ShowVoltageSetPoint(double volts) {
     m_c.iKnobVoltage->setPosition(volts);
-    const double position = m_c.iKnobVoltage->position();
-    m_c.iAnalogVoltageSetValue->display(position);
-    emit voltageSetPointShown(position);
-    return position;
+    showSetPoint(Quantity::Voltage, m_c.iKnobVoltage->position());
+    return m_c.iKnobVoltage->position();
 }
 
 double QuickSetPanel::ShowCurrentSetPoint(double amperes) {
     m_c.iKnobCurrent->setPosition(amperes);
-    const double position = m_c.iKnobCurrent->position();
-    m_c.iAnalogCurrentSetValue->display(position);
-    emit currentSetPointShown(position);
-    return position;
+    showSetPoint(Quantity::Current, m_c.iKnobCurrent->position());
+    return m_c.iKnobCurrent->position();
 }
 
 void QuickSetPanel::toggleSwitch(SwitchButton* image, bool& state, Qt::MouseButton button,
@@ -166,9 +170,8 @@ void QuickSetPanel::SetInphaseVoltageCurrent(double volts, double amperes) {
     // The displays show the values as given, even beyond the knobs' ranges.
     m_c.iKnobVoltage->setPosition(volts);
     m_c.iKnobCurrent->setPosition(amperes);
-    m_c.iAnalogVoltageSetValue->display(volts);
-    m_c.iAnalogCurrentSetValue->display(amperes);
-    emit setPointsShown(volts, amperes);
+    showSetPoint(Quantity::Voltage, volts);
+    showSetPoint(Quantity::Current, amperes);
 }
 
 } // namespace qs

@@ -34,6 +34,8 @@ struct QuickSetControls {
 class QuickSetPanel : public QObject {
     Q_OBJECT
 public:
+    enum class Quantity { Voltage, Current };
+
     QuickSetPanel(const QuickSetControls& controls, InstrumentLink& link, PollingCycle& polling,
                   ConnectionStartup& startup, const SystemParaRecord& para, QObject* parent = nullptr);
 
@@ -43,6 +45,9 @@ public:
     void SetKnobCurrentPara();
     void iKnobVoltagePositionChangeFinished();
     void iKnobCurrentPositionChangeFinished();
+    // The knob moves to `value` (within its range) and the change is finished as if the user
+    // had turned it there: display, polling steered, set command sent.
+    void SetKnobAsIfTurned(Quantity quantity, double value);
     void ImageRemoteStateMouseDown(Qt::MouseButton button);
     void ImageOutputStateMouseDown(Qt::MouseButton button);
     void ImageSenseStateMouseDown(Qt::MouseButton button);
@@ -57,11 +62,10 @@ signals:
     // A set-value display shows a new set point (the keypad's display follows its choice).
     void voltageSetPointShown(double volts);
     void currentSetPointShown(double amperes);
-    // Both at once (the keypad's display shows the voltage when that is its choice, else the current).
-    void setPointsShown(double volts, double amperes);
 
 private:
-    enum class Quantity { Voltage, Current };
+    Knob* knob(Quantity quantity) const;
+    void showSetPoint(Quantity quantity, double value);
     void knobChangeFinished(Quantity quantity);
     void toggleSwitch(SwitchButton* image, bool& state, Qt::MouseButton button,
                       void (QuickSetPanel::*send)(bool));

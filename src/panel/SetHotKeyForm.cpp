@@ -1,7 +1,7 @@
 #include "panel/SetHotKeyForm.h"
 
 #include "panel/HotKeyPresets.h"
-#include "settings/FileTexts.h"
+#include "settings/SharedTexts.h"
 #include "settings/SystemPara.h"
 #include "widgets/NamedControls.h"
 #include "widgets/NamedWidget.h"
@@ -116,7 +116,7 @@ void SetHotKeyForm::ButtonOkClick() {
     if (!m_presets.WriteHotKeyPara(m_settings)) {
         // The captions keep showing what the file holds; the editor stays open for Cancel.
         m_presets.SetHotKeyText(m_selectedHotKey, previous);
-        QMessageBox::critical(this, QStringLiteral("QS500"), FileSaveFailedText(m_language), QMessageBox::Ok);
+        QMessageBox::critical(this, BoxTitle(), FileSaveFailedText(m_language), QMessageBox::Ok);
         return;
     }
     accept();

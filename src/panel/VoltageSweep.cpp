@@ -1,10 +1,8 @@
 #include "panel/VoltageSweep.h"
 
 #include "link/InstrumentLink.h"
-#include "link/ModelTable.h"
 #include "link/PollingCycle.h"
 #include "link/SupplyActivity.h"
-#include "link/TimerUtil.h"
 #include "panel/FrontPanelContext.h"
 #include "panel/PanelLock.h"
 #include "panel/QuickSetPanel.h"
@@ -12,6 +10,7 @@
 #include "panel/VoltageSweepView.h"
 #include "plot/StripChart.h"
 #include "settings/IniFile.h"
+#include "settings/SharedTexts.h"
 #include "settings/SystemPara.h"
 #include "widgets/NumericField.h"
 #include "widgets/SevenSegmentDisplay.h"
@@ -29,21 +28,16 @@ constexpr int HeldPollDelay = 200;
 constexpr int StopSettleWait = 200;
 } // namespace
 
-VoltageSweep::VoltageSweep(FrontPanelContext& context, QWidget* panel, QObject* parent)
-    : QObject(parent ? parent : panel), m_context(context), m_panel(panel), m_view(new VoltageSweepView(panel)) {
+VoltageSweep::VoltageSweep(FrontPanelContext& context, QWidget* panel)
+    : QObject(panel), m_context(context), m_panel(panel), m_view(new VoltageSweepView(panel)) {
     connect(m_view->ButtonVoltageRun, &QPushButton::clicked, this, &VoltageSweep::ButtonVoltageRunClick);
     connect(m_view->ButtonVoltagePause, &QPushButton::clicked, this, &VoltageSweep::ButtonVoltagePauseClick);
     connect(m_view->ButtonVoltageStop, &QPushButton::clicked, this, &VoltageSweep::ButtonVoltageStopClick);
     connect(m_view->TimerVoltageSweep, &QTimer::timeout, this, &VoltageSweep::TimerVoltageSweepTimer);
     // Run waits while another activity has the supply.
-    connect(&m_context.activity, &SupplyActivity::changed, this,
-            [this](ActivityKind current) { m_view->ButtonVoltageRun->setEnabled(current == ActivityKind::None); });
-    m_view->setVoltageMaximum(m_context.settings.Para.CV_MAX);
-}
-
-VoltageSweep::~VoltageSweep() {
-    // The controls are this feature's even though the panel holds them.
-    delete m_view.data();
+    connect(&m_context.activity, &SupplyActivity::changed, this, [this](ActivityKind current) {
+        m_view->ButtonVoltageRun->setEnabled(current == ActivityKind::None);
+    });
 }
 
 VoltageSweepView* VoltageSweep::view() const {
@@ -68,15 +62,15 @@ QList<QWidget*> VoltageSweep::LockableControls() const {
 
 void VoltageSweep::ReadVoltageSweepPara(const QString& fileName) {
     const IniFile ini(fileName.isEmpty() ? m_context.settings.ConfigFilePath : fileName);
-    auto read = [&](const char* key, const char* defaultText) {
-        return m_context.settings.parseNumber(
-            ini.readString(Section, QLatin1String(key), QLatin1String(defaultText)));
+    auto read = [&](const char* key, double defaultValue) {
+        return ReadSettingsNumber(ini, Section, QLatin1String(key), defaultValue,
+                                  m_context.settings.Separators);
     };
     SystemParaRecord& para = m_context.settings.Para;
-    para.VoltSweepStart = read("VoltSweepStart", "1");
-    para.VoltSweepStop = read("VoltSweepStop", "10");
-    para.VoltSweepStep = read("VoltSweepStep", "1");
-    para.VoltSweepDelay = read("VoltSweepDelay", "1");
+    para.VoltSweepStart = read("VoltSweepStart", 1);
+    para.VoltSweepStop = read("VoltSweepStop", 10);
+    para.VoltSweepStep = read("VoltSweepStep", 1);
+    para.VoltSweepDelay = read("VoltSweepDelay", 1);
     m_view->iAnalogVoltageSweepStart->setValue(para.VoltSweepStart);
     m_view->iAnalogVoltageSweepStop->setValue(para.VoltSweepStop);
     m_view->iAnalogVoltageSweepStep->setValue(para.VoltSweepStep);
@@ -101,7 +95,7 @@ void VoltageSweep::ChangeLanguage(UiLanguage language) {
 }
 
 void VoltageSweep::showError(const QString& text) {
-    QMessageBox::critical(m_context.window, SweepBoxTitle(), text, QMessageBox::Ok);
+    QMessageBox::critical(m_context.window, BoxTitle(), text, QMessageBox::Ok);
 }
 
 void VoltageSweep::ButtonVoltageRunClick() {
@@ -133,7 +127,7 @@ void VoltageSweep::ButtonVoltageRunClick() {
     v.ButtonVoltagePause->setText(SweepPauseCaption(false, m_context.language()));
     v.showSweeping(true);
     m_context.lock.Lock(m_token, {m_panel, m_context.quickSet.controls().iPlotPower});
-    m_context.polling.Postpone(TimingTable(TimingRow::SweepRunPollDelay, m_context.link.decoder().TimingClass));
+    m_context.polling.Postpone(TimingRow::SweepRunPollDelay);
 
     const double stepTime = v.iAnalogVoltageSweepDelay->value();
     // The interval is set first: a step looks at it to decide whether to hold the polling.
@@ -162,7 +156,7 @@ void VoltageSweep::TimerVoltageSweepTimer() {
     if (SweepStepHoldsPolling(v.TimerVoltageSweep->interval(), m_context.link.decoder().TimingClass)) {
         // A slow supply answers late while it settles: give a pending poll a full reply time
         // again rather than dropping it, and keep new polls back until the steps pause.
-        ResetTimer(m_context.link.comm().TimerCommTimeOut(), false, 0);
+        m_context.link.comm().RestartReplyTimeOut();
         m_context.polling.Postpone(HeldPollDelay);
     }
     m_context.lock.SetGaugeProgressPara(m_token, true, step.fraction);
@@ -191,12 +185,8 @@ void VoltageSweep::ButtonVoltageStopClick() {
     const SupplyActivity::Token token = m_token;
     m_context.activity.End(token); // unlocks the panel
 
-    PollingCycle& polling = m_context.polling;
-    polling.RestartAtVoltage();
-    polling.Pause(token);
-    const TimingRow row = SweepStopPollRow(v.TimerVoltageSweep->interval());
-    polling.Postpone(TimingTable(row, m_context.link.decoder().TimingClass));
-    polling.Resume(token);
+    m_context.polling.RestartAtVoltage();
+    m_context.polling.Postpone(SweepStopPollRow(v.TimerVoltageSweep->interval()));
     m_context.link.comm().PumpWait(StopSettleWait);
     if (m_context.link.comm().StopWaiting())
         return;

@@ -6,7 +6,6 @@
 #include "settings/UiLanguage.h"
 
 #include <QObject>
-#include <QPointer>
 
 class QWidget;
 
@@ -22,8 +21,7 @@ class VoltageSweepView;
 class VoltageSweep : public QObject, public PageFeature {
     Q_OBJECT
 public:
-    VoltageSweep(FrontPanelContext& context, QWidget* panel, QObject* parent = nullptr);
-    ~VoltageSweep() override;
+    VoltageSweep(FrontPanelContext& context, QWidget* panel);
 
     void ReadSettings(const QString& fileName) override;
     bool WriteSettings(const QString& fileName) override;
@@ -52,7 +50,7 @@ private:
 
     FrontPanelContext& m_context;
     QWidget* m_panel;
-    QPointer<VoltageSweepView> m_view; // a child of the panel
+    VoltageSweepView* m_view; // a child of the panel
     VoltageSweepLogic m_logic;
     SupplyActivity::Token m_token = 0;
 };

@@ -1,7 +1,6 @@
 #include "panel/VoltageSweepLayout.h"
 
-#include <algorithm>
-#include <cmath>
+#include "widgets/PanelFiller.h"
 
 namespace qs {
 
@@ -12,7 +11,6 @@ namespace {
 // The panel is 0.232 of the window height; captions are 0.0125 of it.
 constexpr double PanelHeightFraction = 0.232;
 constexpr double CaptionFontFraction = 0.0125;
-constexpr int MinFontPixels = 8;
 
 constexpr double Margin = 0.03;
 constexpr double LabelWidth = 0.22;
@@ -26,10 +24,7 @@ constexpr double RightWidth = 1.0 - Margin - RightLeft;
 constexpr double ButtonWidth = 0.18;
 
 QRect rect(double left, double top, double width, double height, int w, int h) {
-    const int x = static_cast<int>(std::lround(left * w));
-    const int y = static_cast<int>(std::lround(top * h));
-    return QRect(x, y, static_cast<int>(std::lround((left + width) * w)) - x,
-                 static_cast<int>(std::lround((top + height) * h)) - y);
+    return FractionRect(left, top, width, height, QSize(w, h));
 }
 
 } // namespace
@@ -76,9 +71,12 @@ QHash<QString, QRect> SweepingRects(int w, int h) {
     return r;
 }
 
+double CaptionPerPanelHeight() {
+    return CaptionFontFraction / PanelHeightFraction;
+}
+
 int FontPixelSize(int panelH) {
-    return std::max(MinFontPixels,
-                    static_cast<int>(std::lround(panelH * CaptionFontFraction / PanelHeightFraction)));
+    return CaptionPixelSize(CaptionPerPanelHeight(), panelH);
 }
 
 } // namespace VoltageSweepLayout

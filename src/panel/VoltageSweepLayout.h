@@ -18,6 +18,7 @@ QHash<QString, QRect> PanelRects(int w, int h);
 QHash<QString, QRect> SweepingRects(int w, int h);
 
 // Text size in the panel: the window's caption size, expressed through the panel's height.
+double CaptionPerPanelHeight();
 int FontPixelSize(int panelH);
 
 } // namespace VoltageSweepLayout

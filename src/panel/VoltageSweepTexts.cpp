@@ -27,8 +27,4 @@ QString SweepPauseCaption(bool paused, UiLanguage language) {
     return (paused ? kResume : kPause).in(language);
 }
 
-QString SweepBoxTitle() {
-    return QStringLiteral("QS500");
-}
-
 } // namespace qs

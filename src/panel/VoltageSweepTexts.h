@@ -10,7 +10,5 @@ namespace qs {
 // What the voltage sweep tells the user, in both languages.
 QString SweepInputErrorText(SweepInputError error, UiLanguage language);
 QString SweepPauseCaption(bool paused, UiLanguage language);
-// Title of the sweep's message boxes.
-QString SweepBoxTitle();
 
 } // namespace qs

@@ -1,5 +1,6 @@
 #include "panel/VoltageSweepView.h"
 
+#include "panel/KeyPanelGeometry.h"
 #include "panel/VoltageSweepLayout.h"
 #include "widgets/InstrumentColors.h"
 #include "widgets/NamedControls.h"
@@ -32,9 +33,8 @@ NumericField* field(QWidget* parent, const char* name, const char* unit, int dec
 QPushButton* wrappedButton(QWidget* parent, const char* wrapperName, const char* buttonName,
                            QFrame** wrapper) {
     *wrapper = named<QFrame>(parent, wrapperName);
-    (*wrapper)->setFrameShape(QFrame::NoFrame);
     QPushButton* button = named<QPushButton>(*wrapper, buttonName);
-    button->setProperty("sweepButton", true);
+    button->setProperty("panelKey", true);
     return button;
 }
 
@@ -50,8 +50,8 @@ void setPixelSize(QWidget* widget, int size, bool bold = false) {
 
 } // namespace
 
-// Fonts follow the sweep layout's own rule, not the filler's caption size.
-VoltageSweepView::VoltageSweepView(QWidget* panel) : PanelFiller(panel, 0) {
+VoltageSweepView::VoltageSweepView(QWidget* panel)
+    : PanelFiller(panel, VoltageSweepLayout::CaptionPerPanelHeight()) {
     setObjectName(QStringLiteral("VoltageSweepView"));
     LabelVoltageSweep = named<QLabel>(this, "LabelVoltageSweep");
     LabelVoltageSweep->setProperty("panelTitle", true);
@@ -77,7 +77,6 @@ VoltageSweepView::VoltageSweepView(QWidget* panel) : PanelFiller(panel, 0) {
         wrappedButton(this, "PanelButtonVoltageStop", "ButtonVoltageStop", &PanelButtonVoltageStop);
 
     PanelVoltageSweeping = named<QFrame>(this, "PanelVoltageSweeping");
-    PanelVoltageSweeping->setFrameShape(QFrame::NoFrame);
     bsLabelVoltageSweepStepCount = named<QLabel>(PanelVoltageSweeping, "bsLabelVoltageSweepStepCount");
     bsLabelVoltageSweepStepCountValue =
         named<QLabel>(PanelVoltageSweeping, "bsLabelVoltageSweepStepCountValue");
@@ -92,7 +91,6 @@ VoltageSweepView::VoltageSweepView(QWidget* panel) : PanelFiller(panel, 0) {
     iAnalogVoltageSweepStepNow =
         named<SevenSegmentDisplay>(PanelVoltageSweeping, "iAnalogVoltageSweepStepNow");
     iAnalogVoltageSweepStepNow->setColor(InstrumentColor::Voltage);
-    iAnalogVoltageSweepStepNow->display(0.0);
 
     TimerVoltageSweep = new QTimer(this);
     TimerVoltageSweep->setObjectName(QStringLiteral("TimerVoltageSweep"));
@@ -117,13 +115,12 @@ void VoltageSweepView::showSweeping(bool sweeping) {
 }
 
 void VoltageSweepView::layOut() {
-    const int font = VoltageSweepLayout::FontPixelSize(height());
+    const int font = captionPixelSize();
     for (QWidget* control : PlaceNamedChildren(this, VoltageSweepLayout::PanelRects(width(), height())))
         setPixelSize(control, font, control == LabelVoltageSweep);
     // Buttons cover their wrapper's one-pixel edge.
     for (QPushButton* button : {ButtonVoltageRun, ButtonVoltagePause, ButtonVoltageStop}) {
-        const QSize wrapper = button->parentWidget()->size();
-        button->setGeometry(-1, -1, wrapper.width() + 2, wrapper.height() + 2);
+        button->setGeometry(KeyPanelGeometry::ButtonInWrapper(button->parentWidget()->size()));
         setPixelSize(button, font);
     }
     const QSize sweeping = PanelVoltageSweeping->size();

@@ -12,19 +12,19 @@ const QString Section = QStringLiteral("SystemPara");
 const QString PreSysDecimalKey = QStringLiteral("PreSysDecimal");
 constexpr double MinCurveTrackRate = 0.02;
 
-// Numbers are read as text and parsed under the file's separator rules. The default is written
-// with the stored separator, as it would stand in the file, so that the conversion treats it alike.
-double readNumber(const IniFile& ini, const QString& key, double defaultValue,
-                  const DecimalSeparators& separators) {
-    const QString defaultText = FormatGeneralNumber(defaultValue, separators.StoredDecimalSeparator);
-    return ParseSettingsNumber(ini.readString(Section, key, defaultText), separators);
-}
-
 bool lowByteFlag(int value) {
     return (value & 0xFF) != 0;
 }
 
 } // namespace
+
+// Numbers are read as text and parsed under the file's separator rules. The default is written
+// with the stored separator, as it would stand in the file, so that the conversion treats it alike.
+double ReadSettingsNumber(const IniFile& ini, const QString& section, const QString& key, double defaultValue,
+                          const DecimalSeparators& separators) {
+    const QString defaultText = FormatGeneralNumber(defaultValue, separators.StoredDecimalSeparator);
+    return ParseSettingsNumber(ini.readString(section, key, defaultText), separators);
+}
 
 SystemSettings::SystemSettings(QString configFilePath) : ConfigFilePath(std::move(configFilePath)) {}
 
@@ -55,17 +55,17 @@ void SystemSettings::ReadSystemPara() {
     Para.AutoDetectLanguage = lowByteFlag(ini.readInteger(Section, QStringLiteral("AutoDetectLanguage"), 1));
     Para.ManualLanguage = ini.readInteger(Section, QStringLiteral("ManualLanguage"), 0);
     Para.AllowTrackDVMCurve = lowByteFlag(ini.readInteger(Section, QStringLiteral("AllowTrackDVMCurve"), 1));
-    Para.CurveTrackRate = readNumber(ini, QStringLiteral("CurveTrackRate"), 0.02, sep);
+    Para.CurveTrackRate = ReadSettingsNumber(ini, Section, QStringLiteral("CurveTrackRate"), 0.02, sep);
     if (Para.CurveTrackRate < MinCurveTrackRate)
         Para.CurveTrackRate = MinCurveTrackRate;
-    Para.CV_DirectKey = readNumber(ini, QStringLiteral("CV_DirectKey"), 0.01, sep);
-    Para.CV_PageUpDown = readNumber(ini, QStringLiteral("CV_PageUpDown"), 1, sep);
-    Para.CV_MouseScroll = readNumber(ini, QStringLiteral("CV_MouseScroll"), 0.01, sep);
-    Para.CV_MAX = readNumber(ini, QStringLiteral("CV_MAX"), 120, sep);
-    Para.CC_DirectKey = readNumber(ini, QStringLiteral("CC_DirectKey"), 0.01, sep);
-    Para.CC_PageUpDown = readNumber(ini, QStringLiteral("CC_PageUpDown"), 1, sep);
-    Para.CC_MouseScroll = readNumber(ini, QStringLiteral("CC_MouseScroll"), 0.01, sep);
-    Para.CC_MAX = readNumber(ini, QStringLiteral("CC_MAX"), 30, sep);
+    Para.CV_DirectKey = ReadSettingsNumber(ini, Section, QStringLiteral("CV_DirectKey"), 0.01, sep);
+    Para.CV_PageUpDown = ReadSettingsNumber(ini, Section, QStringLiteral("CV_PageUpDown"), 1, sep);
+    Para.CV_MouseScroll = ReadSettingsNumber(ini, Section, QStringLiteral("CV_MouseScroll"), 0.01, sep);
+    Para.CV_MAX = ReadSettingsNumber(ini, Section, QStringLiteral("CV_MAX"), 120, sep);
+    Para.CC_DirectKey = ReadSettingsNumber(ini, Section, QStringLiteral("CC_DirectKey"), 0.01, sep);
+    Para.CC_PageUpDown = ReadSettingsNumber(ini, Section, QStringLiteral("CC_PageUpDown"), 1, sep);
+    Para.CC_MouseScroll = ReadSettingsNumber(ini, Section, QStringLiteral("CC_MouseScroll"), 0.01, sep);
+    Para.CC_MAX = ReadSettingsNumber(ini, Section, QStringLiteral("CC_MAX"), 30, sep);
 }
 
 bool SystemSettings::WriteSystemPara() const {

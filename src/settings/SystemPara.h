@@ -30,6 +30,12 @@ struct SystemParaRecord {
     double VoltSweepDelay = 0;
 };
 
+class IniFile;
+
+// A number key under the file's separator rules; a missing key reads `defaultValue`.
+double ReadSettingsNumber(const IniFile& ini, const QString& section, const QString& key, double defaultValue,
+                          const DecimalSeparators& separators);
+
 // Owns the settings file's location, the system parameters and the decimal separators.
 // Other sections are read and written by their own owners through IniFile and these separators.
 class SystemSettings {
@@ -46,7 +52,6 @@ public:
     void ReadSystemPara();
     bool WriteSystemPara() const;
 
-    double parseNumber(const QString& text) const { return ParseSettingsNumber(text, Separators); }
     QString formatNumber(double value) const {
         return FormatGeneralNumber(value, Separators.SystemDecimalSeparator);
     }

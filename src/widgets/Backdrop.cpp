@@ -6,8 +6,7 @@
 
 namespace qs {
 
-Backdrop::Backdrop(QWidget* owner, std::function<void()> captured)
-    : QObject(owner), m_owner(owner), m_captured(std::move(captured)) {
+Backdrop::Backdrop(QWidget* owner) : QObject(owner), m_owner(owner) {
     owner->installEventFilter(this);
 }
 
@@ -29,15 +28,12 @@ bool Backdrop::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-bool Backdrop::beginPaint() {
-    if (m_capturing)
-        return false;
+void Backdrop::ensureCapture() {
     // The first paint after a change: the window is on the screen and laid out by now.
     if (m_pixmap.isNull() && !m_capturePosted) {
         m_capturePosted = true;
         QMetaObject::invokeMethod(this, &Backdrop::capture, Qt::QueuedConnection);
     }
-    return true;
 }
 
 void Backdrop::invalidate() {
@@ -45,7 +41,7 @@ void Backdrop::invalidate() {
         return;
     m_pixmap = QPixmap();
     m_owner->setAttribute(Qt::WA_OpaquePaintEvent, false);
-    m_captured();
+    emit captureChanged();
     m_owner->update();
 }
 
@@ -89,16 +85,15 @@ void Backdrop::capture() {
     QPixmap pixmap(m_owner->size() * dpr);
     pixmap.setDevicePixelRatio(dpr);
     pixmap.fill(Qt::transparent);
-    m_capturing = true;
     {
+        // Renders only what lies beneath: the owner's own paintEvent is not called.
         QPainter painter(&pixmap);
         paintBeneath(painter, m_owner, m_owner->rect(), QPoint());
     }
-    m_capturing = false;
 
     m_pixmap = pixmap;
     m_owner->setAttribute(Qt::WA_OpaquePaintEvent, true);
-    m_captured();
+    emit captureChanged();
     m_owner->update();
 }
 

@@ -4,8 +4,6 @@
 #include <QPixmap>
 #include <QPointer>
 
-#include <functional>
-
 class QPainter;
 class QWidget;
 
@@ -19,14 +17,16 @@ namespace qs {
 class Backdrop : public QObject {
     Q_OBJECT
 public:
-    // `captured` runs after each new capture, so the owner can drop pictures built on the old one.
-    Backdrop(QWidget* owner, std::function<void()> captured);
+    explicit Backdrop(QWidget* owner);
 
-    // Call first in paintEvent. False while the window is drawn for the capture: the owner must
-    // then draw nothing. Without a capture, it asks for one, taken once this paint is done.
-    bool beginPaint();
+    // Call first in paintEvent: without a capture, it asks for one, taken once this paint is done.
+    void ensureCapture();
     // What lies beneath the owner, in its coordinates; null while there is no valid capture.
     const QPixmap& pixmap() const { return m_pixmap; }
+
+signals:
+    // A new capture was taken or the old one dropped: pictures built on it are stale.
+    void captureChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,9 +38,7 @@ private:
 
     QWidget* m_owner;
     QPointer<QWidget> m_window;
-    std::function<void()> m_captured;
     QPixmap m_pixmap;
-    bool m_capturing = false;
     bool m_capturePosted = false;
 };
 

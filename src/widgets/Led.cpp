@@ -13,7 +13,7 @@ namespace qs {
 Led::Led(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     // Repainted alone, not with the panel beneath it.
-    m_backdrop = new Backdrop(this, [] {});
+    m_backdrop = new Backdrop(this);
     rebuildBrushes();
 }
 
@@ -80,8 +80,7 @@ void Led::rebuildBrushes() {
 }
 
 void Led::paintEvent(QPaintEvent*) {
-    if (!m_backdrop->beginPaint())
-        return;
+    m_backdrop->ensureCapture();
     QPainter p(this);
     if (!m_backdrop->pixmap().isNull())
         p.drawPixmap(0, 0, m_backdrop->pixmap());

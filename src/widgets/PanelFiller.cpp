@@ -1,28 +1,39 @@
 #include "widgets/PanelFiller.h"
 
 #include <QComboBox>
-#include <QEvent>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
 
 namespace qs {
 
+QRect FractionRect(double left, double top, double width, double height, const QSize& size) {
+    const int x = int(std::lround(left * size.width()));
+    const int y = int(std::lround(top * size.height()));
+    return QRect(x, y, int(std::lround((left + width) * size.width())) - x,
+                 int(std::lround((top + height) * size.height())) - y);
+}
+
+int CaptionPixelSize(double captionPerHeight, int height) {
+    return std::max(8, int(std::lround(captionPerHeight * height)));
+}
+
 PanelFiller::PanelFiller(QWidget* panel, double captionPerHeight)
     : QWidget(panel), m_captionPerHeight(captionPerHeight) {
-    panel->installEventFilter(this);
+    // The page panels have no layout of their own: this one keeps the filler on the whole panel.
+    auto* fill = new QVBoxLayout(panel);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(this);
     setGeometry(panel->rect());
 }
 
 QRect PanelFiller::frac(double left, double top, double w, double h) const {
-    const int x = int(std::lround(left * width()));
-    const int y = int(std::lround(top * height()));
-    return QRect(x, y, int(std::lround((left + w) * width())) - x,
-                 int(std::lround((top + h) * height())) - y);
+    return FractionRect(left, top, w, h, size());
 }
 
 int PanelFiller::captionPixelSize() const {
-    return std::max(8, int(std::lround(m_captionPerHeight * height())));
+    return CaptionPixelSize(m_captionPerHeight, height());
 }
 
 void PanelFiller::layOutLines(const QVector<int>& tops, int height, const QVector<QVector<LinePair>>& lines) {
@@ -74,12 +85,6 @@ void PanelFiller::layOutLines(const QVector<int>& tops, int height, const QVecto
             lines[l][c].field->setGeometry(fieldX[c], tops[l], fieldW[c], height);
         }
     }
-}
-
-bool PanelFiller::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        setGeometry(parentWidget()->rect());
-    return QWidget::eventFilter(watched, event);
 }
 
 void PanelFiller::resizeEvent(QResizeEvent* event) {

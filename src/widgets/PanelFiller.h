@@ -5,6 +5,11 @@
 
 namespace qs {
 
+// Rectangle from fractions of `size`, rounded; adjacent rectangles share their edges.
+QRect FractionRect(double left, double top, double width, double height, const QSize& size);
+// A caption font of `captionPerHeight` of a panel `height` pixels high; never below 8 px.
+int CaptionPixelSize(double captionPerHeight, int height);
+
 // A widget that always covers its parent page panel and lays its controls out by fractions of
 // that size, with a caption font in proportion to the panel's height.
 class PanelFiller : public QWidget {
@@ -34,7 +39,6 @@ public:
     void relayout() { layOut(); }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     virtual void layOut() = 0;
 

@@ -22,7 +22,8 @@ SevenSegmentDisplay::SevenSegmentDisplay(QWidget* parent) : QLCDNumber(parent) {
     setFrameShape(QFrame::NoFrame);
     setMode(QLCDNumber::Dec);
 
-    m_backdrop = new Backdrop(this, [this] { m_face = QPixmap(); });
+    m_backdrop = new Backdrop(this);
+    connect(m_backdrop, &Backdrop::captureChanged, this, [this] { m_face = QPixmap(); });
 
     m_ghost = new QLCDNumber(this);
     m_ghost->hide();
@@ -32,15 +33,20 @@ SevenSegmentDisplay::SevenSegmentDisplay(QWidget* parent) : QLCDNumber(parent) {
     m_ghost->setFrameShape(QFrame::NoFrame);
     m_ghost->display(QStringLiteral("8.8.8.8.8.8.8.8."));
 
-    setColor(m_color);
+    applyColor();
     m_text = format(0.0);
     QLCDNumber::display(m_text);
 }
 
 void SevenSegmentDisplay::setColor(const QColor& color) {
-    if (color == m_color && !m_face.isNull())
+    if (color == m_color)
         return;
     m_color = color;
+    applyColor();
+}
+
+void SevenSegmentDisplay::applyColor() {
+    const QColor& color = m_color;
     QPalette pal = palette();
     for (auto role : {QPalette::WindowText, QPalette::Light, QPalette::Dark})
         pal.setColor(role, color);
@@ -100,8 +106,7 @@ void SevenSegmentDisplay::resizeEvent(QResizeEvent* event) {
 }
 
 void SevenSegmentDisplay::paintEvent(QPaintEvent* event) {
-    if (!m_backdrop->beginPaint())
-        return;
+    m_backdrop->ensureCapture();
     // What lies beneath, the rounded face and the unlit segments are the same in every paint:
     // drawn once per size, colour and enabled state, they are one blit, and only the lit digits
     // are drawn each time.

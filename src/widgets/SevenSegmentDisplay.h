@@ -37,6 +37,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The digits' and unlit segments' palettes from m_color.
+    void applyColor();
     QString format(double value) const;
 
     double m_value = 0.0;
