@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -21,25 +22,34 @@
 
 namespace qs {
 
+// The whole content of a file; empty when it cannot be read.
+inline QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 struct FormRig {
     enum Supply { NoSupply, Simulated };
 
-    // `prepare` adds to the settings file before the window reads it.
+    // `prepare` adds to the settings file before the window reads it; every window opens on
+    // page `startPage`.
     explicit FormRig(UiLanguage language = EnglishLanguage, const QStringList& simArgs = {},
-                     Supply supply = Simulated, const std::function<void(IniFile&)>& prepare = {})
-        : sim(simArgs), m_supply(supply) {
+                     Supply supply = Simulated, const std::function<void(IniFile&)>& prepare = {},
+                     int startPage = 0)
+        : sim(simArgs), m_supply(supply), m_startPage(startPage) {
         config = dir.filePath(QStringLiteral("syscfg.ini"));
         IniFile ini(config);
         const QString section = QStringLiteral("SystemPara");
+        bool simUp = true;
         if (supply == Simulated) {
-            sim.start();
+            simUp = sim.start();
             ini.writeString(section, QStringLiteral("CommPort"), sim.linkPath());
         }
         ini.writeString(section, QStringLiteral("AutoDetectLanguage"), QStringLiteral("0"));
         ini.writeString(section, QStringLiteral("ManualLanguage"), QString::number(language == 0 ? 0 : 1));
         if (prepare)
             prepare(ini);
-        ini.save();
+        ready = ini.save() && simUp;
         QObject::connect(&boxCloser, &QTimer::timeout, [this] { answerBox(); });
         boxCloser.start(20);
         open();
@@ -53,6 +63,8 @@ struct FormRig {
         if (m_supply == NoSupply)
             form->startup().TimerSetCommPara()->stop();
         form->show();
+        if (m_startPage != 0)
+            form->SetPageControlShow(m_startPage);
     }
 
     void answerBox() {
@@ -75,9 +87,29 @@ struct FormRig {
     }
     // Null when missing: a test checks the result before use (QS_FIND in testwidgets.h does both).
     template <typename T> T* child(const QString& name) { return form->findChild<T*>(name); }
-    template <typename T> T* child() { return form->findChild<T*>(); }
-    bool waitForLine(const QString& line, int timeoutMs = 2000) {
-        return SimProcess::pumpUntil([&] { return sim.received().contains(line); }, timeoutMs);
+
+    // A value as the settings file holds it now; empty when missing.
+    QString stored(const QString& section, const QString& key) const {
+        return IniFile(config).readString(section, key, QString());
+    }
+
+    static bool isPoll(const QString& line) { return line.startsWith(QLatin1String("MEAS:")); }
+    // The polls that followed `line`, up to `count` of them.
+    QStringList pollsAfter(const QString& line, int count) {
+        const QStringList lines = sim.received();
+        QStringList polls;
+        for (const QString& l : lines.mid(lines.indexOf(line) + 1))
+            if (isPoll(l) && polls.size() < count)
+                polls << l;
+        return polls;
+    }
+    // Lines the supply received, polling queries left out.
+    QStringList commands() {
+        QStringList lines;
+        for (const QString& line : sim.received())
+            if (!isPoll(line))
+                lines << line;
+        return lines;
     }
 
     QTemporaryDir dir;
@@ -87,9 +119,11 @@ struct FormRig {
     QStringList boxes;
     QMessageBox::StandardButton answer = QMessageBox::Yes;
     std::unique_ptr<MainForm> form;
+    bool ready = false; // the simulator came up (if there is one) and the settings file was saved
 
 private:
     Supply m_supply;
+    int m_startPage;
 };
 
 } // namespace qs

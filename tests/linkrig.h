@@ -53,8 +53,7 @@ struct LinkRig {
         startup.InitCommPara();
         // Queries are traced before their replies; the last line of the start-up awaits none.
         return polling.PollingEnabled() && polling.TimerAutoReadVCM()->isActive() &&
-               SimProcess::pumpUntil([this] { return sim.received().contains(QStringLiteral("SYST:REM")); },
-                                     2000);
+               sim.waitForLine(QStringLiteral("SYST:REM"), 2000);
     }
 
     bool waitIdle(int timeoutMs = 1000) {

@@ -5,42 +5,26 @@
 // are recorded and answered (questions with `answer`), so a test fails instead of hanging.
 
 #include "formrig.h"
-#include "link/ConnectionStartup.h"
 #include "link/InstrumentLink.h"
-#include "link/PollingCycle.h"
 #include "list/ListPage.h"
 #include "list/ListRunPanel.h"
 #include "list/ListSetPanel.h"
 #include "list/ProgramGrid.h"
-#include "settings/IniFile.h"
-#include "simprocess.h"
 #include "widgets/NumericField.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
-#include <QTimer>
-
-#include <memory>
 
 namespace qs {
 
 struct ListRig : FormRig {
-    explicit ListRig(Supply supply = Simulated, int manualLanguage = 1, const QStringList& simArgs = {})
-        : FormRig(static_cast<UiLanguage>(manualLanguage), simArgs, supply) {
-        form->SetPageControlShow(1);
-    }
+    static constexpr int ListPageIndex = 1; // every window of the rig opens on it
 
-    // A new main window on the same settings file, on its LIST page.
-    void open(Supply) {
-        FormRig::open();
-        form->SetPageControlShow(1);
-    }
+    explicit ListRig(Supply supply = Simulated, UiLanguage language = EnglishLanguage,
+                     const QStringList& simArgs = {})
+        : FormRig(language, simArgs, supply, {}, ListPageIndex) {}
 
     // Objects the helpers below look up by name and use at once; a test requires them first
     // (QS_REQUIRE_NAMED), so that one missing fails that test instead of the whole program.
@@ -50,15 +34,6 @@ struct ListRig : FormRig {
     ListSetPanel& set() { return page().setPanel(); }
     ListRunPanel& run() { return page().runPanel(); }
     ProgramGrid& grid() { return *set().AdvStringGridProgram; }
-
-    // Lines the supply received, polling queries left out.
-    QStringList commands() {
-        QStringList lines;
-        for (const QString& line : sim.received())
-            if (!line.startsWith(QLatin1String("MEAS:")))
-                lines << line;
-        return lines;
-    }
 
     // Batch-fills rows `from`..`to` of the edit file with index `fileIndex`.
     void batchSet(int fileIndex, int from, int to, double v1, double v2, double c1, double c2, double t) {

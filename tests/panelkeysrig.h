@@ -5,30 +5,12 @@
 
 #include "formrig.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QTemporaryDir>
-#include <QTimer>
-
-#include <functional>
-#include <memory>
-
 namespace qs {
 
 struct PanelKeysRig : FormRig {
     explicit PanelKeysRig(UiLanguage language = EnglishLanguage,
                           const std::function<void(IniFile&)>& prepare = {})
         : FormRig(language, {}, Simulated, prepare) {}
-
-    // The polls that followed `line`, up to `count` of them.
-    QStringList pollsAfter(const QString& line, int count) {
-        const QStringList lines = sim.received();
-        QStringList polls;
-        for (const QString& l : lines.mid(lines.indexOf(line) + 1))
-            if (l.startsWith(QLatin1String("MEAS:")) && polls.size() < count)
-                polls << l;
-        return polls;
-    }
 };
 
 // Runs `action` on the modal dialog of type T once it is open, while `open` (which shows it

@@ -155,6 +155,32 @@ bool SimProcess::waitForReplies(int count, int timeoutMs) {
     return waitUntil([this, count] { return repliesTimed().size() >= count; }, timeoutMs);
 }
 
+bool SimProcess::waitForLine(const QString& line, int timeoutMs) {
+    return waitUntil([this, &line] { return received().contains(line); }, timeoutMs);
+}
+
+bool SimProcess::hasReceived(const QString& line) const {
+    return std::any_of(m_received.cbegin(), m_received.cend(),
+                       [&line](const QPair<qint64, QString>& entry) { return entry.second == line; });
+}
+
+void SimProcess::whenReceived(const QString& line, std::function<void()> action) {
+    readOutput();
+    if (hasReceived(line)) {
+        QTimer::singleShot(0, this, std::move(action));
+        return;
+    }
+    // Every parsed line is announced by outputArrived; the first match ends the watch.
+    auto* watcher = new QObject(this);
+    connect(this, &SimProcess::outputArrived, watcher, [this, line, watcher, action = std::move(action)] {
+        if (!hasReceived(line))
+            return;
+        disconnect(this, nullptr, watcher, nullptr);
+        watcher->deleteLater();
+        QTimer::singleShot(0, this, action);
+    });
+}
+
 void SimProcess::writeControl(const QString& line) {
     m_process.write(line.toUtf8() + '\n');
     m_process.waitForBytesWritten(1000);

@@ -41,6 +41,10 @@ public:
     void clearReceived(); // forgets received lines and replies
     bool waitForReceived(int count, int timeoutMs);
     bool waitForReplies(int count, int timeoutMs);
+    // Waits until the simulator has received `line`.
+    bool waitForLine(const QString& line, int timeoutMs = 2000);
+    // Runs `action` once, from the event loop, as soon as the simulator has received `line`.
+    void whenReceived(const QString& line, std::function<void()> action);
 
     // One control command ("silent 1", "delay 50", ...); returns once the simulator applied it.
     bool control(const QString& line, int timeoutMs = 3000);
@@ -59,6 +63,7 @@ private:
     bool waitUntil(const std::function<bool()>& done, int timeoutMs);
     static bool pump(const std::function<bool()>& done, int timeoutMs, SimProcess* wake);
     void handleLine(const QString& line);
+    bool hasReceived(const QString& line) const; // among the lines parsed so far
     void writeControl(const QString& line);
 
     QStringList m_extraArgs;

@@ -2,11 +2,9 @@
 // window the normal way.
 #include "app/ErrorHandler.h"
 #include "app/Language.h"
-#include "app/MainForm.h"
 #include "app/SignalCloser.h"
-#include "settings/IniFile.h"
+#include "formrig.h"
 #include "settings/SystemPara.h"
-#include "simprocess.h"
 
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -109,46 +107,26 @@ void TestAppShell::unhandledErrorReachesTheBox() {
 }
 
 void TestAppShell::sigtermClosesNormally() {
-    SimProcess sim;
-    QVERIFY(sim.start());
-    QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("syscfg.ini"));
-    IniFile ini(config);
-    ini.writeString(QStringLiteral("SystemPara"), QStringLiteral("CommPort"), sim.linkPath());
-    QVERIFY(ini.save());
-    MainForm form(config);
-    SignalCloser closer(&form);
-    form.show();
-    QVERIFY(SimProcess::pumpUntil([&] { return sim.received().contains(QStringLiteral("SYST:REM")); }, 5000));
+    FormRig rig;
+    QVERIFY(rig.ready);
+    SignalCloser closer(rig.form.get());
+    QVERIFY(rig.sim.waitForLine(QStringLiteral("SYST:REM"), 5000));
     ::raise(SIGTERM);
-    QTRY_VERIFY(!form.isVisible());
-    QVERIFY(SimProcess::pumpUntil([&] { return sim.received().contains(QStringLiteral("SYST:LOC")); }, 2000));
+    QTRY_VERIFY(!rig.form->isVisible());
+    QVERIFY(rig.sim.waitForLine(QStringLiteral("SYST:LOC"), 2000));
 }
 
 // SIGTERM while the start-up waits for a slow supply: "SYST:LOC" is the last line it gets.
 void TestAppShell::sigtermDuringStartupEndsIt() {
-    SimProcess sim({QStringLiteral("--reply-delay"), QStringLiteral("150")});
-    QVERIFY(sim.start());
-    QTemporaryDir dir;
-    IniFile ini(dir.filePath(QStringLiteral("syscfg.ini")));
-    ini.writeString(QStringLiteral("SystemPara"), QStringLiteral("CommPort"), sim.linkPath());
-    QVERIFY(ini.save());
-    MainForm form(dir.filePath(QStringLiteral("syscfg.ini")));
-    SignalCloser closer(&form);
-    QTimer trigger;
-    trigger.setInterval(5);
-    connect(&trigger, &QTimer::timeout, this, [&] {
-        if (sim.received().contains(QStringLiteral("SYST:SENS?"))) {
-            trigger.stop();
-            ::raise(SIGTERM);
-        }
-    });
-    trigger.start();
-    form.show();
-    QVERIFY(SimProcess::pumpUntil([&] { return sim.received().contains(QStringLiteral("SYST:LOC")); }, 5000));
-    QVERIFY(!form.isVisible());
+    // The start-up begins once the event loop runs, after the closer and the trigger are set.
+    FormRig rig(EnglishLanguage, {QStringLiteral("--reply-delay"), QStringLiteral("150")});
+    QVERIFY(rig.ready);
+    SignalCloser closer(rig.form.get());
+    rig.sim.whenReceived(QStringLiteral("SYST:SENS?"), [] { ::raise(SIGTERM); });
+    QVERIFY(rig.sim.waitForLine(QStringLiteral("SYST:LOC"), 5000));
+    QVERIFY(!rig.form->isVisible());
     QTest::qWait(1500);
-    const QStringList lines = sim.received();
+    const QStringList lines = rig.sim.received();
     QCOMPARE(lines.last(), QStringLiteral("SYST:LOC"));
     QVERIFY(!lines.contains(QStringLiteral("SYST:REM")));
     QVERIFY(!lines.contains(QStringLiteral("VOLT?")));

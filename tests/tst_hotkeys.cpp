@@ -28,13 +28,7 @@ QString hotKeyButton(int key) {
 }
 
 QString storedHotKey(const PanelKeysRig& rig, int key) {
-    return IniFile(rig.config)
-        .readString(HotKeyPresets::SectionName(), HotKeyPresets::KeyName(key), QString());
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return rig.stored(HotKeyPresets::SectionName(), HotKeyPresets::KeyName(key));
 }
 
 } // namespace
@@ -128,8 +122,7 @@ void TestHotKeys::missingSectionGivesZeroAndAClickSendsOneLine() {
     QS_FIND(Knob, currentKnob, rig.form, "iKnobCurrent");
     QS_FIND(SevenSegmentDisplay, currentSet, rig.form, "iAnalogCurrentSetValue");
     QS_FIND(QPushButton, button, rig.form, hotKeyButton(7));
-    HotKeyPanel* hotKeys = rig.form->findChild<HotKeyPanel*>();
-    QVERIFY(hotKeys);
+    QS_FIND_ANY(HotKeyPanel, hotKeys, rig.form);
     QVERIFY(rig.waitWorking());
     // The supply starts at 5 V / 2 A, so the zeros are visible.
     QVERIFY(voltageKnob->position() > 0);
@@ -138,7 +131,7 @@ void TestHotKeys::missingSectionGivesZeroAndAClickSendsOneLine() {
     rig.form->polling().SetPollStep(1);
     QTest::mouseClick(button, Qt::LeftButton);
     const QString line = QStringLiteral("VOLT 0.0000;CURR 0.0000");
-    QVERIFY(rig.waitForLine(line));
+    QVERIFY(rig.sim.waitForLine(line));
     QCOMPARE(hotKeys->SelectedHotKey(), 7);
     QVERIFY(button->isEnabled());
     QVERIFY(SimProcess::pumpUntil([&] { return rig.pollsAfter(line, 1).size() == 1; }, 2000));
@@ -162,8 +155,7 @@ void TestHotKeys::presetsFromAnotherLocaleApplyTheirValues() {
     });
     // This run's locale uses ".", whatever the machine running the test says.
     rig.form->settings().Separators.SystemDecimalSeparator = QStringLiteral(".");
-    HotKeyPanel* hotKeys = rig.form->findChild<HotKeyPanel*>();
-    QVERIFY(hotKeys);
+    QS_FIND_ANY(HotKeyPanel, hotKeys, rig.form);
     QS_FIND(QPushButton, key1, rig.form, hotKeyButton(1));
     QS_FIND(QPushButton, key2, rig.form, hotKeyButton(2));
     QS_FIND(QPushButton, key3, rig.form, hotKeyButton(3));
@@ -181,14 +173,14 @@ void TestHotKeys::presetsFromAnotherLocaleApplyTheirValues() {
 
     QVERIFY(rig.waitWorking());
     QTest::mouseClick(key2, Qt::LeftButton);
-    QVERIFY(rig.waitForLine(QStringLiteral("VOLT 12.5000;CURR 3.0000")));
+    QVERIFY(rig.sim.waitForLine(QStringLiteral("VOLT 12.5000;CURR 3.0000")));
     QCOMPARE(voltageSet->value(), 12.5);
     QCOMPARE(currentSet->value(), 3.0);
     // The keypad display follows the quantity its radio pair has chosen.
     QCOMPARE(keypadDisplay->value(), 12.5);
     keypadCurrent->click();
     QTest::mouseClick(key3, Qt::LeftButton);
-    QVERIFY(rig.waitForLine(QStringLiteral("VOLT 7.2500;CURR 0.0000")));
+    QVERIFY(rig.sim.waitForLine(QStringLiteral("VOLT 7.2500;CURR 0.0000")));
     QCOMPARE(keypadDisplay->value(), 0.0);
     // Reading never rewrites the file: its texts stay as they were written.
     QCOMPARE(storedHotKey(rig, 1), QStringLiteral("12,5V/3A"));
@@ -216,8 +208,7 @@ void TestHotKeys::editorOkStoresTheFieldValues() {
                         QStringLiteral("1.5V/0.25A"));
     });
     QS_FIND(QPushButton, button, rig.form, hotKeyButton(4));
-    HotKeyPanel* hotKeys = rig.form->findChild<HotKeyPanel*>();
-    QVERIFY(hotKeys);
+    QS_FIND_ANY(HotKeyPanel, hotKeys, rig.form);
     QVERIFY(rig.waitWorking());
     // Set after the start-up, which takes the supply's own limits.
     rig.form->settings().Para.CV_MAX = cvMax;
@@ -257,8 +248,7 @@ void TestHotKeys::editorCancelChangesNothing() {
         ini.writeString(QStringLiteral("HotKeyPara"), QStringLiteral("HotKey9"), QStringLiteral("2V/1A"));
     });
     QS_FIND(QPushButton, button, rig.form, hotKeyButton(9));
-    HotKeyPanel* hotKeys = rig.form->findChild<HotKeyPanel*>();
-    QVERIFY(hotKeys);
+    QS_FIND_ANY(HotKeyPanel, hotKeys, rig.form);
     // The start-up records the supply's limits in the file; compare from then on.
     QVERIFY(rig.waitWorking());
     const QByteArray before = fileBytes(rig.config);
@@ -302,8 +292,7 @@ void TestHotKeys::editorSaveFailureIsTold() {
         ini.writeString(QStringLiteral("HotKeyPara"), QStringLiteral("HotKey5"), QStringLiteral("2V/1A"));
     });
     QS_FIND(QPushButton, button, rig.form, hotKeyButton(5));
-    HotKeyPanel* hotKeys = rig.form->findChild<HotKeyPanel*>();
-    QVERIFY(hotKeys);
+    QS_FIND_ANY(HotKeyPanel, hotKeys, rig.form);
     QVERIFY(rig.waitWorking());
     // A folder where the settings file should be stops every save, root's too.
     QVERIFY(QFile::remove(rig.config));

@@ -38,8 +38,8 @@ private:
 
 void TestKeypad::initTestCase() {
     m_rig = std::make_unique<PanelKeysRig>();
-    m_keypad = m_rig->form->findChild<KeypadPanel*>();
-    QVERIFY(m_keypad);
+    QS_FIND_ANY(KeypadPanel, keypad, m_rig->form);
+    m_keypad = keypad;
     QCOMPARE(m_keypad->button(KeypadPanel::SeparatorKey)->text(),
              m_rig->form->settings().Separators.SystemDecimalSeparator);
     // The tables are written with ".", whatever the machine's locale.
@@ -133,7 +133,7 @@ void TestKeypad::confirmHandsTheValueToTheKnob() {
     press(keys);
     QTest::mouseClick(m_keypad->affirmButton(), Qt::LeftButton);
 
-    QVERIFY(m_rig->waitForLine(line));
+    QVERIFY(m_rig->sim.waitForLine(line));
     QCOMPARE(knob->position(), position);
     QCOMPARE(setValue->value(), position);
     QCOMPARE(display()->value(), position);
@@ -155,7 +155,7 @@ void TestKeypad::confirmAppliesWhateverTheDisplayShows() {
     m_keypad->voltageRadio()->click();
     QCOMPARE(display()->value(), 1.75);
     QTest::mouseClick(m_keypad->affirmButton(), Qt::LeftButton);
-    QVERIFY(m_rig->waitForLine(QStringLiteral("VOLT 1.7500")));
+    QVERIFY(m_rig->sim.waitForLine(QStringLiteral("VOLT 1.7500")));
     QCOMPARE(voltageKnob->position(), 1.75);
 }
 

@@ -1,9 +1,9 @@
 // LIST download and area mode against the simulated supply: the conversation on the line, what
 // the supply's LIST memory holds afterwards, the questions and errors, and the polling pause.
+#include "link/SupplyActivity.h"
 #include "list/ListDownload.h"
 #include "list/ListRun.h"
 #include "list/ListSteps.h"
-#include "link/SupplyActivity.h"
 #include "listrig.h"
 #include "panel/VoltageSweep.h"
 #include "testwidgets.h"
@@ -51,7 +51,7 @@ private slots:
 };
 
 void TestListDownload::downloadsTheRunFile() {
-    ListRig rig(ListRig::Simulated, 1, {QStringLiteral("--area"), QStringLiteral("4")});
+    ListRig rig(ListRig::Simulated, EnglishLanguage, {QStringLiteral("--area"), QStringLiteral("4")});
     QS_REQUIRE_NAMED(rig.form, ListRig::HelperObjects);
     QS_FIND(QWidget, runGauge, rig.form, "PanelProgramRunGuage");
     QVERIFY(rig.waitWorking());
@@ -147,7 +147,7 @@ void TestListDownload::areaQuestions() {
     QFETCH(bool, yes);
     QFETCH(QString, question);
     QFETCH(QStringList, lines);
-    ListRig rig(ListRig::Simulated, 1, {QStringLiteral("--area"), supplyArea});
+    ListRig rig(ListRig::Simulated, EnglishLanguage, {QStringLiteral("--area"), supplyArea});
     QS_REQUIRE_NAMED(rig.form, ListRig::HelperObjects);
     QVERIFY(rig.waitWorking());
     rig.answer = yes ? QMessageBox::Yes : QMessageBox::No;
@@ -169,7 +169,7 @@ void TestListDownload::areaQuestions() {
 }
 
 void TestListDownload::setAreaMode() {
-    ListRig rig(ListRig::Simulated, 1, {QStringLiteral("--area"), QStringLiteral("1")});
+    ListRig rig(ListRig::Simulated, EnglishLanguage, {QStringLiteral("--area"), QStringLiteral("1")});
     QS_REQUIRE_NAMED(rig.form, ListRig::HelperObjects);
     QVERIFY(rig.waitWorking());
     rig.set().bsComboBoxProgramListArea->setCurrentIndex(3);
@@ -216,7 +216,7 @@ void TestListDownload::silentSupplyGivesNoAnswerError() {
 }
 
 void TestListDownload::chineseMessages() {
-    ListRig rig(ListRig::Simulated, 0, {QStringLiteral("--area"), QStringLiteral("0")});
+    ListRig rig(ListRig::Simulated, ChineseLanguage, {QStringLiteral("--area"), QStringLiteral("0")});
     QS_REQUIRE_NAMED(rig.form, ListRig::HelperObjects);
     QVERIFY(rig.waitWorking());
     rig.answer = QMessageBox::No;
@@ -230,13 +230,12 @@ void TestListDownload::chineseMessages() {
 // The area query's wait lets clicks through; while the download holds the supply, a LIST run
 // or a sweep is refused (buttons greyed, handlers checking too), and a stray Stop changes nothing.
 void TestListDownload::oneActivityAtATime() {
-    ListRig rig(ListRig::Simulated, 1, {QStringLiteral("--area"), QStringLiteral("1")});
+    ListRig rig(ListRig::Simulated, EnglishLanguage, {QStringLiteral("--area"), QStringLiteral("1")});
     QS_REQUIRE_NAMED(rig.form, ListRig::HelperObjects);
     QVERIFY(rig.waitWorking());
     rig.grid().setCellText(1, ListColDelay, QStringLiteral("0.050"));
     rig.chooseRun(0, 2, 3);
-    auto* sweep = rig.form->findChild<VoltageSweep*>();
-    QVERIFY(sweep);
+    QS_FIND_ANY(VoltageSweep, sweep, rig.form);
     QS_FIND(QPushButton, sweepRun, rig.form, "ButtonVoltageRun");
     bool runEnabled = true, sweepEnabled = true, stopEnabled = true;
     QTimer::singleShot(0, rig.form.get(), [&] {
@@ -269,13 +268,13 @@ void TestListDownload::oneActivityAtATime() {
 
 // Closing the window while the area query waits: no box, no transfer, nothing after "SYST:LOC".
 void TestListDownload::closeDuringTheAreaQuery() {
-    ListRig rig(ListRig::Simulated, 1, {QStringLiteral("--area"), QStringLiteral("4")});
+    ListRig rig(ListRig::Simulated, EnglishLanguage, {QStringLiteral("--area"), QStringLiteral("4")});
     QS_REQUIRE_NAMED(rig.form, ListRig::HelperObjects);
     QVERIFY(rig.waitWorking());
     QTimer::singleShot(0, rig.form.get(), [&] { rig.form->close(); });
     rig.sim.clearReceived();
     rig.run().ButtonProgramDownloadFile->click();
-    QVERIFY(rig.waitForLine(QStringLiteral("SYST:LOC")));
+    QVERIFY(rig.sim.waitForLine(QStringLiteral("SYST:LOC")));
     QTest::qWait(1500);
     QCOMPARE(rig.boxes, QStringList());
     QVERIFY(!rig.page().download().isTransferring());

@@ -146,9 +146,7 @@ void TestListExport::plantedSymlinkIsReplacedNotFollowed() {
     rig.page().setFileOpener([](const QUrl&) { return true; });
     rig.page().PopupMenuAdvStringGridProgramSaveToXLSClick();
     QVERIFY(rig.boxes.isEmpty());
-    QFile file(victim);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray("keep me"));
+    QCOMPARE(fileBytes(victim), QByteArray("keep me"));
     QVERIFY(!QFileInfo(target).isSymLink());
     QVERIFY(zipMember(target, QStringLiteral("xl/workbook.xml")).contains(QStringLiteral("List Record")));
 }

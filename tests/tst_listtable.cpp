@@ -1,10 +1,10 @@
 // The LIST table and its editing panel: area modes, edit-file lists, batch editing, cell
 // editing, the input limits and the ProgramPara section of the settings file.
+#include "gridtesting.h"
 #include "list/ListSteps.h"
 #include "listrig.h"
 #include "settings/SystemPara.h"
 
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -205,7 +205,7 @@ void TestListTable::cellEditReformats() {
     grid.setFocus();
     grid.setCurrentCell(4, column);
     grid.editItem(grid.item(4, column));
-    QLineEdit* editor = grid.viewport()->findChild<QLineEdit*>();
+    QLineEdit* editor = cellEditor(grid);
     QVERIFY(editor);
     QCOMPARE(editor->maxLength(), 8);
     editor->selectAll();
@@ -224,17 +224,10 @@ void TestListTable::userColumnWidthsSurviveRelayout() {
     QVERIFY(grid.isVisible());
     QCOMPARE(grid.fixedColumnCount(), 2);
     // The user widens the voltage column by dragging its header edge.
-    QHeaderView* header = grid.horizontalHeader();
     const int before = grid.columnWidth(ListColVolt);
-    const int edge = header->sectionViewportPosition(ListColVolt) + before - 1;
-    const int y = header->height() / 2;
-    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
-    QTest::mouseMove(header->viewport(), QPoint(edge + 30, y));
-    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + 30, y));
+    dragHeaderEdge(grid.horizontalHeader(), ListColVolt, 30);
     QCOMPARE(grid.columnWidth(ListColVolt), before + 30);
-    QVector<int> widths;
-    for (int column = 0; column < ListColumnCount; ++column)
-        widths << grid.columnWidth(column);
+    const QVector<int> widths = columnWidths(grid);
 
     // A new window size lays the page out again (geometry and fonts); then the language changes.
     const int gridWidth = grid.width();
@@ -270,7 +263,7 @@ void TestListTable::timesAndVerdicts() {
 
 void TestListTable::inputLimitsFollowTheSupply() {
     ListRig rig(
-        ListRig::Simulated, 1,
+        ListRig::Simulated, EnglishLanguage,
         {QStringLiteral("--vmax"), QStringLiteral("18"), QStringLiteral("--imax"), QStringLiteral("3")});
     rig.set().iAnalogProgramSetVTo->setValue(25);
     QVERIFY(rig.waitWorking());
@@ -305,16 +298,17 @@ void TestListTable::settingsRoundTrip() {
     rig.chooseRun(2, 17, 3);
 
     // Closing writes the page; a new window reads it back.
-    QStringList cells;
-    for (int row = 1; row <= 200; ++row)
-        for (int column = 0; column < ListColumnCount; ++column)
-            cells << rig.grid().cellText(row, column);
-    rig.open(ListRig::NoSupply);
+    const auto allCells = [&rig] {
+        QStringList texts;
+        for (int row = 1; row <= 200; ++row)
+            for (int column = 0; column < ListColumnCount; ++column)
+                texts << rig.grid().cellText(row, column);
+        return texts;
+    };
+    const QStringList cells = allCells();
+    rig.open();
     ListSetPanel& t = rig.set();
-    QStringList read;
-    for (int row = 1; row <= 200; ++row)
-        for (int column = 0; column < ListColumnCount; ++column)
-            read << rig.grid().cellText(row, column);
+    const QStringList read = allCells();
     QCOMPARE(read, cells);
     QCOMPARE(t.bsComboBoxProgramListArea->currentIndex(), 2);
     QCOMPARE(t.bsComboBoxProgramFileNum->currentIndex(), 1);
@@ -334,16 +328,13 @@ void TestListTable::settingsRoundTrip() {
     QCOMPARE(rig.run().bsComboBoxProgramRunFileStepCount->currentText(), QStringLiteral("17"));
 
     // The keys as stored: general numbers, 0/1 ticks, cell texts unchanged, grid keys last.
-    const IniFile ini(rig.config);
     const QString section = QStringLiteral("ProgramPara");
-    QCOMPARE(ini.readString(section, QStringLiteral("SetCTo"), QString()), QStringLiteral("0.35"));
-    QCOMPARE(ini.readString(section, QStringLiteral("CheckSetV"), QString()), QStringLiteral("0"));
-    QCOMPARE(ini.readString(section, QStringLiteral("RunListModeIndex"), QString()), QStringLiteral("2"));
-    QCOMPARE(ini.readString(section, QStringLiteral("GrdV100"), QString()), QStringLiteral("abc"));
-    QCOMPARE(ini.readString(section, QStringLiteral("GrdW57"), QString()), QStringLiteral("0.750"));
-    QFile file(rig.config);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(file.readAll());
+    QCOMPARE(rig.stored(section, QStringLiteral("SetCTo")), QStringLiteral("0.35"));
+    QCOMPARE(rig.stored(section, QStringLiteral("CheckSetV")), QStringLiteral("0"));
+    QCOMPARE(rig.stored(section, QStringLiteral("RunListModeIndex")), QStringLiteral("2"));
+    QCOMPARE(rig.stored(section, QStringLiteral("GrdV100")), QStringLiteral("abc"));
+    QCOMPARE(rig.stored(section, QStringLiteral("GrdW57")), QStringLiteral("0.750"));
+    const QString text = QString::fromUtf8(fileBytes(rig.config));
     QVERIFY(text.indexOf(QLatin1String("RunFileStepCountIndex=")) <
             text.indexOf(QLatin1String("GrdFileNumStr1=")));
     QVERIFY(text.indexOf(QLatin1String("GrdC200=")) < text.indexOf(QLatin1String("GrdW200=")));
@@ -356,9 +347,8 @@ void TestListTable::otherSeparatorIsConverted() {
     rig.batchSet(0, 1, 3, 1.5, 2.5, 0.25, 0.25, 0.5);
     rig.set().iAnalogProgramSetVFrom->setValue(2.75);
     QCOMPARE(rig.grid().cellText(2, ListColVolt), QStringLiteral("2,0000"));
-    rig.open(ListRig::NoSupply);
-    QCOMPARE(IniFile(rig.config).readString(QStringLiteral("ProgramPara"), QStringLiteral("SetVFrom"), {}),
-             QStringLiteral("2,75"));
+    rig.open();
+    QCOMPARE(rig.stored(QStringLiteral("ProgramPara"), QStringLiteral("SetVFrom")), QStringLiteral("2,75"));
     // Read under a decimal point.
     QCOMPARE(rig.form->settings().Separators.SystemDecimalSeparator, QStringLiteral("."));
     QCOMPARE(rig.grid().cellText(1, ListColVolt), QStringLiteral("1.5000"));

@@ -64,8 +64,7 @@ void TestLocale::startupUnderCommaLocale() {
     QCOMPARE(rig.settings.Para.CC_MAX, 0.0);
 
     rig.link.commands().SendPowerSetVoltage(5.005, 0);
-    QVERIFY(SimProcess::pumpUntil([&] { return rig.sim.received().contains(QStringLiteral("VOLT 5.0050")); },
-                                  2000));
+    QVERIFY(rig.sim.waitForLine(QStringLiteral("VOLT 5.0050"), 2000));
     QVERIFY(SimProcess::pumpUntil([&] { return rig.link.decoder().MeasuredVoltage > 5.0; }, 3000));
     QCOMPARE(rig.link.decoder().MeasuredVoltage, 5.005);
 }

@@ -8,7 +8,6 @@
 #include "panel/QuickSetPanel.h"
 #include "plot/DisplayPlotForm.h"
 #include "plot/StripChart.h"
-#include "settings/IniFile.h"
 #include "testwidgets.h"
 #include "widgets/Knob.h"
 #include "widgets/SevenSegmentDisplay.h"
@@ -17,7 +16,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -26,11 +24,8 @@ using namespace qs;
 
 namespace {
 
-// A main window whose settings file points at its own simulated supply.
-struct Rig : FormRig {
-    explicit Rig(int manualLanguage = 1) : FormRig(static_cast<UiLanguage>(manualLanguage)) {}
-    int indexOf(const QString& line, int from = 0) { return sim.received().indexOf(line, from); }
-};
+// The main window on a settings file of its own, by default on its own simulated supply.
+using Rig = FormRig;
 
 } // namespace
 
@@ -86,14 +81,11 @@ void TestMainForm::knobChangeSendsOneLineAndSteersPolls() {
     // Force the current to be polled next, so the steering is visible.
     rig.form->polling().SetPollStep(1);
     QTest::keyClick(knob, Qt::Key_Up);
-    QVERIFY(SimProcess::pumpUntil([&] { return rig.indexOf(QStringLiteral("VOLT 5.0050")) >= 0; }, 2000));
-    const int at = rig.indexOf(QStringLiteral("VOLT 5.0050"));
+    QVERIFY(rig.sim.waitForLine(QStringLiteral("VOLT 5.0050"), 2000));
+    const int at = rig.sim.received().indexOf(QStringLiteral("VOLT 5.0050"));
     QVERIFY(rig.sim.waitForReceived(at + 5, 2000));
-    QStringList after;
-    for (const QString& line : rig.sim.received().mid(at + 1))
-        if (line.startsWith(QLatin1String("MEAS:")))
-            after << line;
-    QCOMPARE(after.mid(0, 3), QStringList({"MEAS:VOLT?", "MEAS:VOLT?", "MEAS:VOLT?"}));
+    QCOMPARE(rig.pollsAfter(QStringLiteral("VOLT 5.0050"), 3),
+             QStringList({"MEAS:VOLT?", "MEAS:VOLT?", "MEAS:VOLT?"}));
     QCOMPARE(rig.sim.received().count(QStringLiteral("VOLT 5.0050")), 1);
     QCOMPARE(setValue->value(), 5.005);
 }
@@ -111,7 +103,7 @@ void TestMainForm::switchesToggleTheSupply() {
     QVERIFY(!output->isOn());
     QTest::mouseClick(sense, Qt::LeftButton);
     QTest::mouseClick(remote, Qt::LeftButton);
-    QVERIFY(SimProcess::pumpUntil([&] { return rig.indexOf(QStringLiteral("SYST:LOC")) >= 0; }, 2000));
+    QVERIFY(rig.sim.waitForLine(QStringLiteral("SYST:LOC"), 2000));
     const QStringList lines = rig.sim.received();
     QCOMPARE(lines.count(QStringLiteral("OUTP 0")), 1);
     QCOMPARE(lines.count(QStringLiteral("OUTP 1")), 0);
@@ -127,16 +119,15 @@ void TestMainForm::closeReturnsToLocalControl() {
     Rig rig;
     QVERIFY(rig.waitWorking());
     rig.form->close();
-    QVERIFY(SimProcess::pumpUntil([&] { return rig.indexOf(QStringLiteral("SYST:LOC")) >= 0; }, 2000));
+    QVERIFY(rig.sim.waitForLine(QStringLiteral("SYST:LOC"), 2000));
     QVERIFY(rig.form->link().comm().StopWaiting());
     // The separator under which the file was written is recorded on the way out.
-    QCOMPARE(IniFile(rig.config)
-                 .readString(QStringLiteral("SystemPara"), QStringLiteral("PreSysDecimal"), QString()),
+    QCOMPARE(rig.stored(QStringLiteral("SystemPara"), QStringLiteral("PreSysDecimal")),
              rig.form->settings().Separators.SystemDecimalSeparator);
 }
 
 void TestMainForm::languageSwitch() {
-    Rig rig(0);
+    Rig rig(ChineseLanguage);
     QS_FIND(QLabel, system, rig.form, "LabelStatusBarSystem");
     QS_FIND(QLabel, comm, rig.form, "LabelStatusBarComm");
     QS_FIND(QLabel, model, rig.form, "LabelStatusBarModel");
@@ -257,15 +248,14 @@ void TestMainForm::everyUnlabelledControlHasAnAccessibleName() {
 
 // Panel operations with the default settings (CV_MAX 120, CC_MAX 30) and no supply.
 void TestMainForm::quickSetOperations() {
-    QTemporaryDir dir;
-    MainForm form(dir.filePath(QStringLiteral("syscfg.ini")));
-    QuickSetPanel& panel = form.quickSet();
-    QS_FIND(Knob, voltage, &form, "iKnobVoltage");
-    QS_FIND(StripChart, plot, &form, "iPlotPower");
-    QS_FIND(SevenSegmentDisplay, setValue, &form, "iAnalogVoltageSetValue");
-    QS_FIND(QWidget, remote, &form, "ImageRemoteState");
-    QS_FIND(QWidget, hotKeys, &form, "PanelHotKeyMain");
-    QS_FIND(QWidget, sweep, &form, "PanelVoltageSweepMain");
+    Rig rig(EnglishLanguage, {}, Rig::NoSupply);
+    QuickSetPanel& panel = rig.form->quickSet();
+    QS_FIND(Knob, voltage, rig.form, "iKnobVoltage");
+    QS_FIND(StripChart, plot, rig.form, "iPlotPower");
+    QS_FIND(SevenSegmentDisplay, setValue, rig.form, "iAnalogVoltageSetValue");
+    QS_FIND(QWidget, remote, rig.form, "ImageRemoteState");
+    QS_FIND(QWidget, hotKeys, rig.form, "PanelHotKeyMain");
+    QS_FIND(QWidget, sweep, rig.form, "PanelVoltageSweepMain");
     QCOMPARE(voltage->arrowStep(), 0.005);
     QCOMPARE(voltage->pageStep(), 0.5);
     QCOMPARE(voltage->wheelStep(), 0.01);
@@ -280,14 +270,14 @@ void TestMainForm::quickSetOperations() {
     QCOMPARE(PanelLock::GaugePercent(0.005), 1);
     QCOMPARE(PanelLock::GaugePercent(1.0), 100);
 
-    form.panelLock().LockFormControls(false);
+    rig.form->panelLock().LockFormControls(false);
     QVERIFY(remote->isEnabled());
     QVERIFY(!voltage->isEnabled());
     QVERIFY(!hotKeys->isEnabled());
-    form.panelLock().LockFormControls(false, {sweep, plot});
+    rig.form->panelLock().LockFormControls(false, {sweep, plot});
     QVERIFY(plot->isEnabled());
     QVERIFY(sweep->isEnabled());
-    form.panelLock().LockFormControls(true);
+    rig.form->panelLock().LockFormControls(true);
     QVERIFY(voltage->isEnabled());
 }
 

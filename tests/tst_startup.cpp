@@ -135,8 +135,7 @@ void TestStartup::cvMaxChanged() {
         rig.startup.InitCommPara();
         QVERIFY(rig.link.comm().CommOnline());
         // The first start-up's last line is in the trace before the count starts.
-        QVERIFY(SimProcess::pumpUntil([&] { return rig.sim.received().contains(QStringLiteral("SYST:REM")); },
-                                      2000));
+        QVERIFY(rig.sim.waitForLine(QStringLiteral("SYST:REM"), 2000));
     }
     rig.settings.Para.CV_MAX = 12.5;
     rig.startup.CvMaxChanged = true;
@@ -296,7 +295,7 @@ void TestStartup::releaseInstrument() {
     QCOMPARE(rig.sim.state().value("remote").toInt(), 1);
     rig.startup.ReleaseInstrument();
     QVERIFY(rig.link.comm().StopWaiting());
-    QVERIFY(SimProcess::pumpUntil([&] { return rig.sim.received().contains("SYST:LOC"); }, 2000));
+    QVERIFY(rig.sim.waitForLine("SYST:LOC", 2000));
     QCOMPARE(rig.sim.state().value("remote").toInt(), 0);
 }
 
@@ -305,17 +304,9 @@ void TestStartup::releaseInstrument() {
 void TestStartup::closeDuringStartupEndsIt() {
     LinkRig rig({"--reply-delay", "150"});
     QVERIFY(rig.start());
-    QTimer closer;
-    closer.setInterval(5);
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (rig.sim.received().contains(QStringLiteral("OUTP?"))) {
-            closer.stop();
-            rig.startup.ReleaseInstrument();
-        }
-    });
-    closer.start();
+    rig.sim.whenReceived(QStringLiteral("OUTP?"), [&] { rig.startup.ReleaseInstrument(); });
     rig.startup.InitCommPara();
-    QVERIFY(SimProcess::pumpUntil([&] { return rig.sim.received().contains(QStringLiteral("SYST:LOC")); }, 3000));
+    QVERIFY(rig.sim.waitForLine(QStringLiteral("SYST:LOC"), 3000));
     QTest::qWait(1500);
     const QStringList lines = rig.sim.received();
     QCOMPARE(lines.last(), QStringLiteral("SYST:LOC"));

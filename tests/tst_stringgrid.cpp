@@ -1,5 +1,6 @@
 // The string grid: fixed columns that stay at the left edge and take no edits, column widths
 // that stay as the user drags them, both parts scrolled and navigated as one table.
+#include "gridtesting.h"
 #include "widgets/StringGrid.h"
 
 #include <QHeaderView>
@@ -40,38 +41,17 @@ struct GridRig {
 
     QTableView& part() { return *grid.fixedPart(); }
     QModelIndex index(int row, int column) { return grid.model()->index(row, column); }
-    QVector<int> widths() {
-        QVector<int> result;
-        for (int column = 0; column < grid.columnCount(); ++column)
-            result << grid.columnWidth(column);
-        return result;
-    }
+    QVector<int> widths() { return columnWidths(grid); }
     // Where a fixed column is drawn, in the grid's coordinates.
     QPoint fixedColumnAt(int column) {
         return part().viewport()->mapTo(&grid, QPoint(part().columnViewportPosition(column), 0));
     }
-    // The open cell editor in either part, if any.
-    QLineEdit* editor() {
-        for (QWidget* viewport : {grid.viewport(), part().viewport()})
-            for (QLineEdit* line : viewport->findChildren<QLineEdit*>())
-                if (line->isVisible())
-                    return line;
-        return nullptr;
-    }
+    QLineEdit* editor() { return cellEditor(grid); }
     static void settle() {
         for (int pass = 0; pass < 3; ++pass) {
             QCoreApplication::sendPostedEvents();
             QCoreApplication::processEvents();
         }
-    }
-    // The user drags the right edge of a column's header section by `dx`.
-    static void dragEdge(QHeaderView* header, int column, int dx) {
-        const int edge = header->sectionViewportPosition(column) + header->sectionSize(column) - 1;
-        const int y = header->height() / 2;
-        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
-        QTest::mouseMove(header->viewport(), QPoint(edge + dx, y));
-        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + dx, y));
-        settle();
     }
 };
 
@@ -146,7 +126,8 @@ void TestStringGrid::userWidthSurvives() {
     // A fixed column's edge is grabbed where the user sees it: in the fixed part's header.
     QHeaderView* header = column < Fixed ? rig.part().horizontalHeader() : rig.grid.horizontalHeader();
     const int before = rig.grid.columnWidth(column);
-    GridRig::dragEdge(header, column, 25);
+    dragHeaderEdge(header, column, 25);
+    GridRig::settle();
     QCOMPARE(rig.grid.columnWidth(column), before + 25);
     const QVector<int> dragged = rig.widths();
 

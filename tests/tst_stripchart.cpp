@@ -1,4 +1,5 @@
 #include "plot/StripChart.h"
+#include "testwidgets.h"
 
 #include <QApplication>
 #include <QResizeEvent>
@@ -224,7 +225,7 @@ void TestStripChart::timeAxisFollowsNewest() {
     // Without tracking (a zoomed or scrolled view) the axis stays where it is.
     chart.setTracking(false);
     chart.addPointAt(1, 400.0, 1.0);
-    QTest::qWait(3 * StripChart::FrameIntervalMs);
+    waitFrames(3);
     QCOMPARE(chart.timeAxis()->range(), QCPRange(150.5, 250.5));
     chart.setTracking(true);
     QTRY_COMPARE(chart.timeAxis()->range(), QCPRange(300, 400));
@@ -238,7 +239,7 @@ void TestStripChart::redrawsOnlyWhenChangedAndShown() {
     StripChart chart;
     chart.resize(600, 300);
     // QCustomPlot itself queues one replot when it is built; let that pass.
-    QTest::qWait(StripChart::FrameIntervalMs);
+    waitFrames(1);
     QSignalSpy replots(&chart, &QCustomPlot::afterReplot);
 
     // Hidden (the enlarged plot most of the time): points are kept, nothing is drawn, not even
@@ -247,7 +248,7 @@ void TestStripChart::redrawsOnlyWhenChangedAndShown() {
         chart.addPointAt(0, i * 0.02, 1.0);
     QResizeEvent resize(QSize(620, 310), chart.size());
     QApplication::sendEvent(&chart, &resize);
-    QTest::qWait(4 * StripChart::FrameIntervalMs);
+    waitFrames(4);
     QCOMPARE(replots.count(), 0);
 
     chart.show();
@@ -255,9 +256,9 @@ void TestStripChart::redrawsOnlyWhenChangedAndShown() {
     QTRY_VERIFY(replots.count() > 0);
 
     // Idle: no further redraws.
-    QTest::qWait(2 * StripChart::FrameIntervalMs);
+    waitFrames(2);
     replots.clear();
-    QTest::qWait(4 * StripChart::FrameIntervalMs);
+    waitFrames(4);
     QCOMPARE(replots.count(), 0);
 
     // A burst of points is one redraw on the next frame, not one per point.
@@ -305,14 +306,14 @@ void TestStripChart::redrawsOnlyWhenThePictureChanges() {
         chart.timeAxis()->setRange(latest - 100, latest);
     chart.show();
     QVERIFY(QTest::qWaitForWindowExposed(&chart));
-    QTest::qWait(2 * StripChart::FrameIntervalMs);
+    waitFrames(2);
     const QCPRange before = chart.timeAxis()->range();
     const double column = before.size() / chart.axisRect()->width();
     QSignalSpy spy(&chart, &QCustomPlot::afterReplot);
 
     const double x = latest + columns * column;
     chart.addPointAt(1, x, gap ? std::numeric_limits<double>::quiet_NaN() : 1.2);
-    QTest::qWait(2 * StripChart::FrameIntervalMs);
+    waitFrames(2);
     QCOMPARE(spy.count(), replots);
 
     // A scroll keeps the newest point at the right edge.
@@ -325,7 +326,7 @@ void TestStripChart::explicitChangesRedrawOnce() {
     chart.resize(600, 300);
     chart.show();
     QVERIFY(QTest::qWaitForWindowExposed(&chart));
-    QTest::qWait(2 * StripChart::FrameIntervalMs);
+    waitFrames(2);
     QSignalSpy spy(&chart, &QCustomPlot::afterReplot);
 
     struct Case {
@@ -357,7 +358,7 @@ void TestStripChart::explicitChangesRedrawOnce() {
     for (const Case& c : cases) {
         spy.clear();
         c.act();
-        QTest::qWait(2 * StripChart::FrameIntervalMs);
+        waitFrames(2);
         QVERIFY2(spy.count() == c.replots, c.name);
     }
 }

@@ -20,7 +20,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -42,10 +41,8 @@ constexpr const char* HelperControls[] = {
 // A main window whose settings file points at its own simulated supply. Message boxes are
 // recorded and closed, so a test fails instead of hanging.
 struct Rig : FormRig {
-    explicit Rig(UiLanguage language = EnglishLanguage, const QStringList& simArgs = {})
-        : FormRig(language, simArgs) {}
+    using FormRig::FormRig;
 
-    template <typename T> T* child(const char* name) { return form->findChild<T*>(QLatin1String(name)); }
     NumericField* field(const char* name) { return child<NumericField>(name); }
     void setInputs(double start, double stop, double step, double seconds) {
         field("iAnalogVoltageSweepStart")->setValue(start);
@@ -70,10 +67,6 @@ QStringList voltLinesFor(const QList<double>& volts) {
     for (double v : volts)
         lines << QStringLiteral("VOLT %1").arg(v, 0, 'f', 4);
     return lines;
-}
-
-void pump(int ms) {
-    SimProcess::pumpUntil([] { return false; }, ms);
 }
 
 } // namespace
@@ -401,7 +394,7 @@ void TestSweep::refusedStartSendsNothing() {
     QCOMPARE(rig.field("iAnalogVoltageSweepStep")->value(), step);
     rig.click("ButtonVoltageRun");
     QCOMPARE(rig.boxes, QStringList{message});
-    pump(300);
+    QTest::qWait(300);
     QVERIFY(rig.voltLines().isEmpty());
     QVERIFY(rig.idle());
     QVERIFY(!rig.sweepTimer()->isActive());
@@ -431,7 +424,7 @@ void TestSweep::pauseHoldsResumeContinuesStopEnds() {
     QCOMPARE(pause->text(), QStringLiteral("Resume"));
     QVERIFY(!rig.sweepTimer()->isActive());
     const int held = rig.stepNow();
-    pump(400);
+    QTest::qWait(400);
     QCOMPARE(rig.stepNow(), held);
     QCOMPARE(rig.voltLines(), voltLinesFor({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}).mid(0, held));
     QCOMPARE(knob->position(), double(held));
@@ -464,7 +457,7 @@ void TestSweep::pauseHoldsResumeContinuesStopEnds() {
     QVERIFY(output->isEnabled());
     QVERIFY(runGauge->isHidden());
     const int sent = rig.voltLines().size();
-    pump(300);
+    QTest::qWait(300);
     QCOMPARE(rig.voltLines().size(), sent);
     QVERIFY(sent < 10);
     QCOMPARE(rig.voltLines(), voltLinesFor({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}).mid(0, sent));
@@ -507,7 +500,7 @@ void TestSweep::slowSweepStepsAtOnce() {
     QCOMPARE(stepVoltage->value(), 1.0);
     QCOMPARE(rig.stepNow(), 1);
     rig.click("ButtonVoltageStop");
-    pump(200);
+    QTest::qWait(200);
     QCOMPARE(rig.voltLines(), atOnce ? QStringList{QStringLiteral("VOLT 1.0000")} : QStringList{});
 }
 
@@ -536,54 +529,45 @@ void TestSweep::settingsReadAndWritten() {
     const char* names[] = {"iAnalogVoltageSweepStart", "iAnalogVoltageSweepStop", "iAnalogVoltageSweepStep",
                            "iAnalogVoltageSweepDelay"};
     const QString section = QStringLiteral("VoltSweepPara");
-    QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("syscfg.ini"));
-    {
-        IniFile ini(config);
+    // No supply is needed: the window reads its settings when it is created and writes them when
+    // it closes.
+    FormRig rig(EnglishLanguage, {}, FormRig::NoSupply, [&](IniFile& ini) {
         ini.writeString(QStringLiteral("SystemPara"), QStringLiteral("CV_MAX"), QStringLiteral("120"));
         for (int i = 0; i < stored.size(); ++i)
             ini.writeString(section, QLatin1String(keys[i]), stored[i]);
-        QVERIFY(ini.save());
-    }
-    // No supply is needed: the window reads its settings when it is created and writes them when
-    // it closes.
-    MainForm form(config);
-    const SystemParaRecord& para = form.settings().Para;
+    });
+    QVERIFY(rig.ready);
+    const SystemParaRecord& para = rig.form->settings().Para;
     QCOMPARE(
         (QList<double>{para.VoltSweepStart, para.VoltSweepStop, para.VoltSweepStep, para.VoltSweepDelay}),
         record);
     for (int i = 0; i < 4; ++i) {
-        QS_FIND(NumericField, field, &form, QLatin1String(names[i]));
+        QS_FIND(NumericField, field, rig.form, QLatin1String(names[i]));
         QCOMPARE(field->value(), fields[i]);
     }
 
     const QList<double> edited{3.5, 8, 0.125, 0.25};
     for (int i = 0; i < 4; ++i) {
-        QS_FIND(NumericField, field, &form, QLatin1String(names[i]));
+        QS_FIND(NumericField, field, rig.form, QLatin1String(names[i]));
         field->setValue(edited[i]);
     }
-    form.close();
-    const IniFile written(config);
+    rig.form->close();
     for (int i = 0; i < 4; ++i)
-        QCOMPARE(written.readString(section, QLatin1String(keys[i]), QString()),
-                 form.settings().formatNumber(edited[i]));
+        QCOMPARE(rig.stored(section, QLatin1String(keys[i])), rig.form->settings().formatNumber(edited[i]));
 }
 
 // CV_MAX 0 means no limit: the step field too takes what it is given (1 V, not 0.0001 V).
 void TestSweep::noVoltageLimitLeavesEveryFieldUnbounded() {
-    QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("syscfg.ini"));
-    {
-        IniFile ini(config);
+    FormRig rig(EnglishLanguage, {}, FormRig::NoSupply, [](IniFile& ini) {
         ini.writeString(QStringLiteral("SystemPara"), QStringLiteral("CV_MAX"), QStringLiteral("0"));
-        ini.writeString(QStringLiteral("VoltSweepPara"), QStringLiteral("VoltSweepStep"), QStringLiteral("1"));
-        ini.writeString(QStringLiteral("VoltSweepPara"), QStringLiteral("VoltSweepStop"), QStringLiteral("250"));
-        QVERIFY(ini.save());
-    }
-    MainForm form(config);
-    form.startup().TimerSetCommPara()->stop();
-    QS_FIND(NumericField, step, &form, "iAnalogVoltageSweepStep");
-    QS_FIND(NumericField, stop, &form, "iAnalogVoltageSweepStop");
+        ini.writeString(QStringLiteral("VoltSweepPara"), QStringLiteral("VoltSweepStep"),
+                        QStringLiteral("1"));
+        ini.writeString(QStringLiteral("VoltSweepPara"), QStringLiteral("VoltSweepStop"),
+                        QStringLiteral("250"));
+    });
+    QVERIFY(rig.ready);
+    QS_FIND(NumericField, step, rig.form, "iAnalogVoltageSweepStep");
+    QS_FIND(NumericField, stop, rig.form, "iAnalogVoltageSweepStop");
     QCOMPARE(step->value(), 1.0);
     QCOMPARE(stop->value(), 250.0);
     QVERIFY(step->isUnbounded());

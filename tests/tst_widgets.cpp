@@ -1,3 +1,4 @@
+#include "testwidgets.h"
 #include "widgets/FrameClock.h"
 #include "widgets/Knob.h"
 #include "widgets/Led.h"
@@ -38,11 +39,6 @@ public:
     }
     std::map<QObject*, int> counts;
 };
-
-// Long enough for any pending frame to be painted.
-void waitFrames() {
-    QTest::qWait(2 * FrameClock::IntervalMs);
-}
 
 // A voltage knob as the panel sets it up with the default settings.
 struct KnobFixture {
