@@ -9,6 +9,8 @@
 #include "widgets/UpdatesFrozen.h"
 
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -26,13 +28,13 @@ constexpr NamedText Texts[] = {
 
 constexpr BilingualText CaptionText = {"设置热键", "HotKey Setting"};
 
-constexpr int ClientWidth = 300;
-constexpr int ClientHeight = 156;
+constexpr QSize ButtonPanelSize(84, 28);
+constexpr int FieldWidth = 168;
 
-QFrame* buttonPanel(QWidget* parent, const char* name, const QRect& geometry) {
+QFrame* buttonPanel(QWidget* parent, const char* name) {
     auto* panel = named<QFrame>(parent, name);
     panel->setFrameShape(QFrame::Box);
-    panel->setGeometry(geometry);
+    panel->setFixedSize(ButtonPanelSize);
     return panel;
 }
 
@@ -43,28 +45,47 @@ SetHotKeyForm::SetHotKeyForm(HotKeyPresets& presets, int selectedHotKey, const S
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_presets(presets),
       m_selectedHotKey(selectedHotKey), m_settings(settings) {
     setObjectName(QStringLiteral("TSetHotKeyForm"));
-    setFixedSize(ClientWidth, ClientHeight);
 
     m_background = named<QWidget>(this, "ImageBG");
     m_background->setAttribute(Qt::WA_StyledBackground, true);
 
     m_voltageLabel = named<QLabel>(this, "LabelVoltage");
-    m_voltageLabel->setGeometry(18, 22, 92, 30);
     m_voltage = named<NumericField>(this, "iAnalogVoltage");
     m_voltage->setUnit(QStringLiteral("V"));
-    m_voltage->setGeometry(112, 22, 168, 30);
-
     m_currentLabel = named<QLabel>(this, "LabelCurrent");
-    m_currentLabel->setGeometry(18, 62, 92, 30);
     m_current = named<NumericField>(this, "iAnalogCurrent");
     m_current->setUnit(QStringLiteral("A"));
-    m_current->setGeometry(112, 62, 168, 30);
+    for (NumericField* field : {m_voltage, m_current}) {
+        field->setMinimumWidth(FieldWidth);
+        field->setMinimumHeight(ButtonPanelSize.height());
+    }
 
-    m_okPanel = buttonPanel(this, "TePanelOK", QRect(62, 110, 84, 28));
+    m_okPanel = buttonPanel(this, "TePanelOK");
     m_ok = named<QPushButton>(m_okPanel, "ButtonOk");
     m_ok->setDefault(true);
-    m_cancelPanel = buttonPanel(this, "TePanelCancel", QRect(158, 110, 84, 28));
+    m_cancelPanel = buttonPanel(this, "TePanelCancel");
     m_cancel = named<QPushButton>(m_cancelPanel, "ButtonCancel");
+
+    // Sized by its contents in either language; the user cannot resize it.
+    auto* fields = new QGridLayout;
+    fields->setHorizontalSpacing(8);
+    fields->setVerticalSpacing(10);
+    fields->addWidget(m_voltageLabel, 0, 0);
+    fields->addWidget(m_voltage, 0, 1);
+    fields->addWidget(m_currentLabel, 1, 0);
+    fields->addWidget(m_current, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    buttons->addStretch();
+    buttons->addWidget(m_okPanel);
+    buttons->addWidget(m_cancelPanel);
+    buttons->addStretch();
+    auto* form = new QVBoxLayout(this);
+    form->setSizeConstraint(QLayout::SetFixedSize);
+    form->setContentsMargins(18, 22, 20, 18);
+    form->setSpacing(18);
+    form->addLayout(fields);
+    form->addLayout(buttons);
 
     connect(m_ok, &QPushButton::clicked, this, &SetHotKeyForm::ButtonOkClick);
     connect(m_cancel, &QPushButton::clicked, this, &SetHotKeyForm::ButtonCancelClick);
