@@ -38,4 +38,20 @@ inline QLineEdit* cellEditor(const StringGrid& grid) {
     return nullptr;
 }
 
+// The user opens the editor of a cell (0-based row), types `text` over what it held and presses
+// Enter. Returns the editor's length limit, or -1 when no editor opened.
+inline int typeIntoCell(StringGrid& grid, int row, int column, const QString& text) {
+    grid.setFocus();
+    grid.setCurrentCell(row, column);
+    grid.editItem(grid.item(row, column));
+    QLineEdit* editor = cellEditor(grid);
+    if (!editor)
+        return -1;
+    const int limit = editor->maxLength();
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    return limit;
+}
+
 } // namespace qs

@@ -202,15 +202,7 @@ void TestListTable::cellEditReformats() {
     QFETCH(QString, shown);
     ListRig rig(ListRig::NoSupply);
     ProgramGrid& grid = rig.grid();
-    grid.setFocus();
-    grid.setCurrentCell(4, column);
-    grid.editItem(grid.item(4, column));
-    QLineEdit* editor = cellEditor(grid);
-    QVERIFY(editor);
-    QCOMPARE(editor->maxLength(), 8);
-    editor->selectAll();
-    QTest::keyClicks(editor, typed);
-    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(typeIntoCell(grid, 4, column, typed), 8);
     // The editor commits on the next pass of the event loop.
     QTRY_COMPARE(grid.cellText(5, column), shown);
     // Fixed columns take no edits.

@@ -7,6 +7,7 @@
 #include "app/MainLayout.h"
 #include "app/PageTabStrip.h"
 #include "app/ResizeRule.h"
+#include "autotest/TestPage.h"
 #include "link/ConnectionStartup.h"
 #include "link/InstrumentLink.h"
 #include "link/LinkTexts.h"
@@ -93,8 +94,7 @@ MainForm::MainForm(const QString& configFilePath, QWidget* parent)
     addFeature<VoltageSweep>(m_w.PanelVoltageSweepMain);
     addFeature<KeypadPanel>(m_w.PanelCustomSetValueMain);
     addFeature<ListPage>(m_w.PanelProgramSetMain, m_w.PanelProgramRunMain, this);
-    // The test page's panels until its feature offers them.
-    m_lock->AddLockable({m_w.PanelTestSetMain, m_w.PanelTestRunMain});
+    addFeature<TestPage>(m_w.PanelTestSetMain, m_w.PanelTestRunMain, this);
 
     wireLink();
     for (int page = 0; page < 3; ++page)

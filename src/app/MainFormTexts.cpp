@@ -4,9 +4,6 @@ namespace qs {
 
 const QVector<NamedText>& MainFormCaptions() {
     static const QVector<NamedText> texts = {
-        {"PopupMenuAdvStringGridTestAdd", {"增加行(&X)", "Add Row(&X)"}},
-        {"PopupMenuAdvStringGridTestInsert", {"插入行(&Y)", "Insert Row(&Y)"}},
-        {"PopupMenuAdvStringGridTestDelete", {"删除行(&Z)", "Delete Row(&Z)"}},
         {"LabelVoltageRealValue", {"实际值", "Actual Value"}},
         {"LabelCurrentRealValue", {"实际值", "Actual Value"}},
         {"LabelVoltageSetValue", {"设置值", "Setting Value"}},
@@ -138,6 +135,22 @@ const QVector<NamedText>& MainFormAccessibleNames() {
         {"bsComboBoxProgramRunFileNum", {"操作文件号", "Operate file number"}},
         {"bsComboBoxProgramRunFileStepCount", {"文件步数", "File steps"}},
         {"PanelTestSetMain", {"测试表", "Test table"}},
+        {"AdvStringGridTest", {"测试步骤表", "Test steps"}},
+        {"bsComboBoxTestGrdEditStepType", {"测量项", "Measured item"}},
+        {"bsComboBoxTestStepTotal", {"测试步骤总数", "Total steps"}},
+        {"bsComboBoxTestStepFrom", {"起始步骤", "Begin step"}},
+        {"bsComboBoxTestStepTo", {"截止步骤", "End step"}},
+        {"iAnalogTestSetVFrom", {"起始电压", "Voltage from"}},
+        {"iAnalogTestSetVTo", {"截止电压", "Voltage to"}},
+        {"iAnalogTestSetCFrom", {"起始电流", "Current from"}},
+        {"iAnalogTestSetCTo", {"截止电流", "Current to"}},
+        {"bsComboBoxTestStepType", {"批量测量项", "Batch measured item"}},
+        {"iAnalogTestMAXFrom", {"起始最大值", "Maximum from"}},
+        {"iAnalogTestMAXTo", {"截止最大值", "Maximum to"}},
+        {"iAnalogTestMINFrom", {"起始最小值", "Minimum from"}},
+        {"iAnalogTestMINTo", {"截止最小值", "Minimum to"}},
+        {"iAnalogTestDelay", {"步骤延时", "Step delay"}},
+        {"EditTestDBName", {"保存的数据库名称", "Database filename"}},
         {"PanelTestRunMain", {"测试运行", "Test run"}},
         {"PanelProgramRunGuage", {"进度", "Progress"}},
     };

@@ -16,6 +16,7 @@
 #include "settings/SharedTexts.h"
 #include "settings/SystemPara.h"
 #include "settings/TempDirectory.h"
+#include "widgets/ComboLists.h"
 #include "widgets/NumericField.h"
 #include "widgets/UpdatesFrozen.h"
 
@@ -36,22 +37,6 @@ namespace qs {
 namespace {
 
 const QString ExportFileName = QStringLiteral("PS_SetList.xlsx");
-
-// Selects `index` when the list has it; otherwise the list keeps what it showed.
-void selectIfPresent(QComboBox* box, int index) {
-    if (index >= 0 && index < box->count())
-        box->setCurrentIndex(index);
-}
-
-// The list becomes first..last in decimal, the first one selected; no change signal.
-void fillNumbers(QComboBox* box, int first, int last) {
-    QStringList items;
-    for (int n = first; n <= last; ++n)
-        items.append(QString::number(n));
-    const QSignalBlocker blocker(box);
-    box->clear();
-    box->addItems(items);
-}
 
 } // namespace
 
@@ -138,7 +123,7 @@ void ListPage::bsComboBoxProgramListAreaChange() {
     for (int row = 1; row <= ListArea::TotalSteps; ++row)
         grid->setCellText(row, ListColFile, QString::number(ListArea::FileNumberOfRow(files, row)));
     for (QComboBox* box : {m_set->bsComboBoxProgramFileNum, m_run->bsComboBoxProgramRunFileNum})
-        fillNumbers(box, 1, files);
+        FillNumbers(box, 1, files);
     bsComboBoxProgramFileNumChange();
     bsComboBoxProgramRunFileNumChange();
 }
@@ -149,8 +134,8 @@ void ListPage::bsComboBoxProgramFileNumChange() {
     const int index = qMax(0, m_set->bsComboBoxProgramFileNum->currentIndex());
     const int first = ListArea::FirstRowOfFile(index, files);
     const int last = ListArea::LastRowOfFile(index, files);
-    fillNumbers(m_set->bsComboBoxProgramStepFrom, first, last);
-    fillNumbers(m_set->bsComboBoxProgramStepTo, first, last);
+    FillNumbers(m_set->bsComboBoxProgramStepFrom, first, last);
+    FillNumbers(m_set->bsComboBoxProgramStepTo, first, last);
     m_set->bsComboBoxProgramStepTo->setCurrentIndex(last - first);
     showRow(first);
 }
@@ -160,7 +145,7 @@ void ListPage::bsComboBoxProgramRunFileNumChange() {
     const int index = qMax(0, m_run->bsComboBoxProgramRunFileNum->currentIndex());
     const int first = ListArea::FirstRowOfFile(index, ListArea::FileCount(mode));
     QComboBox* counts = m_run->bsComboBoxProgramRunFileStepCount;
-    fillNumbers(counts, 2, ListArea::StepsPerFile(mode));
+    FillNumbers(counts, 2, ListArea::StepsPerFile(mode));
     counts->setCurrentIndex(counts->count() - 1);
     showRow(first);
 }
@@ -216,22 +201,22 @@ void ListPage::ReadProgramPara(const QString& fileName) {
     const ProgramParaRecord r = ReadProgramParaRecord(ini, m_ctx.settings.Separators);
     ListSetPanel& s = *m_set;
     // A changed area or edit file rebuilds the lists through their change handlers.
-    selectIfPresent(s.bsComboBoxProgramListArea, r.ListAreaIndex);
-    selectIfPresent(s.bsComboBoxProgramFileNum, r.EditFileNumIndex);
-    selectIfPresent(s.bsComboBoxProgramStepFrom, r.EditStepFromIndex);
-    selectIfPresent(s.bsComboBoxProgramStepTo, r.EditStepToIndex);
-    s.CheckRadioBoxProgramSetV->setChecked(r.CheckSetV);
-    s.iAnalogProgramSetVFrom->setValue(r.SetVFrom);
-    s.iAnalogProgramSetVTo->setValue(r.SetVTo);
-    s.CheckRadioBoxProgramSetC->setChecked(r.CheckSetC);
-    s.iAnalogProgramSetCFrom->setValue(r.SetCFrom);
-    s.iAnalogProgramSetCTo->setValue(r.SetCTo);
-    s.CheckRadioBoxProgramDelay->setChecked(r.CheckDelay);
-    s.iAnalogProgramDelay->setValue(r.DelayTime);
+    SelectIfPresent(s.bsComboBoxProgramListArea, r.ListAreaIndex);
+    SelectIfPresent(s.bsComboBoxProgramFileNum, r.EditFileNumIndex);
+    SelectIfPresent(s.bsComboBoxProgramStepFrom, r.batch.EditStepFromIndex);
+    SelectIfPresent(s.bsComboBoxProgramStepTo, r.batch.EditStepToIndex);
+    s.CheckRadioBoxProgramSetV->setChecked(r.batch.CheckSetV);
+    s.iAnalogProgramSetVFrom->setValue(r.batch.SetVFrom);
+    s.iAnalogProgramSetVTo->setValue(r.batch.SetVTo);
+    s.CheckRadioBoxProgramSetC->setChecked(r.batch.CheckSetC);
+    s.iAnalogProgramSetCFrom->setValue(r.batch.SetCFrom);
+    s.iAnalogProgramSetCTo->setValue(r.batch.SetCTo);
+    s.CheckRadioBoxProgramDelay->setChecked(r.batch.CheckDelay);
+    s.iAnalogProgramDelay->setValue(r.batch.DelayTime);
     if (r.RunListModeIndex >= 0 && r.RunListModeIndex <= 2)
         m_run->setRunOption(r.RunListModeIndex + 1);
-    selectIfPresent(m_run->bsComboBoxProgramRunFileNum, r.RunFileNumIndex);
-    selectIfPresent(m_run->bsComboBoxProgramRunFileStepCount, r.RunFileStepCountIndex);
+    SelectIfPresent(m_run->bsComboBoxProgramRunFileNum, r.RunFileNumIndex);
+    SelectIfPresent(m_run->bsComboBoxProgramRunFileStepCount, r.RunFileStepCountIndex);
     ProgramGrid* grid = s.AdvStringGridProgram;
     for (int row = 1; row <= ListArea::TotalSteps; ++row) {
         for (int column = 0; column < 4; ++column)
@@ -244,16 +229,16 @@ bool ListPage::WriteProgramPara(const QString& fileName) {
     ProgramParaRecord r;
     r.ListAreaIndex = s.bsComboBoxProgramListArea->currentIndex();
     r.EditFileNumIndex = s.bsComboBoxProgramFileNum->currentIndex();
-    r.EditStepFromIndex = s.bsComboBoxProgramStepFrom->currentIndex();
-    r.EditStepToIndex = s.bsComboBoxProgramStepTo->currentIndex();
-    r.CheckSetV = s.CheckRadioBoxProgramSetV->isChecked();
-    r.SetVFrom = s.iAnalogProgramSetVFrom->value();
-    r.SetVTo = s.iAnalogProgramSetVTo->value();
-    r.CheckSetC = s.CheckRadioBoxProgramSetC->isChecked();
-    r.SetCFrom = s.iAnalogProgramSetCFrom->value();
-    r.SetCTo = s.iAnalogProgramSetCTo->value();
-    r.CheckDelay = s.CheckRadioBoxProgramDelay->isChecked();
-    r.DelayTime = s.iAnalogProgramDelay->value();
+    r.batch.EditStepFromIndex = s.bsComboBoxProgramStepFrom->currentIndex();
+    r.batch.EditStepToIndex = s.bsComboBoxProgramStepTo->currentIndex();
+    r.batch.CheckSetV = s.CheckRadioBoxProgramSetV->isChecked();
+    r.batch.SetVFrom = s.iAnalogProgramSetVFrom->value();
+    r.batch.SetVTo = s.iAnalogProgramSetVTo->value();
+    r.batch.CheckSetC = s.CheckRadioBoxProgramSetC->isChecked();
+    r.batch.SetCFrom = s.iAnalogProgramSetCFrom->value();
+    r.batch.SetCTo = s.iAnalogProgramSetCTo->value();
+    r.batch.CheckDelay = s.CheckRadioBoxProgramDelay->isChecked();
+    r.batch.DelayTime = s.iAnalogProgramDelay->value();
     r.RunListModeIndex = qMax(0, m_run->runOption() - 1);
     r.RunFileNumIndex = m_run->bsComboBoxProgramRunFileNum->currentIndex();
     r.RunFileStepCountIndex = m_run->bsComboBoxProgramRunFileStepCount->currentIndex();

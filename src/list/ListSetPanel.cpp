@@ -19,14 +19,6 @@ namespace {
 // Captions of the main window are 0.0125 of its height; this panel is 0.517 of it.
 constexpr double CaptionPerPanelHeight = 0.0125 / 0.517;
 
-NumericField* field(QWidget* parent, const char* name, const QString& unit, int decimals) {
-    NumericField* f = named<NumericField>(parent, name);
-    f->setDecimals(decimals);
-    f->setUnit(unit);
-    f->setAlignment(Qt::AlignCenter);
-    return f;
-}
-
 } // namespace
 
 ListSetPanel::ListSetPanel(QWidget* panel) : PanelFiller(panel, CaptionPerPanelHeight) {
@@ -52,15 +44,20 @@ ListSetPanel::ListSetPanel(QWidget* panel) : PanelFiller(panel, CaptionPerPanelH
     bsComboBoxProgramStepTo = named<QComboBox>(this, "bsComboBoxProgramStepTo");
 
     CheckRadioBoxProgramSetV = named<QCheckBox>(this, "CheckRadioBoxProgramSetV");
-    iAnalogProgramSetVFrom = field(this, "iAnalogProgramSetVFrom", QStringLiteral("V"), 4);
+    iAnalogProgramSetVFrom =
+        CentredNumericField(this, QStringLiteral("iAnalogProgramSetVFrom"), QStringLiteral("V"), 4);
     LabelProgramSetVTo = named<QLabel>(this, "LabelProgramSetVTo");
-    iAnalogProgramSetVTo = field(this, "iAnalogProgramSetVTo", QStringLiteral("V"), 4);
+    iAnalogProgramSetVTo =
+        CentredNumericField(this, QStringLiteral("iAnalogProgramSetVTo"), QStringLiteral("V"), 4);
     CheckRadioBoxProgramSetC = named<QCheckBox>(this, "CheckRadioBoxProgramSetC");
-    iAnalogProgramSetCFrom = field(this, "iAnalogProgramSetCFrom", QStringLiteral("A"), 4);
+    iAnalogProgramSetCFrom =
+        CentredNumericField(this, QStringLiteral("iAnalogProgramSetCFrom"), QStringLiteral("A"), 4);
     LabelProgramSetCTo = named<QLabel>(this, "LabelProgramSetCTo");
-    iAnalogProgramSetCTo = field(this, "iAnalogProgramSetCTo", QStringLiteral("A"), 4);
+    iAnalogProgramSetCTo =
+        CentredNumericField(this, QStringLiteral("iAnalogProgramSetCTo"), QStringLiteral("A"), 4);
     CheckRadioBoxProgramDelay = named<QCheckBox>(this, "CheckRadioBoxProgramDelay");
-    iAnalogProgramDelay = field(this, "iAnalogProgramDelay", QStringLiteral("S"), 3);
+    iAnalogProgramDelay =
+        CentredNumericField(this, QStringLiteral("iAnalogProgramDelay"), QStringLiteral("S"), 3);
     iAnalogProgramDelay->setRange(0.001, 86400);
     ButtonProgramBatchSet = named<QPushButton>(this, "ButtonProgramBatchSet");
     ButtonProgramBatchClear = named<QPushButton>(this, "ButtonProgramBatchClear");

@@ -1,8 +1,5 @@
 #include "list/ListSteps.h"
 
-#include <climits>
-#include <cmath>
-
 namespace qs {
 
 namespace ListArea {
@@ -35,13 +32,6 @@ ListStepValues ParseListStep(const QString& volts, const QString& amperes, const
             ParseDisplayNumber(seconds, separators)};
 }
 
-QString FormatCellNumber(double value, int decimals, const QString& separator) {
-    QString text = QString::number(value, 'f', decimals);
-    if (separator != QLatin1String("."))
-        text.replace(QLatin1Char('.'), separator);
-    return text;
-}
-
 int CellDecimals(int column) {
     switch (column) {
     case ListColVolt:
@@ -66,27 +56,13 @@ double StepFraction(int row, int firstRow, int lastRow) {
     return double(row - firstRow + 1) / double(lastRow - firstRow + 1);
 }
 
-namespace {
-// Whole milliseconds of a time in seconds. A cell holds at most three decimals, so the tiny
-// allowance only undoes binary rounding (1.001 s is 1000.9999... ms as a double).
-long long wholeMilliseconds(double seconds) {
-    const double ms = seconds * 1000.0;
-    if (!std::isfinite(ms))
-        return ms > 0 ? INT_MAX : 0;
-    const double whole = std::trunc(ms + (ms >= 0 ? 1e-6 : -1e-6));
-    if (whole > INT_MAX)
-        return INT_MAX;
-    return static_cast<long long>(whole);
-}
-} // namespace
-
 int DownloadWidthMs(double seconds) {
-    const long long ms = wholeMilliseconds(seconds);
+    const long long ms = WholeMilliseconds(seconds);
     return ms < 1 ? 1 : static_cast<int>(ms);
 }
 
 int RunHoldMs(double seconds) {
-    const long long ms = wholeMilliseconds(seconds);
+    const long long ms = WholeMilliseconds(seconds);
     return ms < 50 ? 50 : static_cast<int>(ms);
 }
 
@@ -101,42 +77,16 @@ QString RunModeWord(int runOption) {
     }
 }
 
-namespace {
-
-// Linear in the step number: row `from` gets the From value and row `to` the To value.
-double interpolateStep(double fromValue, double toValue, int row, int from, int to) {
-    const int d = to - from;
-    if (d == 0)
-        return fromValue;
-    const long double v1 = fromValue;
-    const long double v2 = toValue;
-    return static_cast<double>(v1 + (v2 - v1) * static_cast<long double>(row - from) / d);
-}
-
-// Rows `from` to `to`, both included, in either direction.
-QVector<int> rowsBetween(int from, int to) {
-    QVector<int> rows;
-    const int direction = to >= from ? 1 : -1;
-    for (int row = from;; row += direction) {
-        rows.append(row);
-        if (row == to)
-            break;
-    }
-    return rows;
-}
-
-} // namespace
-
 QVector<CellUpdate> BatchSetCells(int from, int to, const BatchSetInput& input, const QString& separator) {
     QVector<CellUpdate> cells;
-    for (int row : rowsBetween(from, to)) {
+    for (int row : RowsBetween(from, to)) {
         if (input.setVoltage)
             cells.append({row, ListColVolt,
-                          FormatCellNumber(interpolateStep(input.voltsFrom, input.voltsTo, row, from, to),
+                          FormatCellNumber(InterpolateStep(input.voltsFrom, input.voltsTo, row, from, to),
                                            CellDecimals(ListColVolt), separator)});
         if (input.setCurrent)
             cells.append({row, ListColCurr,
-                          FormatCellNumber(interpolateStep(input.ampsFrom, input.ampsTo, row, from, to),
+                          FormatCellNumber(InterpolateStep(input.ampsFrom, input.ampsTo, row, from, to),
                                            CellDecimals(ListColCurr), separator)});
         if (input.setDelay)
             cells.append(
@@ -147,7 +97,7 @@ QVector<CellUpdate> BatchSetCells(int from, int to, const BatchSetInput& input, 
 
 QVector<CellUpdate> BatchClearCells(int from, int to) {
     QVector<CellUpdate> cells;
-    for (int row : rowsBetween(from, to)) {
+    for (int row : RowsBetween(from, to)) {
         for (int column : {ListColVolt, ListColCurr, ListColDelay})
             cells.append({row, column, QString()});
     }

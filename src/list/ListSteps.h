@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/BatchFill.h"
 #include "settings/NumberText.h"
 
 #include <QString>
@@ -39,8 +40,6 @@ struct ListStepValues {
 ListStepValues ParseListStep(const QString& volts, const QString& amperes, const QString& seconds,
                              const DecimalSeparators& separators);
 
-// "%.4f" / "%.3f" with the system's decimal separator: the text a value cell holds.
-QString FormatCellNumber(double value, int decimals, const QString& separator);
 // Decimals a cell of `column` holds: 4 for volts and amperes, 3 for the time; -1 for text.
 int CellDecimals(int column);
 // The text a cell holds after the user edited it: value columns are reformatted, others kept.
@@ -64,11 +63,6 @@ struct BatchSetInput {
     double ampsFrom = 0;
     double ampsTo = 0;
     double seconds = 0;
-};
-struct CellUpdate {
-    int row;
-    int column;
-    QString text;
 };
 QVector<CellUpdate> BatchSetCells(int from, int to, const BatchSetInput& input, const QString& separator);
 QVector<CellUpdate> BatchClearCells(int from, int to);

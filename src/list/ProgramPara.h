@@ -16,16 +16,7 @@ class IniFile;
 struct ProgramParaRecord {
     int ListAreaIndex = 0;
     int EditFileNumIndex = 0;
-    int EditStepFromIndex = 0;
-    int EditStepToIndex = 0;
-    bool CheckSetV = true;
-    double SetVFrom = 5;
-    double SetVTo = 5;
-    bool CheckSetC = true;
-    double SetCFrom = 1;
-    double SetCTo = 1;
-    bool CheckDelay = true;
-    double DelayTime = 1;
+    BatchInputsRecord batch;
     // 0, 1, 2 select run option 1, 2, 3; other values leave the options alone.
     int RunListModeIndex = 0;
     int RunFileNumIndex = 0;

@@ -58,4 +58,13 @@ QSize NumericField::minimumSizeHint() const {
     return trimmedHint(QDoubleSpinBox::minimumSizeHint());
 }
 
+NumericField* CentredNumericField(QWidget* parent, const QString& name, const QString& unit, int decimals) {
+    auto* f = new NumericField(parent);
+    f->setObjectName(name);
+    f->setDecimals(decimals);
+    f->setUnit(unit);
+    f->setAlignment(Qt::AlignCenter);
+    return f;
+}
+
 } // namespace qs

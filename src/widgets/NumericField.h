@@ -39,4 +39,7 @@ private:
     QString m_unit;
 };
 
+// A field named `name` on `parent`, centred, with `decimals` and `unit`.
+NumericField* CentredNumericField(QWidget* parent, const QString& name, const QString& unit, int decimals);
+
 } // namespace qs

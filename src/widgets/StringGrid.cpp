@@ -207,7 +207,7 @@ void StringGrid::fitDesignWidthsOnce() {
         total += m_designWidths[column];
     // Far narrower than the design, the columns would be unreadable: they keep the design
     // widths and the grid scrolls.
-    if (total <= 0 || available * 2 < total)
+    if (total <= 0 || available * 2 < total || (!m_shrinkToFit && available < total))
         return;
     // The header would widen a column below its minimum anyway; the last column evens out.
     const int least = horizontalHeader()->minimumSectionSize();

@@ -27,6 +27,9 @@ public:
     // Applied now, and scaled to fill the grid the first time it is shown (unless that is
     // less than half their sum); later resizes keep whatever widths the columns have.
     void setDesignWidths(const QVector<int>& widths);
+    // false: a grid narrower than the design keeps the design widths and scrolls (for columns
+    // whose headers would not fit any narrower); wider grids still fill their width.
+    void setShrinkToFit(bool shrink) { m_shrinkToFit = shrink; }
     // One delegate draws the cells of both parts.
     void setCellDelegate(QAbstractItemDelegate* delegate);
     // A fixed cell of the current row: delegates may mark it, so the current row shows
@@ -54,6 +57,7 @@ private:
     QTableView* m_fixedPart;
     QVector<int> m_designWidths;
     bool m_designWidthsFitted = false;
+    bool m_shrinkToFit = true;
 };
 
 } // namespace qs

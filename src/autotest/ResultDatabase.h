@@ -1,0 +1,71 @@
+#pragma once
+
+// The Go/No-Go tester's result files: DB/<name>.mdb beside the program, each a copy of the
+// template sysdb.dll. The names are the system's own; the files are SQLite 3 databases.
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVector>
+
+namespace qs {
+
+// One record of table TestZeVO, every value as text.
+struct TestRecord {
+    QString DateTimeStr, SetVoltage, SetCurrent, TestOption, RealValue, MaxValue, MinValue, Delay, Pass;
+};
+
+// "yyyy-MM-dd hh:mm:ss" of `at` (local clock).
+QString TestDateTimeText(const QDateTime& at);
+
+// The database-name field's rule when it loses focus: leading and trailing blanks and control
+// characters removed; an empty result gives "ZeVO".
+QString TrimTestDBName(const QString& name);
+
+// False for a name that would leave the DB folder or that no file name can hold: empty, containing '/' or
+// '\\', equal to "." or "..", containing ".." as a path component or any control character (< 0x20 or 0x7f),
+// or too long for a file name with ".mdb" added.
+bool IsSafeTestDBName(const QString& name);
+
+class ResultDatabase {
+public:
+    // `programFolder` holds sysdb.dll; databases live in programFolder/DB/<name>.mdb.
+    explicit ResultDatabase(const QString& programFolder);
+    ~ResultDatabase(); // closes and removes its Qt SQL connection
+    QString TemplatePath() const;
+    QString DatabasePath(const QString& name) const;
+    // Makes DB/ if missing, copies the template when no file exists at the path, opens the
+    // connection, and creates the index on DateTimeStr if it is missing (the day queries need
+    // it). False (and closed) when the name is unsafe, there is no file after the copy (never
+    // an empty database made up in its place), the file is not a database with table TestZeVO,
+    // or the connection cannot be opened.
+    bool OpenResultDatabase(const QString& name);
+    bool isOpen() const;
+    // All records in one transaction, in order, with bound values (never string concatenation):
+    // all or none. False, rolled back, nothing written, on any error (including a busy/locked file
+    // after a short busy timeout of about 1 s).
+    bool AppendTestRecords(const QVector<TestRecord>& records);
+    bool AppendTestRecord(const TestRecord& record) { return AppendTestRecords({record}); }
+    void Close();
+    // The last error's text (for logs; the user sees the program's own save-failed message).
+    QString lastError() const;
+    // Writes an empty result database (table TestZeVO, no index needed) at `path`, replacing
+    // nothing: false if a file exists there or on any failure.
+    static bool CreateTemplate(const QString& path, QString* error = nullptr);
+
+private:
+    // One connection name per object: it is removed with the object.
+    ResultDatabase(const ResultDatabase&) = delete;
+    ResultDatabase& operator=(const ResultDatabase&) = delete;
+
+    // Opens and checks the file at `path`; closed and false, with lastError, when it will not do.
+    bool openFile(const QString& path);
+    bool fail(const QString& what);
+
+    QString m_programFolder;
+    QString m_connectionName;
+    QSqlDatabase m_db;
+    QString m_lastError;
+};
+
+} // namespace qs

@@ -1,0 +1,464 @@
+#include "autotest/TestPage.h"
+
+#include "autotest/ResultDatabase.h"
+#include "autotest/TestGrid.h"
+#include "autotest/TestPara.h"
+#include "autotest/TestRunPanel.h"
+#include "autotest/TestSequencer.h"
+#include "autotest/TestSetPanel.h"
+#include "panel/FrontPanelContext.h"
+#include "panel/PanelLock.h"
+#include "panel/QuickSetPanel.h"
+#include "plot/StripChart.h"
+#include "settings/IniFile.h"
+#include "settings/SharedTexts.h"
+#include "settings/SystemPara.h"
+#include "widgets/ComboLists.h"
+#include "widgets/NumericField.h"
+#include "widgets/UpdatesFrozen.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace qs {
+
+namespace {
+
+const QString SchemeSuffix = QStringLiteral("Gng");
+
+} // namespace
+
+TestPage::TestPage(FrontPanelContext& context, QWidget* testSetPanel, QWidget* testRunPanel, QObject* parent)
+    : QObject(parent), m_ctx(context), m_set(new TestSetPanel(testSetPanel)),
+      m_run(new TestRunPanel(testRunPanel)) {
+    setObjectName(QStringLiteral("TestPage"));
+    m_sequencer = new TestSequencer(context.link, context.activity, *this, context.settings.Separators,
+                                    programFolder(), this);
+    m_chooseFile = [this](bool save, const QString& title, const QString& folder, const QString& filter) {
+        return save ? QFileDialog::getSaveFileName(m_ctx.window, title, folder, filter)
+                    : QFileDialog::getOpenFileName(m_ctx.window, title, folder, filter);
+    };
+    InitAutoTestGrd();
+    FillNumbers(m_set->bsComboBoxTestStepTotal, 1, MaxTestSteps);
+    bsComboBoxTestStepTotalChange();
+    connectControls();
+    connect(&context.activity, &SupplyActivity::changed, this, &TestPage::updateRunButtons);
+    updateRunButtons();
+}
+
+TestPage::~TestPage() = default;
+
+QString TestPage::programFolder() const {
+    return QFileInfo(m_ctx.settings.ConfigFilePath).absolutePath();
+}
+
+QList<QWidget*> TestPage::LockableControls() const {
+    return {m_set->parentWidget(), m_run->parentWidget()};
+}
+
+void TestPage::connectControls() {
+    TestSetPanel& s = *m_set;
+    TestGrid* grid = s.AdvStringGridTest;
+    connect(s.bsComboBoxTestStepTotal, &QComboBox::currentIndexChanged, this,
+            &TestPage::bsComboBoxTestStepTotalChange);
+    connect(s.PopupMenuAdvStringGridTestAdd, &QAction::triggered, this,
+            &TestPage::PopupMenuAdvStringGridTestAddClick);
+    connect(s.PopupMenuAdvStringGridTestInsert, &QAction::triggered, this,
+            &TestPage::PopupMenuAdvStringGridTestInsertClick);
+    connect(s.PopupMenuAdvStringGridTestDelete, &QAction::triggered, this,
+            &TestPage::PopupMenuAdvStringGridTestDeleteClick);
+    connect(grid, &TestGrid::editingDone, this, &TestPage::AdvStringGridTestEditingDone);
+    connect(grid, &TestGrid::mouseDown, this, &TestPage::AdvStringGridTestMouseDown);
+    connect(grid, &TestGrid::itemChoiceRequested, this, [this](const QPoint& pos) {
+        openItemChoice(pos);
+        QComboBox* choice = m_set->bsComboBoxTestGrdEditStepType;
+        choice->setFocus();
+        choice->showPopup();
+    });
+    connect(s.bsComboBoxTestGrdEditStepType, &QComboBox::activated, this,
+            &TestPage::bsComboBoxTestGrdEditStepTypeClick);
+    connect(s.bsComboBoxTestStepType, &QComboBox::currentIndexChanged, this,
+            &TestPage::bsComboBoxTestStepTypeChange);
+    connect(s.ButtonTestBatchSet, &QPushButton::clicked, this, &TestPage::ButtonTestBatchSetClick);
+    connect(s.ButtonTestBatchClear, &QPushButton::clicked, this, &TestPage::ButtonTestBatchClearClick);
+    // An unticked column is not written by a batch set; its inputs grey out to show it.
+    auto follow = [this](QCheckBox* box, QList<QWidget*> inputs) {
+        connect(box, &QCheckBox::toggled, this, [inputs](bool on) {
+            for (QWidget* input : inputs)
+                input->setEnabled(on);
+        });
+    };
+    follow(s.CheckRadioBoxTestSetV, {s.iAnalogTestSetVFrom, s.iAnalogTestSetVTo});
+    follow(s.CheckRadioBoxTestSetC, {s.iAnalogTestSetCFrom, s.iAnalogTestSetCTo});
+    follow(s.CheckRadioBoxTestType, {s.bsComboBoxTestStepType});
+    follow(s.CheckRadioBoxTestMAX, {s.iAnalogTestMAXFrom, s.iAnalogTestMAXTo});
+    follow(s.CheckRadioBoxTestMIN, {s.iAnalogTestMINFrom, s.iAnalogTestMINTo});
+    follow(s.CheckRadioBoxTestDelay, {s.iAnalogTestDelay});
+
+    TestRunPanel& r = *m_run;
+    connect(r.ButtonTestStep, &QPushButton::clicked, m_sequencer, &TestSequencer::ButtonTestStepClick);
+    connect(r.ButtonTestRun, &QPushButton::clicked, m_sequencer, &TestSequencer::ButtonTestRunClick);
+    connect(r.ButtonTestStop, &QPushButton::clicked, m_sequencer, &TestSequencer::ButtonTestStopClick);
+    connect(r.ButtonTestClearRealValue, &QPushButton::clicked, this,
+            &TestPage::ButtonTestClearRealValueClick);
+    connect(r.ButtonTestSaveTestTable, &QPushButton::clicked, this, &TestPage::ButtonTestSaveTestTableClick);
+    connect(r.ButtonTestOpenTestTable, &QPushButton::clicked, this, &TestPage::ButtonTestOpenTestTableClick);
+    connect(&r, &TestRunPanel::databaseNameLeft, this, &TestPage::EditTestDBNameExit);
+}
+
+void TestPage::updateRunButtons() {
+    const ActivityKind current = m_ctx.activity.Current();
+    const bool idle = current == ActivityKind::None;
+    TestRunPanel& r = *m_run;
+    for (QWidget* control :
+         QList<QWidget*>{r.ButtonTestStep, r.ButtonTestRun, r.EditTestDBName, r.ButtonTestClearRealValue,
+                         r.ButtonTestOpenTestTable, r.ButtonTestSaveTestTable})
+        control->setEnabled(idle);
+    r.ButtonTestStop->setEnabled(current == ActivityKind::TestRun);
+}
+
+void TestPage::InitAutoTestGrd() {
+    TestGrid* grid = m_set->AdvStringGridTest;
+    grid->setStepCount(1);
+    grid->clearRow(1);
+}
+
+void TestPage::bsComboBoxTestStepTotalChange() {
+    const UpdatesFrozen frozen(m_set);
+    const int steps = qBound(
+        1, int(ParseDisplayNumber(m_set->bsComboBoxTestStepTotal->currentText(), m_ctx.settings.Separators)),
+        MaxTestSteps);
+    m_set->AdvStringGridTest->setStepCount(steps);
+    FillNumbers(m_set->bsComboBoxTestStepFrom, 1, steps);
+    FillNumbers(m_set->bsComboBoxTestStepTo, 1, steps);
+    m_set->bsComboBoxTestStepFrom->setCurrentIndex(0);
+    m_set->bsComboBoxTestStepTo->setCurrentIndex(steps - 1);
+}
+
+void TestPage::selectStepTotal(int steps) {
+    m_set->bsComboBoxTestStepTotal->setCurrentIndex(steps - 1);
+}
+
+void TestPage::PopupMenuAdvStringGridTestAddClick() {
+    const int steps = stepCount();
+    if (steps >= MaxTestSteps)
+        return;
+    selectStepTotal(steps + 1);
+}
+
+void TestPage::PopupMenuAdvStringGridTestInsertClick() {
+    const int steps = stepCount();
+    if (steps >= MaxTestSteps)
+        return;
+    const int row = currentRow();
+    selectStepTotal(steps + 1);
+    TestGrid* grid = m_set->AdvStringGridTest;
+    grid->shiftDownFrom(row);
+    grid->clearRow(row);
+}
+
+void TestPage::PopupMenuAdvStringGridTestDeleteClick() {
+    TestGrid* grid = m_set->AdvStringGridTest;
+    const int steps = stepCount();
+    if (steps <= 1) {
+        grid->clearRow(1);
+        return;
+    }
+    grid->shiftUpOnto(currentRow());
+    selectStepTotal(steps - 1);
+}
+
+void TestPage::AdvStringGridTestEditingDone(int row, int column) {
+    TestGrid* grid = m_set->AdvStringGridTest;
+    grid->setCellText(row, column,
+                      EditedTestCellText(column, grid->cellText(row, column), m_ctx.settings.Separators));
+}
+
+void TestPage::openItemChoice(const QPoint& pos) {
+    TestGrid* grid = m_set->AdvStringGridTest;
+    QComboBox* choice = m_set->bsComboBoxTestGrdEditStepType;
+    const int row = currentRow();
+    {
+        const QSignalBlocker blocker(choice);
+        choice->setCurrentIndex(grid->cellText(row, TestColItem) == CurrentItem() ? 1 : 0);
+    }
+    grid->setCellText(row, TestColItem, choice->currentText());
+    // Kept inside the panel so that a click near its edge still shows the whole drop-down.
+    QPoint at = grid->geometry().topLeft() + pos;
+    at.setX(qMin(at.x(), m_set->width() - choice->width()));
+    at.setY(qMin(at.y(), m_set->height() - choice->height()));
+    choice->move(at);
+    choice->show();
+    choice->raise();
+}
+
+void TestPage::AdvStringGridTestMouseDown(Qt::MouseButton button, const QPoint& pos) {
+    TestGrid* grid = m_set->AdvStringGridTest;
+    if (button == Qt::LeftButton && grid->currentColumn() == TestColItem && grid->currentRow() >= 0)
+        openItemChoice(pos);
+    else
+        m_set->bsComboBoxTestGrdEditStepType->hide();
+}
+
+void TestPage::bsComboBoxTestGrdEditStepTypeClick() {
+    QComboBox* choice = m_set->bsComboBoxTestGrdEditStepType;
+    choice->hide();
+    TestGrid* grid = m_set->AdvStringGridTest;
+    grid->setCellText(currentRow(), TestColItem, choice->currentText());
+    grid->setFocus();
+}
+
+void TestPage::bsComboBoxTestStepTypeChange() {
+    const QString unit =
+        m_set->bsComboBoxTestStepType->currentIndex() == 1 ? QStringLiteral("A") : QStringLiteral("V");
+    for (NumericField* field : m_set->windowInputs())
+        field->setUnit(unit);
+    applyLimits();
+}
+
+void TestPage::LimitsChanged(double, double) {
+    applyLimits();
+}
+
+void TestPage::applyLimits() {
+    const SystemParaRecord& para = m_ctx.settings.Para;
+    TestSetPanel& s = *m_set;
+    for (NumericField* f : {s.iAnalogTestSetVFrom, s.iAnalogTestSetVTo})
+        f->setMaximum(para.CV_MAX);
+    for (NumericField* f : {s.iAnalogTestSetCFrom, s.iAnalogTestSetCTo})
+        f->setMaximum(para.CC_MAX);
+    const double windowMax = s.bsComboBoxTestStepType->currentIndex() == 1 ? para.CC_MAX : para.CV_MAX;
+    for (NumericField* f : s.windowInputs())
+        f->setMaximum(windowMax);
+}
+
+bool TestPage::batchRange(int* from, int* to) const {
+    *from = m_set->bsComboBoxTestStepFrom->currentText().toInt();
+    *to = m_set->bsComboBoxTestStepTo->currentText().toInt();
+    return *from >= 1 && *to >= 1;
+}
+
+void TestPage::ButtonTestBatchSetClick() {
+    int from = 0, to = 0;
+    if (!batchRange(&from, &to))
+        return;
+    const TestSetPanel& s = *m_set;
+    TestBatchInput input;
+    input.setVoltage = s.CheckRadioBoxTestSetV->isChecked();
+    input.setCurrent = s.CheckRadioBoxTestSetC->isChecked();
+    input.setItem = s.CheckRadioBoxTestType->isChecked();
+    input.setMax = s.CheckRadioBoxTestMAX->isChecked();
+    input.setMin = s.CheckRadioBoxTestMIN->isChecked();
+    input.setDelay = s.CheckRadioBoxTestDelay->isChecked();
+    input.voltsFrom = s.iAnalogTestSetVFrom->value();
+    input.voltsTo = s.iAnalogTestSetVTo->value();
+    input.ampsFrom = s.iAnalogTestSetCFrom->value();
+    input.ampsTo = s.iAnalogTestSetCTo->value();
+    input.maxFrom = s.iAnalogTestMAXFrom->value();
+    input.maxTo = s.iAnalogTestMAXTo->value();
+    input.minFrom = s.iAnalogTestMINFrom->value();
+    input.minTo = s.iAnalogTestMINTo->value();
+    input.seconds = s.iAnalogTestDelay->value();
+    input.item = s.bsComboBoxTestStepType->currentText();
+    TestGrid* grid = s.AdvStringGridTest;
+    grid->setTopStep(from);
+    for (const CellUpdate& cell :
+         TestBatchSetCells(from, to, input, m_ctx.settings.Separators.SystemDecimalSeparator))
+        grid->setCellText(cell.row, cell.column, cell.text);
+}
+
+void TestPage::ButtonTestBatchClearClick() {
+    int from = 0, to = 0;
+    if (!batchRange(&from, &to))
+        return;
+    TestGrid* grid = m_set->AdvStringGridTest;
+    grid->setTopStep(from);
+    for (const CellUpdate& cell : TestBatchClearCells(from, to))
+        grid->setCellText(cell.row, cell.column, cell.text);
+}
+
+void TestPage::ButtonTestClearRealValueClick() {
+    TestGrid* grid = m_set->AdvStringGridTest;
+    for (int row = 1; row <= stepCount(); ++row) {
+        grid->setCellText(row, TestColActual, QString());
+        grid->setCellText(row, TestColPass, QString());
+    }
+}
+
+void TestPage::EditTestDBNameExit() {
+    QLineEdit* name = m_run->EditTestDBName;
+    const QString trimmed = TrimTestDBName(name->text());
+    if (trimmed != name->text())
+        name->setText(trimmed);
+}
+
+QString TestPage::settingsPath(const QString& fileName) const {
+    return fileName.isEmpty() ? m_ctx.settings.ConfigFilePath : fileName;
+}
+
+void TestPage::ReadTestPara(const QString& fileName) {
+    const IniFile ini(settingsPath(fileName));
+    const TestParaRecord r = ReadTestParaRecord(ini, m_ctx.settings.Separators);
+    TestSetPanel& s = *m_set;
+    const UpdatesFrozen frozen(&s);
+    // A changed total resizes the table through its change handler.
+    SelectIfPresent(s.bsComboBoxTestStepTotal, r.TestStepTotalIndex);
+    SelectIfPresent(s.bsComboBoxTestStepFrom, r.batch.EditStepFromIndex);
+    SelectIfPresent(s.bsComboBoxTestStepTo, r.batch.EditStepToIndex);
+    s.CheckRadioBoxTestSetV->setChecked(r.batch.CheckSetV);
+    s.iAnalogTestSetVFrom->setValue(r.batch.SetVFrom);
+    s.iAnalogTestSetVTo->setValue(r.batch.SetVTo);
+    s.CheckRadioBoxTestSetC->setChecked(r.batch.CheckSetC);
+    s.iAnalogTestSetCFrom->setValue(r.batch.SetCFrom);
+    s.iAnalogTestSetCTo->setValue(r.batch.SetCTo);
+    // The item first: it sets the limit the maximum and minimum are then kept within.
+    s.CheckRadioBoxTestType->setChecked(r.CheckTestType);
+    SelectIfPresent(s.bsComboBoxTestStepType, r.TestTypeIndex);
+    s.CheckRadioBoxTestMAX->setChecked(r.CheckMAX);
+    s.iAnalogTestMAXFrom->setValue(r.MAXFrom);
+    s.iAnalogTestMAXTo->setValue(r.MAXTo);
+    s.CheckRadioBoxTestMIN->setChecked(r.CheckMIN);
+    s.iAnalogTestMINFrom->setValue(r.MINFrom);
+    s.iAnalogTestMINTo->setValue(r.MINTo);
+    s.CheckRadioBoxTestDelay->setChecked(r.batch.CheckDelay);
+    s.iAnalogTestDelay->setValue(r.batch.DelayTime);
+    m_run->EditTestDBName->setText(r.TestDBName);
+    TestGrid* grid = s.AdvStringGridTest;
+    for (int row = 1; row <= qMin(int(r.rows.size()), grid->stepCount()); ++row) {
+        for (int i = 0; i < 6; ++i)
+            grid->setCellText(row, TestParaColumns[i], r.rows[row - 1][i]);
+    }
+}
+
+bool TestPage::WriteTestPara(const QString& fileName) {
+    const TestSetPanel& s = *m_set;
+    TestParaRecord r;
+    r.TestStepTotalIndex = s.bsComboBoxTestStepTotal->currentIndex();
+    r.batch.EditStepFromIndex = s.bsComboBoxTestStepFrom->currentIndex();
+    r.batch.EditStepToIndex = s.bsComboBoxTestStepTo->currentIndex();
+    r.batch.CheckSetV = s.CheckRadioBoxTestSetV->isChecked();
+    r.batch.SetVFrom = s.iAnalogTestSetVFrom->value();
+    r.batch.SetVTo = s.iAnalogTestSetVTo->value();
+    r.batch.CheckSetC = s.CheckRadioBoxTestSetC->isChecked();
+    r.batch.SetCFrom = s.iAnalogTestSetCFrom->value();
+    r.batch.SetCTo = s.iAnalogTestSetCTo->value();
+    r.batch.CheckDelay = s.CheckRadioBoxTestDelay->isChecked();
+    r.batch.DelayTime = s.iAnalogTestDelay->value();
+    r.CheckTestType = s.CheckRadioBoxTestType->isChecked();
+    r.TestTypeIndex = s.bsComboBoxTestStepType->currentIndex();
+    r.CheckMAX = s.CheckRadioBoxTestMAX->isChecked();
+    r.MAXFrom = s.iAnalogTestMAXFrom->value();
+    r.MAXTo = s.iAnalogTestMAXTo->value();
+    r.CheckMIN = s.CheckRadioBoxTestMIN->isChecked();
+    r.MINFrom = s.iAnalogTestMINFrom->value();
+    r.MINTo = s.iAnalogTestMINTo->value();
+    r.TestDBName = m_run->EditTestDBName->text();
+    const TestGrid* grid = s.AdvStringGridTest;
+    r.rows.resize(grid->stepCount());
+    for (int row = 1; row <= grid->stepCount(); ++row) {
+        for (int i = 0; i < 6; ++i)
+            r.rows[row - 1][i] = grid->cellText(row, TestParaColumns[i]);
+    }
+    IniFile ini(settingsPath(fileName));
+    WriteTestParaRecord(ini, r, m_ctx.settings.Separators.SystemDecimalSeparator);
+    return ini.save();
+}
+
+void TestPage::ButtonTestSaveTestTableClick() {
+    const UiLanguage language = m_ctx.language();
+    QString path = m_chooseFile(true, SaveSchemeTitle().in(language), programFolder(), SchemeFileFilter());
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QLatin1Char('.') + SchemeSuffix;
+    if (!WriteTestPara(path))
+        tell(TestMessage::SaveFailed);
+}
+
+void TestPage::ButtonTestOpenTestTableClick() {
+    const UiLanguage language = m_ctx.language();
+    const QString path =
+        m_chooseFile(false, OpenSchemeTitle().in(language), programFolder(), SchemeFileFilter());
+    if (!path.isEmpty())
+        ReadTestPara(path);
+}
+
+void TestPage::ChangeLanguage(UiLanguage language) {
+    TestGrid* grid = m_set->AdvStringGridTest;
+    QStringList headers;
+    for (int column = 0; column < TestColumnCount; ++column)
+        headers.append(TestGridHeader(column).in(language));
+    grid->setHorizontalHeaderLabels(headers);
+    grid->setDesignWidths(TestGridWidths(language));
+    m_set->PopupMenuAdvStringGridTestAdd->setText(TestAddRowText().in(language));
+    m_set->PopupMenuAdvStringGridTestInsert->setText(TestInsertRowText().in(language));
+    m_set->PopupMenuAdvStringGridTestDelete->setText(TestDeleteRowText().in(language));
+    // The captions just changed (the main window set them); their room follows.
+    m_set->relayout();
+    m_run->relayout();
+}
+
+// What the sequencer sees of the page.
+
+int TestPage::stepCount() const {
+    return m_set->AdvStringGridTest->stepCount();
+}
+
+QStringList TestPage::rowTexts(int row) const {
+    return m_set->AdvStringGridTest->rowTexts(row);
+}
+
+int TestPage::currentRow() const {
+    return qBound(1, m_set->AdvStringGridTest->currentStep(), stepCount());
+}
+
+void TestPage::showRow(int row, int topRow) {
+    TestGrid* grid = m_set->AdvStringGridTest;
+    grid->setCurrentStep(row);
+    grid->setTopStep(topRow);
+}
+
+void TestPage::showResult(int row, const QString& actual, const QString& verdict) {
+    TestGrid* grid = m_set->AdvStringGridTest;
+    grid->setCellText(row, TestColActual, actual);
+    grid->setCellText(row, TestColPass, verdict);
+}
+
+QString TestPage::databaseName() const {
+    return TrimTestDBName(m_run->EditTestDBName->text());
+}
+
+void TestPage::lockWindow(SupplyActivity::Token token) {
+    // The run panel (for Stop) and the plot stay usable.
+    m_ctx.lock.Lock(token, {m_run->parentWidget(), m_ctx.quickSet.controls().iPlotPower});
+}
+
+void TestPage::setGauge(SupplyActivity::Token token, bool visible, double fraction) {
+    m_ctx.lock.SetGaugeProgressPara(token, visible, fraction);
+}
+
+void TestPage::showSetPoint(double volts, double amperes) {
+    m_ctx.quickSet.SetInphaseVoltageCurrent(volts, amperes);
+}
+
+void TestPage::showRunning(bool running) {
+    m_run->showRunning(running);
+}
+
+void TestPage::tell(TestMessage message) {
+    const QString text = TestMessageText(message, m_ctx.language());
+    if (message == TestMessage::Passed)
+        QMessageBox::information(m_ctx.window, BoxTitle(), text, QMessageBox::Ok);
+    else
+        QMessageBox::critical(m_ctx.window, BoxTitle(), text, QMessageBox::Ok);
+}
+
+} // namespace qs

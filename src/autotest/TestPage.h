@@ -1,0 +1,99 @@
+#pragma once
+
+#include "autotest/TestPageHost.h"
+#include "panel/PageFeature.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QPoint;
+
+namespace qs {
+
+class TestRunPanel;
+class TestSequencer;
+class TestSetPanel;
+struct FrontPanelContext;
+
+// The automatic test page: the test table with its step total, row operations, measured-item
+// drop-down and batch editing; the settings section TestPara and the scheme files (*.Gng);
+// the database name; and the run panel whose Step and Run drive the TestSequencer.
+class TestPage : public QObject, public PageFeature, private TestPageHost {
+    Q_OBJECT
+public:
+    TestPage(FrontPanelContext& context, QWidget* testSetPanel, QWidget* testRunPanel,
+             QObject* parent = nullptr);
+    ~TestPage() override;
+
+    TestSetPanel& setPanel() { return *m_set; }
+    TestRunPanel& runPanel() { return *m_run; }
+    TestSequencer& sequencer() { return *m_sequencer; }
+    // The folder of the program's files: the template, the DB folder, the scheme dialogs' start.
+    QString programFolder() const;
+
+    void InitAutoTestGrd();
+    void bsComboBoxTestStepTotalChange();
+    void PopupMenuAdvStringGridTestAddClick();
+    void PopupMenuAdvStringGridTestInsertClick();
+    void PopupMenuAdvStringGridTestDeleteClick();
+    void AdvStringGridTestEditingDone(int row, int column);
+    void AdvStringGridTestMouseDown(Qt::MouseButton button, const QPoint& pos);
+    void bsComboBoxTestGrdEditStepTypeClick();
+    void bsComboBoxTestStepTypeChange();
+    void ButtonTestBatchSetClick();
+    void ButtonTestBatchClearClick();
+    void ButtonTestClearRealValueClick();
+    void ButtonTestSaveTestTableClick();
+    void ButtonTestOpenTestTableClick();
+    void EditTestDBNameExit();
+
+    // `fileName` empty: the settings file of the program.
+    void ReadTestPara(const QString& fileName = QString());
+    bool WriteTestPara(const QString& fileName = QString());
+
+    void ReadSettings(const QString& fileName) override { ReadTestPara(fileName); }
+    bool WriteSettings(const QString& fileName) override { return WriteTestPara(fileName); }
+    void ChangeLanguage(UiLanguage language) override;
+    void LimitsChanged(double cvMax, double ccMax) override;
+    QList<QWidget*> LockableControls() const override;
+
+    // How the scheme dialogs ask for a file: (save, title, folder, filter) -> chosen path or
+    // empty. A file dialog unless replaced.
+    using FileChooser =
+        std::function<QString(bool save, const QString& title, const QString& folder, const QString& filter)>;
+    void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
+
+private:
+    int stepCount() const override;
+    QStringList rowTexts(int row) const override;
+    int currentRow() const override;
+    void showRow(int row, int topRow) override;
+    void showResult(int row, const QString& actual, const QString& verdict) override;
+    QString databaseName() const override;
+    void lockWindow(SupplyActivity::Token token) override;
+    void setGauge(SupplyActivity::Token token, bool visible, double fraction) override;
+    void showSetPoint(double volts, double amperes) override;
+    void showRunning(bool running) override;
+    void tell(TestMessage message) override;
+
+    void connectControls();
+    // Step, Run and the scheme and name controls follow what the supply is busy with.
+    void updateRunButtons();
+    // Selects the step total n, which resizes the table through its change handler.
+    void selectStepTotal(int steps);
+    // Opens the measured-item drop-down at `pos` (grid coordinates) on the current cell.
+    void openItemChoice(const QPoint& pos);
+    bool batchRange(int* from, int* to) const;
+    void applyLimits();
+    QString settingsPath(const QString& fileName) const;
+
+    FrontPanelContext& m_ctx;
+    TestSetPanel* m_set;
+    TestRunPanel* m_run;
+    TestSequencer* m_sequencer;
+    FileChooser m_chooseFile;
+};
+
+} // namespace qs

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "autotest/TestTexts.h"
+#include "link/SupplyActivity.h"
+
+#include <QStringList>
+
+namespace qs {
+
+// What the test sequencer asks of the page that shows the test table. The page owns the
+// widgets; the sequencer only sees rows, the current row and these few operations.
+class TestPageHost {
+public:
+    virtual ~TestPageHost() = default;
+    virtual int stepCount() const = 0;
+    // The texts of step `row` (1..n), column 0 first.
+    virtual QStringList rowTexts(int row) const = 0;
+    // The table's current step (1..n); 1 when none is selected.
+    virtual int currentRow() const = 0;
+    // Makes `row` the current step and `topRow` the top visible one.
+    virtual void showRow(int row, int topRow) = 0;
+    // Writes the actual value and the verdict of step `row`.
+    virtual void showResult(int row, const QString& actual, const QString& verdict) = 0;
+    // The result database's name as the name field holds it.
+    virtual QString databaseName() const = 0;
+    // Locks the window for the activity `token`; its end unlocks it.
+    virtual void lockWindow(SupplyActivity::Token token) = 0;
+    virtual void setGauge(SupplyActivity::Token token, bool visible, double fraction) = 0;
+    // The front panel shows the set point being sent.
+    virtual void showSetPoint(double volts, double amperes) = 0;
+    // Stop instead of Run while an automatic run goes on.
+    virtual void showRunning(bool running) = 0;
+    // A modal message box.
+    virtual void tell(TestMessage message) = 0;
+};
+
+} // namespace qs

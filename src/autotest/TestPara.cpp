@@ -1,0 +1,52 @@
+#include "autotest/TestPara.h"
+
+#include "autotest/ResultDatabase.h"
+#include "settings/IniSection.h"
+
+namespace qs {
+
+namespace {
+const QString Section = QStringLiteral("TestPara");
+
+// Every key of the section but the database name and the grid, in the file's order.
+template <typename Keys, typename Record> void testParaKeys(Keys& keys, Record& r) {
+    keys.integer("TestStepTotalIndex", r.TestStepTotalIndex);
+    BatchInputKeys(keys, r.batch);
+    keys.flag("CheckTestType", r.CheckTestType);
+    keys.integer("TestTypeIndex", r.TestTypeIndex);
+    keys.flag("CheckMAX", r.CheckMAX);
+    keys.number("MAXFrom", r.MAXFrom);
+    keys.number("MAXTo", r.MAXTo);
+    keys.flag("CheckMIN", r.CheckMIN);
+    keys.number("MINFrom", r.MINFrom);
+    keys.number("MINTo", r.MINTo);
+}
+
+// The grid keys of the steps, after the database name: Grd<column>_<step>.
+template <typename Keys, typename Record> void gridKeys(Keys& keys, Record& r) {
+    for (int row = 1; row <= r.rows.size(); ++row) {
+        for (int i = 0; i < 6; ++i)
+            keys.cell(QStringLiteral("Grd%1_%2").arg(TestParaColumns[i]).arg(row), r.rows[row - 1][i]);
+    }
+}
+} // namespace
+
+TestParaRecord ReadTestParaRecord(const IniFile& ini, const DecimalSeparators& separators) {
+    TestParaRecord r;
+    IniSectionReader reader(ini, Section, separators);
+    testParaKeys(reader, r);
+    r.TestStepTotalIndex = qBound(0, r.TestStepTotalIndex, MaxTestSteps - 1);
+    reader.text(QStringLiteral("TestDBName"), r.TestDBName);
+    r.rows.resize(r.TestStepTotalIndex + 1);
+    gridKeys(reader, r);
+    return r;
+}
+
+void WriteTestParaRecord(IniFile& ini, const TestParaRecord& r, const QString& systemSeparator) {
+    IniSectionWriter writer(ini, Section, systemSeparator);
+    testParaKeys(writer, r);
+    writer.text(QStringLiteral("TestDBName"), TrimTestDBName(r.TestDBName));
+    gridKeys(writer, r);
+}
+
+} // namespace qs

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "autotest/ResultDatabase.h"
+#include "autotest/TestSteps.h"
+#include "link/SupplyActivity.h"
+
+#include <QObject>
+#include <QVector>
+
+class QTimer;
+
+namespace qs {
+
+class InstrumentLink;
+class MeasurementWatch;
+class TestPageHost;
+struct DecimalSeparators;
+
+// Executes the test table against the supply: a single step (set, settle, judge, record one
+// record, move on) or an automatic run driven by TimerTest (each tick judges the step before
+// and sets the next; the end records every step in one transaction and tells the verdict).
+// Measurements come from the polling cycle, which keeps running; a step is judged only on a
+// measurement that arrived after its set point went out.
+class TestSequencer : public QObject {
+    Q_OBJECT
+public:
+    // `programFolder` holds the template and the DB folder.
+    TestSequencer(InstrumentLink& link, SupplyActivity& activity, TestPageHost& host,
+                  const DecimalSeparators& separators, const QString& programFolder,
+                  QObject* parent = nullptr);
+    ~TestSequencer() override;
+
+    QTimer* TimerTest() const { return m_timer; }
+    bool isRunning() const { return m_activity.IsCurrent(m_token); }
+
+    void ButtonTestStepClick();
+    void ButtonTestRunClick();
+    void TimerTestTimer();
+    void ButtonTestStopClick();
+
+    qint32 TestCurrentRow = 0;
+    bool TestRunPassed = false;
+
+private:
+    // Settle time of a step with `seconds` of delay, for the supply's timing class.
+    int settleTimeMs(double seconds) const;
+    // Shows `step`'s set point and sends it; from now on its measurement is awaited.
+    void sendStep(const TestStepValues& step);
+    // Judges row `row` on the measurement that came in since its set point: writes the actual
+    // value ("" when none came) and the verdict; true for "Pass".
+    bool judgeRow(int row, const TestStepValues& step);
+    // Writes `records` (all or none); tells the user when they could not be written.
+    bool record(const QVector<TestRecord>& records);
+    // The end of an automatic run: the last step judged, every step recorded, the verdict told.
+    void finishRun();
+    void endActivity();
+
+    InstrumentLink& m_link;
+    SupplyActivity& m_activity;
+    TestPageHost& m_host;
+    const DecimalSeparators& m_separators;
+    ResultDatabase m_database;
+    MeasurementWatch* m_watch;
+    QTimer* m_timer;
+    SupplyActivity::Token m_token = 0;
+    // The actual values the run judged, by row ("" for a step without a measurement).
+    QVector<QString> m_actual;
+};
+
+} // namespace qs

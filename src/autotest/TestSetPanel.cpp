@@ -1,0 +1,140 @@
+#include "autotest/TestSetPanel.h"
+
+#include "autotest/TestGrid.h"
+#include "autotest/TestSteps.h"
+#include "widgets/NamedWidget.h"
+#include "widgets/NumericField.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+
+namespace qs {
+
+namespace {
+
+// Captions of the main window are 0.0125 of its height; this panel is 0.55 of it.
+constexpr double CaptionPerPanelHeight = 0.0125 / 0.55;
+
+QAction* menuItem(QMenu* menu, const char* name) {
+    auto* action = new QAction(menu);
+    action->setObjectName(QLatin1String(name));
+    menu->addAction(action);
+    return action;
+}
+
+} // namespace
+
+TestSetPanel::TestSetPanel(QWidget* panel) : PanelFiller(panel, CaptionPerPanelHeight) {
+    setObjectName(QStringLiteral("TestSetPanel"));
+    AdvStringGridTest = named<TestGrid>(this, "AdvStringGridTest");
+    AdvStringGridTest->setContextMenuPolicy(Qt::CustomContextMenu);
+    PopupMenuAdvStringGridTest = named<QMenu>(AdvStringGridTest, "PopupMenuAdvStringGridTest");
+    PopupMenuAdvStringGridTestAdd = menuItem(PopupMenuAdvStringGridTest, "PopupMenuAdvStringGridTestAdd");
+    PopupMenuAdvStringGridTestInsert =
+        menuItem(PopupMenuAdvStringGridTest, "PopupMenuAdvStringGridTestInsert");
+    PopupMenuAdvStringGridTestDelete =
+        menuItem(PopupMenuAdvStringGridTest, "PopupMenuAdvStringGridTestDelete");
+    connect(AdvStringGridTest, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        PopupMenuAdvStringGridTest->popup(AdvStringGridTest->viewport()->mapToGlobal(at));
+    });
+    bsComboBoxTestGrdEditStepType = named<QComboBox>(this, "bsComboBoxTestGrdEditStepType");
+    bsComboBoxTestGrdEditStepType->addItems({VoltageItem(), CurrentItem()});
+    bsComboBoxTestGrdEditStepType->hide();
+
+    LabelTestStepTotal = named<QLabel>(this, "LabelTestStepTotal");
+    bsComboBoxTestStepTotal = named<QComboBox>(this, "bsComboBoxTestStepTotal");
+    LabelTestEditStepFrom = named<QLabel>(this, "LabelTestEditStepFrom");
+    bsComboBoxTestStepFrom = named<QComboBox>(this, "bsComboBoxTestStepFrom");
+    LabelTestEditStepTo = named<QLabel>(this, "LabelTestEditStepTo");
+    bsComboBoxTestStepTo = named<QComboBox>(this, "bsComboBoxTestStepTo");
+
+    const QString volts = QStringLiteral("V");
+    const QString amperes = QStringLiteral("A");
+    CheckRadioBoxTestSetV = named<QCheckBox>(this, "CheckRadioBoxTestSetV");
+    iAnalogTestSetVFrom = CentredNumericField(this, QStringLiteral("iAnalogTestSetVFrom"), volts, 4);
+    LabelTestSetVTo = named<QLabel>(this, "LabelTestSetVTo");
+    iAnalogTestSetVTo = CentredNumericField(this, QStringLiteral("iAnalogTestSetVTo"), volts, 4);
+    CheckRadioBoxTestSetC = named<QCheckBox>(this, "CheckRadioBoxTestSetC");
+    iAnalogTestSetCFrom = CentredNumericField(this, QStringLiteral("iAnalogTestSetCFrom"), amperes, 4);
+    LabelTestSetCTo = named<QLabel>(this, "LabelTestSetCTo");
+    iAnalogTestSetCTo = CentredNumericField(this, QStringLiteral("iAnalogTestSetCTo"), amperes, 4);
+    CheckRadioBoxTestType = named<QCheckBox>(this, "CheckRadioBoxTestType");
+    bsComboBoxTestStepType = named<QComboBox>(this, "bsComboBoxTestStepType");
+    bsComboBoxTestStepType->addItems({VoltageItem(), CurrentItem()});
+    CheckRadioBoxTestMAX = named<QCheckBox>(this, "CheckRadioBoxTestMAX");
+    iAnalogTestMAXFrom = CentredNumericField(this, QStringLiteral("iAnalogTestMAXFrom"), volts, 4);
+    LabelTestMAXTo = named<QLabel>(this, "LabelTestMAXTo");
+    iAnalogTestMAXTo = CentredNumericField(this, QStringLiteral("iAnalogTestMAXTo"), volts, 4);
+    CheckRadioBoxTestMIN = named<QCheckBox>(this, "CheckRadioBoxTestMIN");
+    iAnalogTestMINFrom = CentredNumericField(this, QStringLiteral("iAnalogTestMINFrom"), volts, 4);
+    LabelTestMINTo = named<QLabel>(this, "LabelTestMINTo");
+    iAnalogTestMINTo = CentredNumericField(this, QStringLiteral("iAnalogTestMINTo"), volts, 4);
+    CheckRadioBoxTestDelay = named<QCheckBox>(this, "CheckRadioBoxTestDelay");
+    iAnalogTestDelay = CentredNumericField(this, QStringLiteral("iAnalogTestDelay"), QStringLiteral("S"), 3);
+    iAnalogTestDelay->setRange(0.1, 86400);
+    ButtonTestBatchSet = named<QPushButton>(this, "ButtonTestBatchSet");
+    ButtonTestBatchClear = named<QPushButton>(this, "ButtonTestBatchClear");
+
+    // Ticked at design time, like the settings' defaults.
+    for (QCheckBox* box : {CheckRadioBoxTestSetV, CheckRadioBoxTestSetC, CheckRadioBoxTestType,
+                           CheckRadioBoxTestMAX, CheckRadioBoxTestMIN, CheckRadioBoxTestDelay})
+        box->setChecked(true);
+    for (QLabel* label : {LabelTestStepTotal, LabelTestEditStepFrom, LabelTestEditStepTo})
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (QLabel* label : {LabelTestSetVTo, LabelTestSetCTo, LabelTestMAXTo, LabelTestMINTo})
+        label->setAlignment(Qt::AlignCenter);
+}
+
+QList<NumericField*> TestSetPanel::windowInputs() const {
+    return {iAnalogTestMAXFrom, iAnalogTestMAXTo, iAnalogTestMINFrom, iAnalogTestMINTo};
+}
+
+void TestSetPanel::layOut() {
+    AdvStringGridTest->setGeometry(frac(0, 0, 1, 0.43));
+    const int rowHeight = AdvStringGridTest->fontMetrics().height() + 4;
+    AdvStringGridTest->verticalHeader()->setDefaultSectionSize(rowHeight);
+    AdvStringGridTest->verticalHeader()->setMinimumSectionSize(rowHeight);
+    bsComboBoxTestGrdEditStepType->resize(bsComboBoxTestGrdEditStepType->sizeHint().width(),
+                                          frac(0, 0, 1, 0.06).height());
+
+    const double rh = 0.062;
+    const double row[7] = {0.445, 0.524, 0.603, 0.682, 0.761, 0.84, 0.919};
+    const int lineHeight = frac(0, 0, 1, rh).height();
+    const int listWidth = int(0.2 * width());
+    // Step total at the left, the measured item at the right.
+    LabelTestStepTotal->setGeometry(frac(0, row[0], 0.29, rh));
+    bsComboBoxTestStepTotal->setGeometry(frac(0.3, row[0], 0.18, rh));
+    CheckRadioBoxTestType->setGeometry(frac(0.5, row[0], 0.33, rh));
+    bsComboBoxTestStepType->setGeometry(frac(0.83, row[0], 0.17, rh));
+    layOutLine(frac(0, row[1], 1, rh).top(), lineHeight,
+               {{LabelTestEditStepFrom, bsComboBoxTestStepFrom, listWidth},
+                {LabelTestEditStepTo, bsComboBoxTestStepTo, listWidth}});
+    // Check box, From, "~", To.
+    struct Line {
+        QCheckBox* box;
+        NumericField* from;
+        QLabel* tilde;
+        NumericField* to;
+    };
+    const Line lines[4] = {{CheckRadioBoxTestSetV, iAnalogTestSetVFrom, LabelTestSetVTo, iAnalogTestSetVTo},
+                           {CheckRadioBoxTestSetC, iAnalogTestSetCFrom, LabelTestSetCTo, iAnalogTestSetCTo},
+                           {CheckRadioBoxTestMAX, iAnalogTestMAXFrom, LabelTestMAXTo, iAnalogTestMAXTo},
+                           {CheckRadioBoxTestMIN, iAnalogTestMINFrom, LabelTestMINTo, iAnalogTestMINTo}};
+    for (int i = 0; i < 4; ++i) {
+        lines[i].box->setGeometry(frac(0.01, row[2 + i], 0.27, rh));
+        lines[i].from->setGeometry(frac(0.28, row[2 + i], 0.32, rh));
+        lines[i].tilde->setGeometry(frac(0.6, row[2 + i], 0.08, rh));
+        lines[i].to->setGeometry(frac(0.68, row[2 + i], 0.32, rh));
+    }
+    CheckRadioBoxTestDelay->setGeometry(frac(0.01, row[6], 0.27, rh));
+    iAnalogTestDelay->setGeometry(frac(0.28, row[6], 0.32, rh));
+    ButtonTestBatchSet->setGeometry(frac(0.64, row[6], 0.17, rh));
+    ButtonTestBatchClear->setGeometry(frac(0.83, row[6], 0.17, rh));
+}
+
+} // namespace qs

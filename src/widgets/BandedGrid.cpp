@@ -1,0 +1,118 @@
+#include "widgets/BandedGrid.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+
+namespace qs {
+
+const QColor BandedGrid::BandColor1(0xC0, 0xDC, 0xC0);
+const QColor BandedGrid::BandColor2(0xFF, 0xFF, 0xE1);
+
+namespace {
+
+// Centres every cell, bands the rows and limits the editor; reports finished edits.
+class BandedGridDelegate : public QStyledItemDelegate {
+public:
+    explicit BandedGridDelegate(BandedGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            line->setMaxLength(BandedGrid::EditorMaxLength);
+            line->setAlignment(Qt::AlignCenter);
+        }
+        return editor;
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        QStyledItemDelegate::setModelData(editor, model, index);
+        emit m_grid->editingDone(index.row() + 1, index.column());
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignCenter;
+        QColor band = m_grid->bandColor(index.row() + 1);
+        // The fixed columns are a shade darker, like a grid's fixed cells, and darker still
+        // in the current row, so the row shows while its cell is scrolled aside.
+        if (index.column() < m_grid->fixedColumnCount())
+            band = band.darker(m_grid->isCurrentRowFixedCell(index) ? 135 : 112);
+        option->backgroundBrush = band;
+        option->palette.setColor(QPalette::Text, QColor(0x10, 0x14, 0x18));
+    }
+
+private:
+    BandedGrid* m_grid;
+};
+
+} // namespace
+
+BandedGrid::BandedGrid(int rows, int columns, int fixedColumns, QWidget* parent)
+    : StringGrid(rows, columns, fixedColumns, parent), m_bandLength(qMax(1, rows)) {
+    setCellDelegate(new BandedGridDelegate(this));
+    verticalHeader()->hide();
+    horizontalHeader()->setHighlightSections(false);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+}
+
+QTableWidgetItem* BandedGrid::newCell(int column) const {
+    auto* cell = new QTableWidgetItem;
+    if (column < fixedColumnCount())
+        cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return cell;
+}
+
+void BandedGrid::fillCells(int first, int last) {
+    for (int row = first; row <= last; ++row) {
+        for (int column = 0; column < columnCount(); ++column) {
+            if (!item(row - 1, column))
+                setItem(row - 1, column, newCell(column));
+        }
+    }
+}
+
+QString BandedGrid::cellText(int row, int column) const {
+    const QTableWidgetItem* cell = item(row - 1, column);
+    return cell ? cell->text() : QString();
+}
+
+void BandedGrid::setCellText(int row, int column, const QString& text) {
+    if (QTableWidgetItem* cell = item(row - 1, column))
+        cell->setText(text);
+}
+
+void BandedGrid::setBandLength(int rows) {
+    m_bandLength = qMax(1, rows);
+    viewport()->update();
+    fixedPart()->viewport()->update();
+}
+
+QColor BandedGrid::bandColor(int row) const {
+    return ((row - 1) / m_bandLength) % 2 == 0 ? BandColor1 : BandColor2;
+}
+
+int BandedGrid::currentStep() const {
+    return currentRow() + 1;
+}
+
+void BandedGrid::setCurrentStep(int row) {
+    const int column = currentColumn() >= 0 ? currentColumn() : fixedColumnCount();
+    setCurrentCell(row - 1, column);
+}
+
+int BandedGrid::topStep() const {
+    return rowAt(0) + 1;
+}
+
+void BandedGrid::setTopStep(int row) {
+    if (QTableWidgetItem* cell = item(row - 1, 0))
+        scrollToItem(cell, QAbstractItemView::PositionAtTop);
+}
+
+} // namespace qs

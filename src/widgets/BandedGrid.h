@@ -1,0 +1,48 @@
+#pragma once
+
+#include "widgets/StringGrid.h"
+
+namespace qs {
+
+// A string grid in the manner of the program's tables: rows addressed by their step number
+// 1..n under one header row, every cell centred, an 8-character in-cell editor, and background
+// bands of `bandLength` rows that alternate between money green and light yellow. The fixed
+// columns are a shade darker.
+class BandedGrid : public StringGrid {
+    Q_OBJECT
+public:
+    static constexpr int EditorMaxLength = 8;
+    static const QColor BandColor1; // money green
+    static const QColor BandColor2; // light yellow
+
+    BandedGrid(int rows, int columns, int fixedColumns, QWidget* parent = nullptr);
+
+    QString cellText(int row, int column) const;
+    void setCellText(int row, int column, const QString& text);
+
+    void setBandLength(int rows);
+    int bandLength() const { return m_bandLength; }
+    // Background of a row under the current band length.
+    QColor bandColor(int row) const;
+
+    // The current row (1..n), 0 when none; making a row current keeps the current column.
+    int currentStep() const;
+    void setCurrentStep(int row);
+    int topStep() const;
+    void setTopStep(int row);
+
+signals:
+    // The user finished editing a cell (after the new text was stored).
+    void editingDone(int row, int column);
+
+protected:
+    // A new cell item of `column`; fixed columns take no edits.
+    virtual QTableWidgetItem* newCell(int column) const;
+    // Gives every cell of rows first..last (1-based) an item.
+    void fillCells(int first, int last);
+
+private:
+    int m_bandLength;
+};
+
+} // namespace qs

@@ -1,0 +1,286 @@
+// The automatic test against qs500-sim: verdicts, single steps, automatic runs, Stop, a supply
+// that falls silent, one activity at a time, and recording into the result database, also when
+// the database cannot be written.
+#include "link/SupplyActivity.h"
+#include "list/ListRunPanel.h"
+#include "testrig.h"
+#include "testwidgets.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+using namespace qs;
+
+class TestTestSequencer : public QObject {
+    Q_OBJECT
+private slots:
+    void runJudgesEveryStep();
+    void passingRunAndSingleSteps();
+    void stopRecordsNothing();
+    void silentSupplyFailsWithoutAValue();
+    void oneActivityAtATime();
+    void recordingFailuresLoseNothing();
+};
+
+namespace {
+// Loads of the simulator: 10 ohms; steps below stay in constant voltage unless said otherwise.
+const QStringList VerdictRows[] = {
+    // V, C, item, max, min, delay -> actual, verdict
+    {"4.9500", "1.0000", "V", "4.9000", "5.0000", "0.100", "4.9500", "Pass"}, // bounds reversed
+    {"5.0000", "1.0000", "V", "5.0000", "4.0000", "0.100", "5.0000", "Pass"}, // at the maximum
+    {"4.0000", "1.0000", "V", "5.0000", "4.0000", "0.000", "4.0000", "Pass"}, // at the minimum
+    {"5.0000", "1.0000", "C", "0.6000", "0.4000", "0.100", "0.5000", "Pass"}, // current
+    {"6.0000", "1.0000", "V", "3.0000", "2.0000", "0.100", "6.0000", "Fail"}, // outside
+    {"5.0000", "1.0000", "c", "5.1000", "4.9000", "0.100", "5.0000", "Pass"}, // lower-case c: voltage
+    {"3.0000", "0.2000", "", "2.1000", "1.9000", "0.100", "2.0000", "Pass"},  // empty: voltage (CC)
+};
+
+void fillRows(TestRig& rig, const QVector<QStringList>& rows) {
+    rig.setStepTotal(rows.size());
+    for (int row = 1; row <= rows.size(); ++row)
+        rig.setRow(row, rows[row - 1].mid(0, 6));
+}
+
+bool runFinished(TestRig& rig) {
+    return SimProcess::pumpUntil([&rig] { return rig.form->activity().IsIdle(); }, 20000);
+}
+} // namespace
+
+void TestTestSequencer::runJudgesEveryStep() {
+    TestRig rig;
+    QVERIFY(rig.ready && rig.templateMade);
+    QS_REQUIRE_NAMED(rig.form.get(), QStringList{"TestPage"});
+    QVERIFY(rig.waitWorking());
+    QVector<QStringList> rows(std::begin(VerdictRows), std::end(VerdictRows));
+    fillRows(rig, rows);
+    rig.grid().setCurrentStep(4);
+    rig.run().ButtonTestRun->click();
+    QVERIFY(rig.run().PanelButtonTestStop->isVisible());
+    QVERIFY(!rig.run().PanelButtonTestRun->isVisible());
+    QVERIFY(!rig.set().parentWidget()->isEnabled());
+    QVERIFY(runFinished(rig));
+
+    for (int row = 1; row <= rows.size(); ++row) {
+        QCOMPARE(rig.grid().cellText(row, TestColActual), rows[row - 1][6]);
+        QCOMPARE(rig.grid().cellText(row, TestColPass), rows[row - 1][7]);
+    }
+    // One failing step fails the run, though later steps pass.
+    QTRY_COMPARE(rig.boxes, QStringList{"Fail the test!"});
+    // Every step recorded, in table order, under one time stamp; the delay is the table's.
+    const QVector<QStringList> records = rig.records(QStringLiteral("ZeVO"), true);
+    QCOMPARE(records.size(), rows.size());
+    for (int i = 0; i < records.size(); ++i) {
+        const QStringList& r = records[i];
+        QCOMPARE(r[1], records[0][1]);
+        if (i > 0)
+            QVERIFY(r[0].toLongLong() > records[i - 1][0].toLongLong());
+        QCOMPARE(r.mid(2), (QStringList{rows[i][0], rows[i][1], rows[i][2], rows[i][6], rows[i][3],
+                                        rows[i][4], rows[i][5], rows[i][7]}));
+    }
+    QVERIFY(QDateTime::fromString(records[0][1], QStringLiteral("yyyy-MM-dd hh:mm:ss")).isValid());
+    // Everything is back, the supply keeps the last set point.
+    QVERIFY(rig.run().PanelButtonTestRun->isVisible());
+    QVERIFY(rig.set().parentWidget()->isEnabled());
+    QVERIFY(rig.run().ButtonTestStep->isEnabled());
+    QCOMPARE(rig.commands().filter(QStringLiteral("VOLT ")).last(),
+             QStringLiteral("VOLT 3.0000;CURR 0.2000"));
+}
+
+void TestTestSequencer::passingRunAndSingleSteps() {
+    TestRig rig;
+    QVERIFY(rig.ready && rig.templateMade);
+    QS_REQUIRE_NAMED(rig.form.get(), QStringList{"TestPage"});
+    QVERIFY(rig.waitWorking());
+    fillRows(rig, {VerdictRows[0], VerdictRows[3], VerdictRows[6]});
+    rig.run().EditTestDBName->setText(QStringLiteral("O'Brien's line"));
+    rig.run().ButtonTestRun->click();
+    QVERIFY(runFinished(rig));
+    QTRY_COMPARE(rig.boxes, QStringList{"Pass the test!"});
+    QCOMPARE(rig.records(QStringLiteral("O'Brien's line")).size(), 3);
+
+    // A single step on the last row records one record and goes back to row 1.
+    rig.grid().setCurrentStep(3);
+    rig.run().ButtonTestStep->click();
+    QVERIFY(runFinished(rig));
+    QCOMPARE(rig.grid().currentStep(), 1);
+    QVector<QStringList> records = rig.records(QStringLiteral("O'Brien's line"));
+    QCOMPARE(records.size(), 4);
+    // The delay of a step record is the time it settled: 100 ms at least, plus the fast supply's 200.
+    QCOMPARE(records.last().mid(1),
+             (QStringList{"3.0000", "0.2000", "", "2.0000", "2.1000", "1.9000", "0.300", "Pass"}));
+    // A step elsewhere moves on to the next row.
+    rig.run().ButtonTestStep->click();
+    QVERIFY(runFinished(rig));
+    QCOMPARE(rig.grid().currentStep(), 2);
+    QCOMPARE(rig.records(QStringLiteral("O'Brien's line")).size(), 5);
+    QCOMPARE(rig.boxes.size(), 1);
+}
+
+void TestTestSequencer::stopRecordsNothing() {
+    TestRig rig;
+    QVERIFY(rig.ready && rig.templateMade);
+    QS_REQUIRE_NAMED(rig.form.get(), QStringList{"TestPage"});
+    QVERIFY(rig.waitWorking());
+    fillRows(rig, {VerdictRows[0], VerdictRows[1], VerdictRows[2], VerdictRows[3]});
+    TestSequencer& sequencer = rig.page().sequencer();
+    rig.run().ButtonTestRun->click();
+    // Step 3 is set once step 2 was judged.
+    QVERIFY(SimProcess::pumpUntil([&] { return sequencer.TestCurrentRow == 4; }, 10000));
+    QVERIFY(rig.run().ButtonTestStop->isEnabled());
+    rig.run().ButtonTestStop->click();
+    QVERIFY(rig.form->activity().IsIdle());
+    QVERIFY(!sequencer.TimerTest()->isActive());
+    QCOMPARE(rig.grid().cellText(2, TestColPass), QStringLiteral("Pass"));
+    QCOMPARE(rig.grid().cellText(3, TestColPass), QString());
+    QTest::qWait(800);
+    QCOMPARE(rig.grid().cellText(3, TestColPass), QString());
+    QVERIFY(!QFile::exists(rig.dir.filePath(QStringLiteral("DB/ZeVO.mdb"))));
+    QVERIFY(rig.boxes.isEmpty());
+    QVERIFY(rig.run().PanelButtonTestRun->isVisible());
+    QVERIFY(rig.run().ButtonTestStep->isEnabled());
+}
+
+void TestTestSequencer::silentSupplyFailsWithoutAValue() {
+    TestRig rig;
+    QVERIFY(rig.ready && rig.templateMade);
+    QS_REQUIRE_NAMED(rig.form.get(), QStringList{"TestPage"});
+    QVERIFY(rig.waitWorking());
+    // Steps 2 and 3 would pass on any of the values measured so far.
+    const QStringList step2{"4.9500", "1.0000", "V", "5.1000", "3.9000", "0.100"};
+    const QStringList step3{"4.0000", "1.0000", "V", "5.1000", "3.9000", "0.100"};
+    fillRows(rig, {VerdictRows[1], step2, step3});
+    // The supply stops answering once step 2 is set (whether its first measurement still came
+    // depends on the moment): no value from before a step may stand in for its own.
+    rig.sim.whenReceived(QStringLiteral("VOLT 4.9500;CURR 1.0000"),
+                         [&rig] { rig.sim.control(QStringLiteral("silent 1")); });
+    rig.run().ButtonTestRun->click();
+    QVERIFY(runFinished(rig));
+    QCOMPARE(rig.grid().rowTexts(1).mid(4), (QStringList{"5.0000", "5.0000", "4.0000", "0.100", "Pass"}));
+    const QStringList step2Result = rig.grid().rowTexts(2).mid(4);
+    QVERIFY2(step2Result == (QStringList{"4.9500", "5.1000", "3.9000", "0.100", "Pass"}) ||
+                 step2Result == (QStringList{"", "5.1000", "3.9000", "0.100", "Fail"}),
+             qPrintable(step2Result.join(QLatin1Char('|'))));
+    QCOMPARE(rig.grid().cellText(3, TestColActual), QString());
+    QCOMPARE(rig.grid().cellText(3, TestColPass), QStringLiteral("Fail"));
+    QTRY_COMPARE(rig.boxes, QStringList{"Fail the test!"});
+    const QVector<QStringList> records = rig.records();
+    QCOMPARE(records.size(), 3);
+    QCOMPARE(records[2][4], QString());
+    QCOMPARE(records[2][8], QStringLiteral("Fail"));
+}
+
+void TestTestSequencer::oneActivityAtATime() {
+    TestRig rig;
+    QVERIFY(rig.ready);
+    QS_REQUIRE_NAMED(rig.form.get(), (QStringList{"TestPage", "ButtonVoltageRun", "ButtonProgramRun"}));
+    QVERIFY(rig.waitWorking());
+    QS_FIND(QPushButton, sweepRun, rig.form.get(), "ButtonVoltageRun");
+    QS_FIND(QPushButton, listRun, rig.form.get(), "ButtonProgramRun");
+    QS_FIND(QPushButton, listStop, rig.form.get(), "ButtonProgramStop");
+    fillRows(rig, {VerdictRows[0], VerdictRows[1]});
+    TestRunPanel& r = rig.run();
+
+    // A test run holds the supply: nothing else starts, and the test's own controls wait.
+    r.ButtonTestRun->click();
+    QCOMPARE(rig.form->activity().Current(), ActivityKind::TestRun);
+    for (QWidget* control :
+         QList<QWidget*>{sweepRun, listRun, r.ButtonTestStep, r.ButtonTestClearRealValue,
+                         r.ButtonTestOpenTestTable, r.ButtonTestSaveTestTable, r.EditTestDBName})
+        QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+    QVERIFY(r.ButtonTestStop->isEnabled());
+    listRun->click();
+    QCOMPARE(rig.form->activity().Current(), ActivityKind::TestRun);
+    QVERIFY(runFinished(rig));
+
+    // And the other way round: while a LIST run plays, neither Step nor Run starts.
+    rig.form->SetPageControlShow(1);
+    listRun->click();
+    QCOMPARE(rig.form->activity().Current(), ActivityKind::ListRun);
+    QVERIFY(!r.ButtonTestStep->isEnabled());
+    QVERIFY(!r.ButtonTestRun->isEnabled());
+    rig.page().sequencer().ButtonTestStepClick();
+    rig.page().sequencer().ButtonTestRunClick();
+    QCOMPARE(rig.form->activity().Current(), ActivityKind::ListRun);
+    listStop->click();
+    QVERIFY(rig.form->activity().IsIdle());
+    QVERIFY(r.ButtonTestStep->isEnabled());
+    QVERIFY(r.ButtonTestRun->isEnabled());
+}
+
+void TestTestSequencer::recordingFailuresLoseNothing() {
+    TestRig rig;
+    QVERIFY(rig.ready && rig.templateMade);
+    QS_REQUIRE_NAMED(rig.form.get(), QStringList{"TestPage"});
+    QVERIFY(rig.waitWorking());
+    fillRows(rig, {VerdictRows[0], VerdictRows[4]});
+    const QString failed = QStringLiteral("File error, save failed!");
+    const QString templatePath = rig.dir.filePath(QStringLiteral("sysdb.dll"));
+    const QString dbFolder = rig.dir.filePath(QStringLiteral("DB"));
+    TestRunPanel& r = rig.run();
+    auto stepOnRow1 = [&] {
+        rig.grid().clearSelection();
+        rig.page().ButtonTestClearRealValueClick();
+        rig.grid().setCurrentStep(1);
+        r.ButtonTestStep->click();
+        return runFinished(rig);
+    };
+
+    // No template and no database yet: told, the result stays, the selection stays.
+    QVERIFY(QFile::rename(templatePath, templatePath + QStringLiteral(".away")));
+    QVERIFY(stepOnRow1());
+    QTRY_COMPARE(rig.boxes, QStringList{failed});
+    QCOMPARE(rig.grid().rowTexts(1).mid(4), (QStringList{"4.9500", "4.9000", "5.0000", "0.100", "Pass"}));
+    QCOMPARE(rig.grid().currentStep(), 1);
+    QVERIFY(!QFile::exists(rig.dir.filePath(QStringLiteral("DB/ZeVO.mdb"))));
+    QVERIFY(QFile::rename(templatePath + QStringLiteral(".away"), templatePath));
+
+    // A name that would leave the DB folder is refused.
+    r.EditTestDBName->setText(QStringLiteral("../outside"));
+    QVERIFY(stepOnRow1());
+    QTRY_COMPARE(rig.boxes.size(), 2);
+    QVERIFY(!QFile::exists(rig.dir.filePath(QStringLiteral("outside.mdb"))));
+    r.EditTestDBName->setText(QStringLiteral("ZeVO"));
+
+    // A plain file where the DB folder belongs: a run is told, without a verdict, and keeps its results.
+    QDir(dbFolder).removeRecursively();
+    {
+        QFile blocker(dbFolder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    r.ButtonTestRun->click();
+    QVERIFY(runFinished(rig));
+    QTRY_COMPARE(rig.boxes.size(), 3);
+    QCOMPARE(rig.boxes.last(), failed);
+    QCOMPARE(rig.grid().cellText(2, TestColPass), QStringLiteral("Fail"));
+    QVERIFY(QFile::remove(dbFolder));
+
+    // The database held by another program: nothing of the run is written, and it is told.
+    QVERIFY(stepOnRow1());
+    QCOMPARE(rig.records().size(), 1);
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(rig.dir.filePath(QStringLiteral("DB/ZeVO.mdb")));
+        QVERIFY(other.open());
+        QSqlQuery lock(other);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        const int boxesBefore = rig.boxes.size();
+        r.ButtonTestRun->click();
+        QVERIFY(runFinished(rig));
+        QTRY_COMPARE(rig.boxes.size(), boxesBefore + 1);
+        QCOMPARE(rig.boxes.last(), failed);
+        QVERIFY(lock.exec(QStringLiteral("COMMIT")));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    QCOMPARE(rig.records().size(), 1);
+
+    // The page works on: the next run is recorded whole.
+    r.ButtonTestRun->click();
+    QVERIFY(runFinished(rig));
+    QTRY_COMPARE(rig.boxes.last(), QStringLiteral("Fail the test!"));
+    QCOMPARE(rig.records().size(), 3);
+}
+
+QTEST_MAIN(TestTestSequencer)
+#include "tst_testsequencer.moc"
