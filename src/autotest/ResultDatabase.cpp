@@ -18,7 +18,6 @@ namespace {
 const QString DBFolderName = QStringLiteral("DB");
 const QString DatabaseSuffix = QStringLiteral(".mdb");
 const QString TemplateName = QStringLiteral("sysdb.dll");
-const QString DefaultDBName = QStringLiteral("ZeVO");
 constexpr int MaxFileNameBytes = 255;
 constexpr int BusyTimeoutMs = 1000;
 
@@ -88,7 +87,7 @@ QString TrimTestDBName(const QString& name) {
         ++begin;
     while (end > begin && isTrimmed(name.at(end - 1)))
         --end;
-    return begin == end ? DefaultDBName : name.mid(begin, end - begin);
+    return begin == end ? DefaultTestDBName() : name.mid(begin, end - begin);
 }
 
 bool IsSafeTestDBName(const QString& name) {

@@ -18,6 +18,11 @@ struct TestRecord {
 // "yyyy-MM-dd hh:mm:ss" of `at` (local clock).
 QString TestDateTimeText(const QDateTime& at);
 
+// The database name the test page starts with.
+inline QString DefaultTestDBName() {
+    return QStringLiteral("ZeVO");
+}
+
 // The database-name field's rule when it loses focus: leading and trailing blanks and control
 // characters removed; an empty result gives "ZeVO".
 QString TrimTestDBName(const QString& name);

@@ -430,6 +430,9 @@ void TestPage::showResult(int row, const QString& actual, const QString& verdict
     TestGrid* grid = m_set->AdvStringGridTest;
     grid->setCellText(row, TestColActual, actual);
     grid->setCellText(row, TestColPass, verdict);
+    // A narrow table scrolls sideways to the verdict just written.
+    if (QTableWidgetItem* cell = grid->item(row - 1, TestColPass))
+        grid->scrollToItem(cell, QAbstractItemView::EnsureVisible);
 }
 
 QString TestPage::databaseName() const {

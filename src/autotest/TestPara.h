@@ -1,5 +1,6 @@
 #pragma once
 
+#include "autotest/ResultDatabase.h"
 #include "autotest/TestSteps.h"
 #include "settings/NumberText.h"
 
@@ -24,7 +25,7 @@ struct TestParaRecord {
     bool CheckMIN = true;
     double MINFrom = 0;
     double MINTo = 0;
-    QString TestDBName = QStringLiteral("ZeVO");
+    QString TestDBName = DefaultTestDBName();
     // Columns 1, 2, 3, 5, 6, 7 of the step rows, as the cells hold them; the results are never
     // stored. One entry per step, TestStepTotalIndex + 1 of them.
     using RowTexts = std::array<QString, 6>;

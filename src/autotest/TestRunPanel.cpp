@@ -1,5 +1,7 @@
 #include "autotest/TestRunPanel.h"
 
+#include "autotest/ResultDatabase.h"
+
 #include "widgets/NamedWidget.h"
 
 #include <QEvent>
@@ -28,7 +30,7 @@ TestRunPanel::TestRunPanel(QWidget* panel) : PanelFiller(panel, CaptionPerPanelH
     LabelTestDBName = named<QLabel>(this, "LabelTestDBName");
     LabelTestDBName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     EditTestDBName = named<QLineEdit>(this, "EditTestDBName");
-    EditTestDBName->setText(QStringLiteral("ZeVO"));
+    EditTestDBName->setText(DefaultTestDBName());
     EditTestDBName->installEventFilter(this);
     LabelTestDBName->setBuddy(EditTestDBName);
     ButtonTestStep = named<QPushButton>(this, "ButtonTestStep");
