@@ -319,7 +319,10 @@ void TestTestTable::settingsRoundTrip() {
 
     rig.reopen();
     rig.form->settings().Para.CV_MAX = 31;
+    rig.form->settings().Para.CC_MAX = 5;
     rig.page().LimitsChanged(31, 5);
+    // Read while the page measures the current: the stored item comes first and sets the limit.
+    rig.set().bsComboBoxTestStepType->setCurrentIndex(1);
     rig.page().ReadTestPara();
     const QString section = QStringLiteral("TestPara");
     QCOMPARE(rig.stored(section, QStringLiteral("SetVFrom")), local(QStringLiteral("1.25")));
