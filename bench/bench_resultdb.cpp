@@ -5,6 +5,7 @@
 // DB/bench.mdb are made anew each time)
 
 #include "autotest/ResultDatabase.h"
+#include "resultfill.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -48,46 +49,6 @@ TestRecord record(const QString& stamp, int step) {
             QStringLiteral("PASS")};
 }
 
-// Goal 0: a share of another figure, with no goal of its own.
-void printFigures(const char* what, std::vector<double> ms, double goal = 0) {
-    std::sort(ms.begin(), ms.end());
-    std::printf("%-46s min %7.2f  median %7.2f  max %7.2f ms  (%zu runs", what, ms.front(), ms[ms.size() / 2],
-                ms.back(), ms.size());
-    if (goal > 0)
-        std::printf(", goal <= %.0f ms", goal);
-    std::printf(")\n");
-}
-
-// Fills the file with the runs of 1,000 days, 1,000 records a day, in one statement (one
-// transaction): SQLite makes the rows itself, without a bind per value.
-bool fill(const QString& path) {
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery insert(db);
-            ok = insert.exec(
-                QStringLiteral(
-                    "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                    "INSERT INTO TestZeVO (DateTimeStr, SetVoltage, SetCurrent, TestOption, RealValue, "
-                    "MaxValue, MinValue, Delay, Pass) "
-                    "SELECT strftime('%Y-%m-%d %H:%M:%S', '%2', '+' || (i / %3) || ' days', "
-                    "'+' || (i % %3 * 86400 / %3) || ' seconds'), "
-                    "(5 + i % 20) || '.000', '1.000', 'V', (5 + i % 20) || '.000', (5 + i % 20) || '.100', "
-                    "(4 + i % 20) || '.900', '0.5', 'PASS' FROM n")
-                    .arg(kDays * kPerDay - 1)
-                    .arg(dayDate(0).toString(Qt::ISODate))
-                    .arg(kPerDay));
-            if (!ok)
-                std::fprintf(stderr, "fill: %s\n", qPrintable(insert.lastError().text()));
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("fill"));
-    return ok;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -109,7 +70,7 @@ int main(int argc, char** argv) {
 
     QElapsedTimer clock;
     clock.start();
-    if (!fill(setup.DatabasePath(kName)))
+    if (!bench::FillResultDatabase(setup.DatabasePath(kName), dayDate(0), kDays, kPerDay, 1))
         return 1;
     std::printf("filled %d records over %d days in one statement: %.1f s, file %.0f MB\n", kDays * kPerDay,
                 kDays, clock.elapsed() / 1000.0, QFileInfo(setup.DatabasePath(kName)).size() / 1e6);
@@ -146,9 +107,9 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    printFigures("record a 200-step run (open+append+close):", record200, 20);
-    printFigures("  of which open:", openOnly);
-    printFigures("  of which append (one transaction):", appendOnly);
+    bench::PrintFigures("record a 200-step run (open+append+close):", record200, 20);
+    bench::PrintFigures("  of which open:", openOnly);
+    bench::PrintFigures("  of which append (one transaction):", appendOnly);
 
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("select"));
@@ -192,7 +153,7 @@ int main(int argc, char** argv) {
             }
             const QByteArray what = QByteArray("select one day (") + QByteArray::number(rows / kRepeats) +
                                     (forwardOnly ? " rows, forward-only):" : " rows, cached):");
-            printFigures(what.constData(), select, 30);
+            bench::PrintFigures(what.constData(), select, 30);
         }
         db.close();
     }

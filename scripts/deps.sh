@@ -2,7 +2,7 @@
 QS500_PACKAGES=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-serialport-dev qt6-svg-dev libqt6sql6-sqlite libgl-dev
-  libqcustomplot-dev libxlsxwriter-dev libquazip1-qt6-dev
+  libqcustomplot-dev libxlsxwriter-dev libminizip-dev
   xvfb x11-utils imagemagick fonts-wqy-microhei xdg-utils unzip locales poppler-utils
 )
 

@@ -10,6 +10,8 @@
 #include <QUrl>
 
 #include <atomic>
+#include <functional>
+#include <iterator>
 
 namespace qs {
 
@@ -191,14 +193,29 @@ bool ResultDatabase::isOpen() const {
 }
 
 bool ResultDatabase::AppendTestRecords(const QVector<TestRecord>& records) {
+    if (records.isEmpty() && isOpen())
+        return true;
+    return inTransaction([&](QSqlQuery& insert) {
+        if (!insert.prepare(insertText()))
+            return false;
+        for (const TestRecord& record : records) {
+            int position = 0;
+            for (const TextColumn& column : TextColumns)
+                insert.bindValue(position++, textValue(record.*column.field));
+            if (!insert.exec())
+                return false;
+        }
+        return true;
+    });
+}
+
+bool ResultDatabase::inTransaction(const std::function<bool(QSqlQuery&)>& statements) {
     if (!isOpen()) {
         m_lastError = QStringLiteral("no result database is open");
         return false;
     }
-    if (records.isEmpty())
-        return true;
     // IMMEDIATE takes the write lock at once, so the busy timeout waits out another writer; a
-    // deferred start could meet it at the first insert and fail without waiting.
+    // deferred start could meet it at the first statement and fail without waiting.
     {
         QSqlQuery begin(m_db);
         if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
@@ -208,22 +225,16 @@ bool ResultDatabase::AppendTestRecords(const QVector<TestRecord>& records) {
     }
     bool ok = true;
     {
-        QSqlQuery insert(m_db);
-        ok = insert.prepare(insertText());
-        for (qsizetype row = 0; ok && row < records.size(); ++row) {
-            int position = 0;
-            for (const TextColumn& column : TextColumns)
-                insert.bindValue(position++, textValue(records.at(row).*column.field));
-            ok = insert.exec();
-        }
+        QSqlQuery statement(m_db);
+        ok = statements(statement);
         if (!ok)
-            m_lastError = QStringLiteral("cannot write records: %1").arg(insert.lastError().text());
+            m_lastError = QStringLiteral("cannot write: %1").arg(statement.lastError().text());
     }
     if (ok) {
         QSqlQuery commit(m_db);
         ok = commit.exec(QStringLiteral("COMMIT"));
         if (!ok)
-            m_lastError = QStringLiteral("cannot commit records: %1").arg(commit.lastError().text());
+            m_lastError = QStringLiteral("cannot commit: %1").arg(commit.lastError().text());
     }
     if (!ok) {
         // A failed COMMIT (busy) leaves the transaction open: end it here too.
@@ -231,6 +242,87 @@ bool ResultDatabase::AppendTestRecords(const QVector<TestRecord>& records) {
         rollback.exec(QStringLiteral("ROLLBACK"));
     }
     return ok;
+}
+
+QStringList ResultDatabase::ListDatabaseFiles() const {
+    // Sorted as a user reads names, "alpha" before "Zulu".
+    const QDir folder(QDir(m_programFolder).filePath(DBFolderName));
+    if (!folder.exists())
+        return {};
+    return folder.entryList({QLatin1Char('*') + DatabaseSuffix}, QDir::Files | QDir::Hidden | QDir::System,
+                            QDir::Name | QDir::IgnoreCase);
+}
+
+QString ResultDatabase::listedPath(const QString& fileName) const {
+    return QDir(m_programFolder).filePath(DBFolderName + QLatin1Char('/') + fileName);
+}
+
+bool ResultDatabase::OpenListedDatabase(const QString& fileName) {
+    Close();
+    m_lastError.clear();
+    if (!IsSafeTestDBName(fileName))
+        return fail(QStringLiteral("unsafe database name \"%1\"").arg(fileName));
+    return openFile(listedPath(fileName));
+}
+
+bool ResultDatabase::SelectRecords(const QString& begin, const QString& end, QVector<QStringList>* records) {
+    records->clear();
+    if (!isOpen()) {
+        m_lastError = QStringLiteral("no result database is open");
+        return false;
+    }
+    QSqlQuery select(m_db);
+    select.setForwardOnly(true);
+    if (!select.prepare(QStringLiteral("select * from TestZeVO where DateTimeStr>=? and DateTimeStr<=? "
+                                       "order by DateTimeStr desc,AUTOINC"))) {
+        m_lastError = QStringLiteral("cannot query: %1").arg(select.lastError().text());
+        return false;
+    }
+    select.addBindValue(begin);
+    select.addBindValue(end);
+    if (!select.exec()) {
+        m_lastError = QStringLiteral("cannot query: %1").arg(select.lastError().text());
+        return false;
+    }
+    while (select.next()) {
+        QStringList record;
+        record.reserve(1 + std::size(TextColumns));
+        for (int column = 0; column <= int(std::size(TextColumns)); ++column)
+            record.append(select.value(column).toString());
+        records->append(record);
+    }
+    if (select.lastError().isValid()) {
+        m_lastError = QStringLiteral("cannot query: %1").arg(select.lastError().text());
+        records->clear();
+        return false;
+    }
+    return true;
+}
+
+bool ResultDatabase::DeleteRecords(const QVector<qint64>& keys) {
+    return inTransaction([&](QSqlQuery& statement) {
+        if (!statement.prepare(QStringLiteral("delete from TestZeVO where AUTOINC=?")))
+            return false;
+        for (qint64 key : keys) {
+            statement.bindValue(0, key);
+            if (!statement.exec())
+                return false;
+        }
+        return true;
+    });
+}
+
+bool ResultDatabase::DeleteDatabaseFile(const QString& fileName) {
+    Close();
+    if (!IsSafeTestDBName(fileName)) {
+        m_lastError = QStringLiteral("unsafe database name \"%1\"").arg(fileName);
+        return false;
+    }
+    QFile file(listedPath(fileName));
+    if (!file.exists() || file.remove())
+        return true;
+    m_lastError = QStringLiteral("cannot remove %1: %2").arg(file.fileName(), file.errorString());
+    return false;
 }
 
 void ResultDatabase::Close() {

@@ -5,8 +5,12 @@
 
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVector>
+
+#include <functional>
 
 namespace qs {
 
@@ -52,6 +56,21 @@ public:
     bool AppendTestRecords(const QVector<TestRecord>& records);
     bool AppendTestRecord(const TestRecord& record) { return AppendTestRecords({record}); }
     void Close();
+
+    // The result databases in the DB folder ("<name>.mdb"), sorted by name; empty when there is
+    // no DB folder.
+    QStringList ListDatabaseFiles() const;
+    // Opens the listed database `fileName` ("<name>.mdb") as it is: never made from the template.
+    bool OpenListedDatabase(const QString& fileName);
+    // The records with `begin` <= DateTimeStr <= `end` (text comparison, both ends included),
+    // newest run first and the steps of a run in the order they were written; each record as the
+    // table's ten values, AUTOINC first. False on any error.
+    bool SelectRecords(const QString& begin, const QString& end, QVector<QStringList>* records);
+    // Deletes the records with these keys in one transaction: all or none.
+    bool DeleteRecords(const QVector<qint64>& keys);
+    // Removes the listed database `fileName` (closing it first); true when it is gone.
+    bool DeleteDatabaseFile(const QString& fileName);
+
     // The last error's text (for logs; the user sees the program's own save-failed message).
     QString lastError() const;
     // Writes an empty result database (table TestZeVO, no index needed) at `path`, replacing
@@ -66,6 +85,10 @@ private:
     // Opens and checks the file at `path`; closed and false, with lastError, when it will not do.
     bool openFile(const QString& path);
     bool fail(const QString& what);
+    QString listedPath(const QString& fileName) const;
+    // Runs `statements` on one query inside a transaction: committed when it returns true,
+    // rolled back otherwise.
+    bool inTransaction(const std::function<bool(QSqlQuery&)>& statements);
 
     QString m_programFolder;
     QString m_connectionName;

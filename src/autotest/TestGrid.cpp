@@ -32,13 +32,6 @@ void TestGrid::setStepCount(int steps) {
         setCellText(row, TestColStep, QString::number(row));
 }
 
-QStringList TestGrid::rowTexts(int row) const {
-    QStringList texts;
-    for (int column = 0; column < TestColumnCount; ++column)
-        texts.append(cellText(row, column));
-    return texts;
-}
-
 void TestGrid::clearRow(int row) {
     for (int column = TestColVolt; column < TestColumnCount; ++column)
         setCellText(row, column, QString());

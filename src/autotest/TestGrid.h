@@ -17,8 +17,6 @@ public:
     int stepCount() const { return rowCount(); }
     // Rows beyond `steps` are dropped, new rows are empty; column 0 is numbered 1..n.
     void setStepCount(int steps);
-    // The row's texts, column 0 first.
-    QStringList rowTexts(int row) const;
     // Columns 1..8 of `row` emptied.
     void clearRow(int row);
     // Columns 1..8 of rows `row`..last-1 move one row down (the last row's are dropped).

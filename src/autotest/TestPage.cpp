@@ -1,11 +1,13 @@
 #include "autotest/TestPage.h"
 
+#include "autotest/QueryAutoTestForm.h"
 #include "autotest/ResultDatabase.h"
 #include "autotest/TestGrid.h"
 #include "autotest/TestPara.h"
 #include "autotest/TestRunPanel.h"
 #include "autotest/TestSequencer.h"
 #include "autotest/TestSetPanel.h"
+#include "link/InstrumentLink.h"
 #include "panel/FrontPanelContext.h"
 #include "panel/PanelLock.h"
 #include "panel/QuickSetPanel.h"
@@ -112,6 +114,7 @@ void TestPage::connectControls() {
     connect(r.ButtonTestSaveTestTable, &QPushButton::clicked, this, &TestPage::ButtonTestSaveTestTableClick);
     connect(r.ButtonTestOpenTestTable, &QPushButton::clicked, this, &TestPage::ButtonTestOpenTestTableClick);
     connect(&r, &TestRunPanel::databaseNameLeft, this, &TestPage::EditTestDBNameExit);
+    connect(r.ButtonTestReportManage, &QPushButton::clicked, this, &TestPage::ButtonTestReportManageClick);
 }
 
 void TestPage::updateRunButtons() {
@@ -120,7 +123,7 @@ void TestPage::updateRunButtons() {
     TestRunPanel& r = *m_run;
     for (QWidget* control :
          QList<QWidget*>{r.ButtonTestStep, r.ButtonTestRun, r.EditTestDBName, r.ButtonTestClearRealValue,
-                         r.ButtonTestOpenTestTable, r.ButtonTestSaveTestTable})
+                         r.ButtonTestOpenTestTable, r.ButtonTestSaveTestTable, r.ButtonTestReportManage})
         control->setEnabled(idle);
     r.ButtonTestStop->setEnabled(current == ActivityKind::TestRun);
 }
@@ -291,6 +294,15 @@ void TestPage::ButtonTestClearRealValueClick() {
         grid->setCellText(row, TestColActual, QString());
         grid->setCellText(row, TestColPass, QString());
     }
+}
+
+void TestPage::ButtonTestReportManageClick() {
+    if (!m_ctx.activity.IsIdle())
+        return;
+    const UiLanguage language = m_ctx.language();
+    QueryAutoTestForm form(m_ctx.window, programFolder(), m_ctx.link.comm(), language);
+    form.setWindowTitle(QueryWindowCaption().in(language));
+    form.exec();
 }
 
 void TestPage::EditTestDBNameExit() {

@@ -48,6 +48,8 @@ public:
     void ButtonTestSaveTestTableClick();
     void ButtonTestOpenTestTableClick();
     void EditTestDBNameExit();
+    // Opens the query and report window on the result databases, modally.
+    void ButtonTestReportManageClick();
 
     // `fileName` empty: the settings file of the program.
     void ReadTestPara(const QString& fileName = QString());

@@ -40,6 +40,7 @@ TestRunPanel::TestRunPanel(QWidget* panel) : PanelFiller(panel, CaptionPerPanelH
     ButtonTestClearRealValue = named<QPushButton>(this, "ButtonTestClearRealValue");
     ButtonTestOpenTestTable = named<QPushButton>(this, "ButtonTestOpenTestTable");
     ButtonTestSaveTestTable = named<QPushButton>(this, "ButtonTestSaveTestTable");
+    ButtonTestReportManage = named<QPushButton>(this, "ButtonTestReportManage");
 }
 
 void TestRunPanel::showRunning(bool running) {
@@ -58,7 +59,7 @@ void TestRunPanel::layOut() {
     const int lineHeight = frac(0, 0, 1, rh).height();
     layOutLine(frac(0, 0.04, 1, rh).top(), lineHeight,
                {{LabelTestDBName, EditTestDBName, int(0.45 * width())}});
-    // Two rows of three buttons; the last place is the report's.
+    // Two rows of three buttons.
     const double w = 0.32;
     const double x[3] = {0, 0.34, 0.68};
     ButtonTestStep->setGeometry(frac(x[0], 0.38, w, rh));
@@ -69,6 +70,7 @@ void TestRunPanel::layOut() {
     ButtonTestClearRealValue->setGeometry(frac(x[2], 0.38, w, rh));
     ButtonTestOpenTestTable->setGeometry(frac(x[0], 0.7, w, rh));
     ButtonTestSaveTestTable->setGeometry(frac(x[1], 0.7, w, rh));
+    ButtonTestReportManage->setGeometry(frac(x[2], 0.7, w, rh));
 }
 
 } // namespace qs

@@ -26,6 +26,7 @@ public:
     QPushButton* ButtonTestClearRealValue;
     QPushButton* ButtonTestOpenTestTable;
     QPushButton* ButtonTestSaveTestTable;
+    QPushButton* ButtonTestReportManage;
 
     // Stop shows while an automatic run goes on, Run otherwise.
     void showRunning(bool running);

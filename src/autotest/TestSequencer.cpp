@@ -4,6 +4,7 @@
 #include "autotest/TestPageHost.h"
 #include "link/InstrumentLink.h"
 #include "link/ModelTable.h"
+#include "link/PlotGapSuppressed.h"
 #include "link/TimerUtil.h"
 
 #include <QDateTime>
@@ -59,10 +60,8 @@ bool TestSequencer::record(const QVector<TestRecord>& records) {
     const bool written =
         m_database.OpenResultDatabase(m_host.databaseName()) && m_database.AppendTestRecords(records);
     m_database.Close();
-    if (!written) {
+    if (!written)
         qWarning("Test results not recorded: %s", qPrintable(m_database.lastError()));
-        m_host.tell(TestMessage::SaveFailed);
-    }
     return written;
 }
 
@@ -103,11 +102,18 @@ void TestSequencer::ButtonTestStepClick() {
     // The time the step settled, not the table's delay.
     r.Delay = FormatCellNumber(settle / 1000.0, 3, separator);
     r.Pass = pass ? PassText() : FailText();
-    if (record({r})) {
+    bool written = false;
+    {
+        const PlotGapSuppressed quiet(m_link.comm());
+        written = record({r});
+    }
+    if (written) {
         if (row < steps)
             m_host.showRow(row + 1, row);
         else
             m_host.showRow(1, 1);
+    } else {
+        m_host.tell(TestMessage::SaveFailed);
     }
     endActivity();
 }
@@ -157,11 +163,24 @@ void TestSequencer::finishRun() {
     m_host.setGauge(m_token, true, 1.0);
     if (!judgeRow(steps, ParseTestStep(m_host.rowTexts(steps), m_separators)))
         TestRunPassed = false;
+    bool written = false;
+    {
+        const PlotGapSuppressed quiet(m_link.comm());
+        written = record(runRecords());
+    }
+    // The results stay in the table whatever happened to the records.
+    const SupplyActivity::Token token = m_token;
+    m_host.showRunning(false);
+    m_host.setGauge(token, false, 0);
+    endActivity();
+    if (!written)
+        m_host.tell(TestMessage::SaveFailed);
+    else
+        m_host.tell(TestRunPassed ? TestMessage::Passed : TestMessage::Failed);
+}
 
-    CommLink& comm = m_link.comm();
-    const bool suppress = comm.CommOnline();
-    if (suppress)
-        comm.SetSuppressPlotGap(true);
+QVector<TestRecord> TestSequencer::runRecords() const {
+    const int steps = m_host.stepCount();
     const QString dateTime = TestDateTimeText(QDateTime::currentDateTime());
     QVector<TestRecord> records;
     records.reserve(steps);
@@ -184,16 +203,7 @@ void TestSequencer::finishRun() {
         r.Pass = cells.value(TestColPass);
         records.append(r);
     }
-    const bool written = record(records);
-    if (suppress)
-        comm.SetSuppressPlotGap(false);
-    // The results stay in the table whatever happened to the records.
-    const SupplyActivity::Token token = m_token;
-    m_host.showRunning(false);
-    m_host.setGauge(token, false, 0);
-    endActivity();
-    if (written)
-        m_host.tell(TestRunPassed ? TestMessage::Passed : TestMessage::Failed);
+    return records;
 }
 
 void TestSequencer::ButtonTestStopClick() {

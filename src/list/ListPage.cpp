@@ -1,5 +1,6 @@
 #include "list/ListPage.h"
 
+#include "exports/XlsxSheet.h"
 #include "link/InstrumentLink.h"
 #include "list/ListDownload.h"
 #include "list/ListRun.h"
@@ -7,7 +8,7 @@
 #include "list/ListSetPanel.h"
 #include "list/ProgramGrid.h"
 #include "list/ProgramPara.h"
-#include "list/XlsxSheet.h"
+#include "panel/ExportDelivery.h"
 #include "panel/FrontPanelContext.h"
 #include "panel/PanelLock.h"
 #include "panel/QuickSetPanel.h"
@@ -15,7 +16,6 @@
 #include "settings/IniFile.h"
 #include "settings/SharedTexts.h"
 #include "settings/SystemPara.h"
-#include "settings/TempDirectory.h"
 #include "widgets/ComboLists.h"
 #include "widgets/NumericField.h"
 #include "widgets/UpdatesFrozen.h"
@@ -23,8 +23,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
-#include <QDir>
 #include <QFrame>
 #include <QMessageBox>
 #include <QPushButton>
@@ -43,8 +41,7 @@ const QString ExportFileName = QStringLiteral("PS_SetList.xlsx");
 ListPage::ListPage(FrontPanelContext& context, QWidget* programSetPanel, QWidget* programRunPanel,
                    QObject* parent)
     : QObject(parent), m_ctx(context), m_set(new ListSetPanel(programSetPanel)),
-      m_run(new ListRunPanel(programRunPanel)),
-      m_openFile([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
+      m_run(new ListRunPanel(programRunPanel)), m_openFile(DesktopFileOpener()) {
     setObjectName(QStringLiteral("ListPage"));
     m_download = new ListDownload(context.link, context.polling, context.activity, *this, this);
     m_player = new ListRun(context.link, context.activity, *this, this);
@@ -262,12 +259,6 @@ void ListPage::SetListTestVoltageCurrentMAXPara() {
 
 void ListPage::PopupMenuAdvStringGridProgramSaveToXLSClick() {
     const UiLanguage language = m_ctx.language();
-    QString error;
-    const QString folder = GetTempDirectory(language, &error);
-    if (folder.isEmpty()) {
-        QMessageBox::critical(m_ctx.window, BoxTitle(), error, QMessageBox::Ok);
-        return;
-    }
     ProgramGrid* grid = m_set->AdvStringGridProgram;
     QVector<QStringList> rows;
     QStringList header;
@@ -282,15 +273,12 @@ void ListPage::PopupMenuAdvStringGridProgramSaveToXLSClick() {
             cells.append(grid->cellText(row, column));
         rows.append(cells);
     }
-    const QString path = QDir::toNativeSeparators(folder + ExportFileName);
-    if (!WriteXlsxSheet(folder, ExportFileName, ListSheetName().in(language), rows)) {
-        QMessageBox::critical(m_ctx.window, BoxTitle(), ListExportFailedText().in(language).arg(path),
-                              QMessageBox::Ok);
-        return;
-    }
-    if (!m_openFile(QUrl::fromLocalFile(folder + ExportFileName)))
-        QMessageBox::information(m_ctx.window, BoxTitle(), ListExportWrittenText().in(language).arg(path),
-                                 QMessageBox::Ok);
+    DeliverExport(
+        m_ctx.window, language, ExportFileName,
+        [&](const QString& folder) {
+            return WriteXlsxSheet(folder, ExportFileName, ListSheetName().in(language), rows);
+        },
+        m_openFile);
 }
 
 void ListPage::ChangeLanguage(UiLanguage language) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "list/ListPageHost.h"
+#include "panel/ExportDelivery.h"
 #include "panel/PageFeature.h"
 #include "settings/UiLanguage.h"
 
@@ -58,7 +59,7 @@ public:
 
     void PopupMenuAdvStringGridProgramSaveToXLSClick();
     // How the written spreadsheet is opened; QDesktopServices::openUrl unless replaced.
-    void setFileOpener(std::function<bool(const QUrl&)> opener) { m_openFile = std::move(opener); }
+    void setFileOpener(FileOpener opener) { m_openFile = std::move(opener); }
 
     void ChangeLanguage(UiLanguage language) override;
 
@@ -90,7 +91,7 @@ private:
     ListRunPanel* m_run;
     ListDownload* m_download;
     ListRun* m_player;
-    std::function<bool(const QUrl&)> m_openFile;
+    FileOpener m_openFile;
 };
 
 } // namespace qs

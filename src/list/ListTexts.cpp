@@ -58,13 +58,4 @@ BilingualText ListSheetName() {
     return {"列表记录", "List Record"};
 }
 
-BilingualText ListExportWrittenText() {
-    return {"没有可以打开此文件的程序。文件已保存到：\n%1",
-            "No program is available to open the file. It was saved as:\n%1"};
-}
-
-BilingualText ListExportFailedText() {
-    return {"无法写入文件：\n%1", "The file could not be written:\n%1"};
-}
-
 } // namespace qs

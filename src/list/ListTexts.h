@@ -20,8 +20,5 @@ BilingualText ListGridHeader(int column);
 BilingualText ListAreaItem(int mode);
 BilingualText ListSaveToXlsText();
 BilingualText ListSheetName();
-// Told when the written file has no program to open it; %1 is the file's path.
-BilingualText ListExportWrittenText();
-BilingualText ListExportFailedText();
 
 } // namespace qs

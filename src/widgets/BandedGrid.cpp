@@ -77,9 +77,30 @@ void BandedGrid::fillCells(int first, int last) {
     }
 }
 
+void BandedGrid::setAllRows(const QVector<QStringList>& rows) {
+    // Dropping the old items first is much cheaper than replacing them one by one.
+    setRowCount(0);
+    setRowCount(rows.size());
+    for (int row = 0; row < rows.size(); ++row) {
+        const QStringList& texts = rows.at(row);
+        for (int column = 0; column < columnCount(); ++column) {
+            QTableWidgetItem* cell = newCell(column);
+            cell->setText(texts.value(column));
+            setItem(row, column, cell);
+        }
+    }
+}
+
 QString BandedGrid::cellText(int row, int column) const {
     const QTableWidgetItem* cell = item(row - 1, column);
     return cell ? cell->text() : QString();
+}
+
+QStringList BandedGrid::rowTexts(int row) const {
+    QStringList texts;
+    for (int column = 0; column < columnCount(); ++column)
+        texts.append(cellText(row, column));
+    return texts;
 }
 
 void BandedGrid::setCellText(int row, int column, const QString& text) {

@@ -2,6 +2,8 @@
 
 #include "widgets/StringGrid.h"
 
+#include <QStringList>
+
 namespace qs {
 
 // A string grid in the manner of the program's tables: rows addressed by their step number
@@ -17,7 +19,11 @@ public:
 
     BandedGrid(int rows, int columns, int fixedColumns, QWidget* parent = nullptr);
 
+    // The grid becomes these rows, each the texts of its columns from the first.
+    void setAllRows(const QVector<QStringList>& rows);
     QString cellText(int row, int column) const;
+    // The texts of row `row`, column 0 first.
+    QStringList rowTexts(int row) const;
     void setCellText(int row, int column, const QString& text);
 
     void setBandLength(int rows);

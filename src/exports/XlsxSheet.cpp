@@ -1,4 +1,4 @@
-#include "list/XlsxSheet.h"
+#include "exports/XlsxSheet.h"
 
 #include "settings/TempDirectory.h"
 
@@ -10,7 +10,7 @@
 namespace qs {
 
 bool WriteXlsxSheet(const QString& folder, const QString& fileName, const QString& sheetName,
-                    const QVector<QStringList>& rows) {
+                    const QVector<QStringList>& rows, const XlsxSheetLayout& layout) {
     const QString scratch = CreateScratchFile(folder, fileName);
     if (scratch.isEmpty())
         return false;
@@ -28,13 +28,30 @@ bool WriteXlsxSheet(const QString& folder, const QString& fileName, const QStrin
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, sheetName.toUtf8().constData());
     if (!sheet)
         ok = false;
+    // Without centring the cells keep no format at all, as the LIST export has always written them.
+    lxw_format* cellFormat = nullptr;
+    if (ok && layout.centred) {
+        cellFormat = workbook_add_format(workbook);
+        if (cellFormat) {
+            format_set_align(cellFormat, LXW_ALIGN_CENTER);
+            format_set_align(cellFormat, LXW_ALIGN_VERTICAL_CENTER);
+        } else {
+            ok = false;
+        }
+    }
+    for (int c = 0; ok && c < layout.columnWidths.size(); ++c) {
+        const double width = layout.columnWidths.at(c);
+        if (width > 0 && worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+                                              width, nullptr) != LXW_NO_ERROR)
+            ok = false;
+    }
     for (int r = 0; ok && r < rows.size(); ++r) {
         const QStringList& row = rows.at(r);
         for (int c = 0; c < row.size(); ++c) {
             if (row.at(c).isEmpty())
                 continue;
             if (worksheet_write_string(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
-                                       row.at(c).toUtf8().constData(), nullptr) != LXW_NO_ERROR) {
+                                       row.at(c).toUtf8().constData(), cellFormat) != LXW_NO_ERROR) {
                 ok = false;
                 break;
             }

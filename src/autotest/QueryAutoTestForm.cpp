@@ -1,0 +1,342 @@
+#include "autotest/QueryAutoTestForm.h"
+
+#include "exports/DocxTable.h"
+#include "exports/XlsxSheet.h"
+#include "link/CommLink.h"
+#include "link/PlotGapSuppressed.h"
+#include "settings/SharedTexts.h"
+#include "widgets/BandedGrid.h"
+#include "widgets/NamedWidget.h"
+#include "widgets/UpdatesFrozen.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace qs {
+
+namespace {
+
+const QString XlsxFileName = QStringLiteral("PS_AutoTest.xlsx");
+const QString DocxFileName = QStringLiteral("PS_AutoTest.docx");
+const QString TimeFormat = QStringLiteral("HH:mm:ss");
+// The first file is listed this long after the window opened (or a file was deleted), so the
+// window shows before the disk is read.
+constexpr int ListDelayMs = 100;
+
+// The moment a date picker and a time field stand for, as DateTimeStr holds it.
+QString momentText(const QDateEdit* date, const QTimeEdit* time) {
+    return date->date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +
+           time->time().toString(TimeFormat);
+}
+
+} // namespace
+
+QueryAutoTestForm::QueryAutoTestForm(QWidget* owner, const QString& programFolder, CommLink& comm,
+                                     UiLanguage language)
+    : QDialog(owner), m_programFolder(programFolder), m_comm(comm), m_language(language),
+      m_database(programFolder), m_openFile(DesktopFileOpener()) {
+    setObjectName(QStringLiteral("TQueryAutoTestForm"));
+    setModal(true);
+    buildLayout();
+    resize(682, 423);
+
+    // A fresh window covers today.
+    const QDate today = QDate::currentDate();
+    bsSkinDateEdit1->setDate(today);
+    bsSkinDateEdit2->setDate(today);
+    bsSkinTimeEdit1->setTime(QTime(0, 0, 0));
+    bsSkinTimeEdit2->setTime(QTime(23, 59, 59));
+    AdvStringGrid1->setAllRows({QStringList()});
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(ListDelayMs);
+    connect(Timer1, &QTimer::timeout, this, &QueryAutoTestForm::Timer1Timer);
+    Timer1->start();
+
+    connect(bsComboBoxFile, &QComboBox::activated, this, &QueryAutoTestForm::ButtonQueryClick);
+    connect(ButtonQuery, &QPushButton::clicked, this, &QueryAutoTestForm::ButtonQueryClick);
+    connect(ButtonDelete, &QPushButton::clicked, this, &QueryAutoTestForm::ButtonDeleteClick);
+    connect(ButtonDeleteFile, &QPushButton::clicked, this, &QueryAutoTestForm::ButtonDeleteFileClick);
+    connect(ButtonPreview, &QPushButton::clicked, this, &QueryAutoTestForm::ButtonPreviewClick);
+    connect(ButtonPrint, &QPushButton::clicked, this, &QueryAutoTestForm::ButtonPrintClick);
+    connect(ButtonSaveToXLS, &QPushButton::clicked, this, &QueryAutoTestForm::ButtonSaveToXLSClick);
+    connect(ButtonSaveToDOC, &QPushButton::clicked, this, &QueryAutoTestForm::ButtonSaveToDOCClick);
+    ChangeLanguage(language);
+}
+
+QueryAutoTestForm::~QueryAutoTestForm() = default;
+
+void QueryAutoTestForm::buildLayout() {
+    bsSkinLabelSelectFile = named<QLabel>(this, "bsSkinLabelSelectFile");
+    bsComboBoxFile = named<QComboBox>(this, "bsComboBoxFile");
+    bsComboBoxFile->setMinimumContentsLength(16);
+    ButtonDeleteFile = named<QPushButton>(this, "ButtonDeleteFile");
+    ButtonSaveToXLS = named<QPushButton>(this, "ButtonSaveToXLS");
+    ButtonSaveToDOC = named<QPushButton>(this, "ButtonSaveToDOC");
+    bsSkinLabelFromDate = named<QLabel>(this, "bsSkinLabelFromDate");
+    bsSkinDateEdit1 = named<QDateEdit>(this, "bsSkinDateEdit1");
+    bsSkinTimeEdit1 = named<QTimeEdit>(this, "bsSkinTimeEdit1");
+    bsSkinLabelToDate = named<QLabel>(this, "bsSkinLabelToDate");
+    bsSkinDateEdit2 = named<QDateEdit>(this, "bsSkinDateEdit2");
+    bsSkinTimeEdit2 = named<QTimeEdit>(this, "bsSkinTimeEdit2");
+    for (QDateEdit* date : {bsSkinDateEdit1, bsSkinDateEdit2}) {
+        date->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+        date->setCalendarPopup(true);
+    }
+    for (QTimeEdit* time : {bsSkinTimeEdit1, bsSkinTimeEdit2})
+        time->setDisplayFormat(TimeFormat);
+    for (QLabel* label : {bsSkinLabelSelectFile, bsSkinLabelFromDate, bsSkinLabelToDate})
+        label->setBuddy(label == bsSkinLabelSelectFile ? static_cast<QWidget*>(bsComboBoxFile)
+                        : label == bsSkinLabelFromDate ? static_cast<QWidget*>(bsSkinDateEdit1)
+                                                       : static_cast<QWidget*>(bsSkinDateEdit2));
+
+    AdvStringGrid1 = named<BandedGrid>(this, "AdvStringGrid1", 1, GridColumns, 1);
+    AdvStringGrid1->setBandLength(1);
+    AdvStringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    AdvStringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    AdvStringGrid1->setShrinkToFit(false);
+    AdvStringGrid1->setColumnHidden(KeyColumn, true);
+
+    ButtonQuery = named<QPushButton>(this, "ButtonQuery");
+    ButtonDelete = named<QPushButton>(this, "ButtonDelete");
+    ButtonPreview = named<QPushButton>(this, "ButtonPreview");
+    ButtonPrint = named<QPushButton>(this, "ButtonPrint");
+
+    auto* files = new QHBoxLayout;
+    files->addWidget(bsSkinLabelSelectFile);
+    files->addWidget(bsComboBoxFile, 1);
+    files->addWidget(ButtonDeleteFile);
+    files->addWidget(ButtonSaveToXLS);
+    files->addWidget(ButtonSaveToDOC);
+    auto* range = new QHBoxLayout;
+    range->addWidget(bsSkinLabelFromDate);
+    range->addWidget(bsSkinDateEdit1);
+    range->addWidget(bsSkinTimeEdit1);
+    range->addSpacing(16);
+    range->addWidget(bsSkinLabelToDate);
+    range->addWidget(bsSkinDateEdit2);
+    range->addWidget(bsSkinTimeEdit2);
+    range->addStretch(1);
+    auto* actions = new QHBoxLayout;
+    for (QPushButton* button : {ButtonQuery, ButtonDelete, ButtonPreview, ButtonPrint})
+        actions->addWidget(button);
+    auto* window = new QVBoxLayout(this);
+    window->setContentsMargins(10, 10, 10, 10);
+    window->addLayout(files);
+    window->addLayout(range);
+    window->addWidget(AdvStringGrid1, 1);
+    window->addLayout(actions);
+}
+
+void QueryAutoTestForm::ChangeLanguage(UiLanguage language) {
+    const UpdatesFrozen frozen(this);
+    m_language = language;
+    ApplyCaptions(this, QueryFormCaptions(), language);
+    ApplyAccessibleNames(this, QueryFormAccessibleNames(), language);
+    QStringList headers;
+    for (int column = 0; column < GridColumns; ++column)
+        headers.append(QueryGridHeader(column).in(language));
+    AdvStringGrid1->setHorizontalHeaderLabels(headers);
+    AdvStringGrid1->setDesignWidths(QueryGridWidths(language));
+}
+
+void QueryAutoTestForm::Timer1Timer() {
+    Timer1->stop();
+    bsComboBoxFile->clear();
+    bsComboBoxFile->addItems(m_database.ListDatabaseFiles());
+    if (bsComboBoxFile->count() > 0)
+        bsComboBoxFile->setCurrentIndex(0);
+    ButtonQueryClick();
+}
+
+QString QueryAutoTestForm::beginText() const {
+    return momentText(bsSkinDateEdit1, bsSkinTimeEdit1);
+}
+
+QString QueryAutoTestForm::endText() const {
+    return momentText(bsSkinDateEdit2, bsSkinTimeEdit2);
+}
+
+void QueryAutoTestForm::ButtonQueryClick() {
+    const QString file = bsComboBoxFile->currentText();
+    if (file.isEmpty())
+        return;
+    QVector<QStringList> found;
+    bool read = false;
+    {
+        const PlotGapSuppressed quiet(m_comm);
+        read =
+            m_database.OpenListedDatabase(file) && m_database.SelectRecords(beginText(), endText(), &found);
+    }
+    if (!read) {
+        // What the grid showed stays, and so do the records the report and the deletion use.
+        qWarning("Result database not read: %s", qPrintable(m_database.lastError()));
+        tell(QueryMessage::ReadFailed);
+        return;
+    }
+    m_records = std::move(found);
+    showRecords();
+}
+
+void QueryAutoTestForm::showRecords() {
+    QVector<QStringList> rows;
+    rows.reserve(m_records.size());
+    for (int n = 0; n < m_records.size(); ++n) {
+        const QStringList& record = m_records.at(n);
+        // Running number, the nine values, the key last.
+        rows.append(QStringList{QString::number(n + 1)} + record.mid(1) + QStringList{record.value(0)});
+    }
+    if (rows.isEmpty())
+        rows.append(QStringList());
+    const UpdatesFrozen frozen(AdvStringGrid1);
+    AdvStringGrid1->setAllRows(rows);
+}
+
+void QueryAutoTestForm::ButtonDeleteClick() {
+    if (!ask(QueryMessage::DeleteRecordsQuestion))
+        return;
+    QVector<qint64> keys;
+    for (int row = 1; row <= AdvStringGrid1->rowCount(); ++row) {
+        bool ok = false;
+        const qint64 key = AdvStringGrid1->cellText(row, KeyColumn).toLongLong(&ok);
+        if (ok)
+            keys.append(key);
+    }
+    if (keys.isEmpty())
+        return;
+    if (!m_database.isOpen() || !m_database.DeleteRecords(keys)) {
+        qWarning("Records not deleted: %s", qPrintable(m_database.lastError()));
+        tell(QueryMessage::DeleteRecordsFailed);
+        return;
+    }
+    ButtonQueryClick();
+}
+
+void QueryAutoTestForm::ButtonDeleteFileClick() {
+    if (!ask(QueryMessage::DeleteFileQuestion))
+        return;
+    const QString file = bsComboBoxFile->currentText();
+    if (!file.isEmpty() && !m_database.DeleteDatabaseFile(file)) {
+        qWarning("Result database not deleted: %s", qPrintable(m_database.lastError()));
+        tell(QueryMessage::DeleteFileFailed);
+    }
+    Timer1->start();
+}
+
+bool QueryAutoTestForm::hasRecords() const {
+    return !bsComboBoxFile->currentText().isEmpty() && !AdvStringGrid1->cellText(1, 0).isEmpty();
+}
+
+bool QueryAutoTestForm::PrintReportTo(QPrinter& printer) {
+    bool printed = false;
+    {
+        const PlotGapSuppressed quiet(m_comm);
+        printed = PaintRecordReport(printer, BuildReportTable(m_records));
+    }
+    if (!printed)
+        tell(QueryMessage::PrintFailed);
+    return printed;
+}
+
+void QueryAutoTestForm::ButtonPreviewClick() {
+    if (!hasRecords())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpReportPage(printer);
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setObjectName(QStringLiteral("ReportPreview"));
+    preview.setWindowTitle(QueryWindowCaption().in(m_language));
+    ReportTable table;
+    {
+        const PlotGapSuppressed quiet(m_comm);
+        table = BuildReportTable(m_records);
+    }
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [&table](QPrinter* target) { PaintRecordReport(*target, table); });
+    preview.exec();
+}
+
+void QueryAutoTestForm::ButtonPrintClick() {
+    if (!hasRecords())
+        return;
+    const QPrinterInfo installed = QPrinterInfo::defaultPrinter();
+    if (!installed.isNull()) {
+        QPrinter printer(installed, QPrinter::HighResolution);
+        SetUpReportPage(printer);
+        PrintReportTo(printer);
+        return;
+    }
+    // No printer here: the dialog still offers a PDF file, so the report can be kept.
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpReportPage(printer);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        PrintReportTo(printer);
+}
+
+QVector<QStringList> QueryAutoTestForm::exportRows() const {
+    QVector<QStringList> rows;
+    QStringList header;
+    for (int column = 0; column < KeyColumn; ++column)
+        header.append(QueryGridHeader(column).in(m_language));
+    rows.append(header);
+    for (int row = 1; row <= AdvStringGrid1->rowCount(); ++row)
+        rows.append(AdvStringGrid1->rowTexts(row).mid(0, KeyColumn));
+    return rows;
+}
+
+void QueryAutoTestForm::ButtonSaveToXLSClick() {
+    const PlotGapSuppressed quiet(m_comm);
+    const QVector<QStringList> rows = exportRows();
+    XlsxSheetLayout layout;
+    layout.centred = true;
+    layout.columnWidths = {0, 22};
+    DeliverExport(
+        this, m_language, XlsxFileName,
+        [&](const QString& folder) {
+            return WriteXlsxSheet(folder, XlsxFileName, RecordExportTitle().in(m_language), rows, layout);
+        },
+        m_openFile);
+}
+
+void QueryAutoTestForm::ButtonSaveToDOCClick() {
+    const PlotGapSuppressed quiet(m_comm);
+    const QVector<QStringList> rows = exportRows();
+    DocxTableLayout layout;
+    layout.landscape = true;
+    layout.columnWidthsPt = {40, 110};
+    DeliverExport(
+        this, m_language, DocxFileName,
+        [&](const QString& folder) {
+            return WriteDocxTable(folder, DocxFileName, RecordExportTitle().in(m_language), rows, layout);
+        },
+        m_openFile);
+}
+
+bool QueryAutoTestForm::ask(QueryMessage question) {
+    return QMessageBox::warning(this, BoxTitle(), QueryMessageText(question).in(m_language),
+                                QMessageBox::Yes | QMessageBox::No) != QMessageBox::No;
+}
+
+void QueryAutoTestForm::tell(QueryMessage error) {
+    QMessageBox::critical(this, BoxTitle(),
+                          QueryMessageText(error).in(m_language).arg(bsComboBoxFile->currentText()),
+                          QMessageBox::Ok);
+}
+
+} // namespace qs

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "autotest/QueryTexts.h"
+#include "autotest/RecordReport.h"
+#include "autotest/ResultDatabase.h"
+#include "panel/ExportDelivery.h"
+#include "settings/UiLanguage.h"
+
+#include <QDialog>
+#include <QStringList>
+#include <QVector>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QPrinter;
+class QPushButton;
+class QTimeEdit;
+class QTimer;
+
+namespace qs {
+
+class BandedGrid;
+class CommLink;
+
+// The query and report window: the result databases of the DB folder, the records of one of
+// them within a date and time range, deleting those records or the whole file, the report
+// (preview and print) and the spreadsheet and word-processor exports. Modal, made for each
+// opening.
+class QueryAutoTestForm : public QDialog {
+    Q_OBJECT
+public:
+    // Record grid columns: 0 the running number, 1..9 the record's values, 10 its hidden key.
+    static constexpr int GridColumns = 11;
+    static constexpr int KeyColumn = 10;
+
+    QueryAutoTestForm(QWidget* owner, const QString& programFolder, CommLink& comm, UiLanguage language);
+    ~QueryAutoTestForm() override;
+
+    QLabel* bsSkinLabelSelectFile;
+    QComboBox* bsComboBoxFile;
+    QPushButton* ButtonDeleteFile;
+    QPushButton* ButtonSaveToXLS;
+    QPushButton* ButtonSaveToDOC;
+    QLabel* bsSkinLabelFromDate;
+    QDateEdit* bsSkinDateEdit1;
+    QTimeEdit* bsSkinTimeEdit1;
+    QLabel* bsSkinLabelToDate;
+    QDateEdit* bsSkinDateEdit2;
+    QTimeEdit* bsSkinTimeEdit2;
+    BandedGrid* AdvStringGrid1;
+    QPushButton* ButtonQuery;
+    QPushButton* ButtonDelete;
+    QPushButton* ButtonPreview;
+    QPushButton* ButtonPrint;
+    QTimer* Timer1;
+
+    void ChangeLanguage(UiLanguage language);
+    void Timer1Timer();
+    void ButtonQueryClick();
+    void ButtonDeleteClick();
+    void ButtonDeleteFileClick();
+    void ButtonPreviewClick();
+    void ButtonPrintClick();
+    void ButtonSaveToXLSClick();
+    void ButtonSaveToDOCClick();
+
+    // The range's ends as the query compares them ("yyyy-MM-dd hh:mm:ss").
+    QString beginText() const;
+    QString endText() const;
+    // The listed records, each the table's ten values (AUTOINC first).
+    const QVector<QStringList>& records() const { return m_records; }
+    // The report of the listed records on `printer`; false (and told) when it could not be made.
+    bool PrintReportTo(QPrinter& printer);
+    // How the exported files are opened; the desktop's opener unless replaced.
+    void setFileOpener(FileOpener opener) { m_openFile = std::move(opener); }
+
+private:
+    void buildLayout();
+    // At least one record is listed from a chosen file: the report has something to show.
+    bool hasRecords() const;
+    // The grid's header and rows, columns 0..9, as the exports write them.
+    QVector<QStringList> exportRows() const;
+    void showRecords();
+    bool ask(QueryMessage question);
+    void tell(QueryMessage error);
+
+    QString m_programFolder;
+    CommLink& m_comm;
+    UiLanguage m_language;
+    ResultDatabase m_database;
+    QVector<QStringList> m_records;
+    FileOpener m_openFile;
+};
+
+} // namespace qs

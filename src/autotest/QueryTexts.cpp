@@ -1,0 +1,82 @@
+#include "autotest/QueryTexts.h"
+
+namespace qs {
+
+BilingualText QueryWindowCaption() {
+    return {"查询打印", "Query and Report"};
+}
+
+const QVector<NamedText>& QueryFormCaptions() {
+    // The leading blanks belong to the captions.
+    static const QVector<NamedText> texts = {
+        {"bsSkinLabelSelectFile", {" 选择文件", " Select File"}},
+        {"bsSkinLabelFromDate", {" 起始日期", " Begin Date"}},
+        {"bsSkinLabelToDate", {" 截止日期", " End Date"}},
+        {"ButtonDeleteFile", {" 删除表文件", " Delete Table"}},
+        {"ButtonSaveToXLS", {"导出到Excel", "Save To Excel"}},
+        {"ButtonSaveToDOC", {"导出到Word", "Save To Word"}},
+        {"ButtonQuery", {" 重新查询", " Query"}},
+        {"ButtonDelete", {" 删除记录", " Delete Record"}},
+        {"ButtonPreview", {" 打印预览", " Preview"}},
+        {"ButtonPrint", {" 快速打印", " Print"}},
+    };
+    return texts;
+}
+
+const QVector<NamedText>& QueryFormAccessibleNames() {
+    static const QVector<NamedText> names = {
+        {"bsComboBoxFile", {"数据库文件", "Database file"}}, {"bsSkinDateEdit1", {"起始日期", "Begin date"}},
+        {"bsSkinTimeEdit1", {"起始时间", "Begin time"}},     {"bsSkinDateEdit2", {"截止日期", "End date"}},
+        {"bsSkinTimeEdit2", {"截止时间", "End time"}},       {"AdvStringGrid1", {"测试记录", "Test records"}},
+    };
+    return names;
+}
+
+BilingualText QueryGridHeader(int column) {
+    static const BilingualText headers[10] = {
+        {"序号", "No."},
+        {"日期", "DateTime"},
+        {"设置电压", "Voltage Setting"},
+        {"设置电流", "Current Setting"},
+        {"测量项", "Meas. Item"},
+        {"实际值", "Actual Value"},
+        {"最大值", "Max"},
+        {"最小值", "Min"},
+        {"延时(S)", "Delay(S)"},
+        {"通过", "Pass"},
+    };
+    return column >= 0 && column < 10 ? headers[column] : BilingualText{"", ""};
+}
+
+QVector<int> QueryGridWidths(UiLanguage language) {
+    if (language == ChineseLanguage)
+        return {30, 120, 60, 60, 60, 60, 60, 60, 60, 60, 0};
+    return {30, 120, 80, 80, 60, 70, 60, 60, 60, 60, 0};
+}
+
+BilingualText QueryMessageText(QueryMessage message) {
+    switch (message) {
+    case QueryMessage::DeleteRecordsQuestion:
+        return {"删除自动测试数据不可恢复！\n是否继续？",
+                "The deleted Autotest data cannot be recovered.\nDo you want to continue?"};
+    case QueryMessage::DeleteFileQuestion:
+        return {"删除自动测试表文件不可恢复！\n是否继续？",
+                "The deleted autotest files cannot be recovered.\nDo you want to continue?"};
+    case QueryMessage::ReadFailed:
+        return {"无法读取数据库文件 %1。", "The database file %1 could not be read."};
+    case QueryMessage::DeleteRecordsFailed:
+        return {"无法删除记录，数据库文件 %1 未改变。",
+                "The records could not be deleted; the database file %1 is unchanged."};
+    case QueryMessage::DeleteFileFailed:
+        return {"无法删除数据库文件 %1。", "The database file %1 could not be deleted."};
+    case QueryMessage::PrintFailed:
+        break;
+    }
+    return {"无法打印报表。", "The report could not be printed."};
+}
+
+BilingualText RecordExportTitle() {
+    return {"自动测试记录", "AutoTest Record"};
+}
+
+} // namespace qs

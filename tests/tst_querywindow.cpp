@@ -1,0 +1,362 @@
+// The query and report window on real result databases: the file list, the date and time range,
+// deleting records and files, unreadable files, the report and the two exports, and the test
+// page's button that opens it.
+#include "autotest/QueryAutoTestForm.h"
+#include "autotest/RecordReport.h"
+#include "autotest/ResultDatabase.h"
+#include "link/CommLink.h"
+#include "testrig.h"
+#include "testwidgets.h"
+#include "widgets/BandedGrid.h"
+#include "ziptesting.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QProcess>
+#include <QTimeEdit>
+#include <QtTest>
+
+using namespace qs;
+
+namespace {
+
+QString at(int daysFromToday, const char* time) {
+    return QDate::currentDate().addDays(daysFromToday).toString(QStringLiteral("yyyy-MM-dd ")) +
+           QLatin1String(time);
+}
+
+TestRecord record(const QString& dateTime, int step, const QString& verdict = QStringLiteral("Pass")) {
+    TestRecord r;
+    r.DateTimeStr = dateTime;
+    r.SetVoltage = QStringLiteral("%1.0000").arg(step);
+    r.SetCurrent = QStringLiteral("1.0000");
+    r.TestOption = QStringLiteral("V");
+    r.RealValue = QStringLiteral("%1.0000").arg(step);
+    r.MaxValue = QStringLiteral("9.0000");
+    r.MinValue = QStringLiteral("0.0000");
+    r.Delay = QStringLiteral("0.500");
+    r.Pass = verdict;
+    return r;
+}
+
+// A program folder with a template and result databases in DB/; message boxes are answered
+// (questions with `answer`) and recorded.
+struct QueryRig {
+    QueryRig() {
+        ResultDatabase::CreateTemplate(dir.filePath(QStringLiteral("sysdb.dll")));
+        QObject::connect(&boxCloser, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            boxes << box->text();
+            QAbstractButton* button = box->button(answer);
+            (button ? button : box->button(QMessageBox::Ok))->click();
+        });
+        boxCloser.start(20);
+    }
+
+    bool add(const QString& name, const QVector<TestRecord>& records) {
+        ResultDatabase db(dir.path());
+        return db.OpenResultDatabase(name) && db.AppendTestRecords(records);
+    }
+    int count(const QString& name) {
+        ResultDatabase db(dir.path());
+        QVector<QStringList> all;
+        db.OpenListedDatabase(name + QStringLiteral(".mdb"));
+        db.SelectRecords(QStringLiteral("0"), QStringLiteral("9"), &all);
+        return all.size();
+    }
+    // A window as the test page opens it, once it has listed the files.
+    std::unique_ptr<QueryAutoTestForm> open(UiLanguage language = EnglishLanguage) {
+        auto form = std::make_unique<QueryAutoTestForm>(nullptr, dir.path(), comm, language);
+        form->setFileOpener([this](const QUrl& url) {
+            opened << url.toLocalFile();
+            return true;
+        });
+        form->show();
+        SimProcess::pumpUntil([&form] { return !form->Timer1->isActive(); }, 2000);
+        return form;
+    }
+    static QStringList column(QueryAutoTestForm& form, int column) {
+        QStringList texts;
+        for (int row = 1; row <= form.AdvStringGrid1->rowCount(); ++row)
+            texts << form.AdvStringGrid1->cellText(row, column);
+        return texts;
+    }
+
+    QTemporaryDir dir;
+    CommLink comm;
+    QTimer boxCloser;
+    QStringList boxes;
+    QStringList opened;
+    QMessageBox::StandardButton answer = QMessageBox::Yes;
+};
+
+} // namespace
+
+class TestQueryWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void freshWindowListsToday();
+    void rangeIsInclusiveToTheSecond();
+    void choosingAnotherFileQueriesIt();
+    void deleteRecords();
+    void deleteTable();
+    void unreadableDatabaseIsTold();
+    void reportPrintsToPdf();
+    void exports_data();
+    void exports();
+    void testPageOpensIt();
+};
+
+void TestQueryWindow::freshWindowListsToday() {
+    QueryRig rig;
+    QVERIFY(
+        rig.add(QStringLiteral("alpha"), {record(at(-1, "23:59:59"), 1), record(at(0, "00:00:00"), 1),
+                                          record(at(0, "00:00:00"), 2), record(at(0, "12:00:00"), 1),
+                                          record(at(0, "12:00:00"), 2), record(at(0, "12:00:00"), 3, "Fail"),
+                                          record(at(0, "23:59:59"), 1), record(at(1, "00:00:00"), 1)}));
+    QVERIFY(rig.add(QStringLiteral("Zulu"), {record(at(0, "08:00:00"), 7)}));
+    auto form = rig.open();
+    QCOMPARE(form->bsComboBoxFile->count(), 2);
+    QCOMPARE(form->bsComboBoxFile->currentText(), QStringLiteral("alpha.mdb"));
+    QCOMPARE(form->beginText(), at(0, "00:00:00"));
+    QCOMPARE(form->endText(), at(0, "23:59:59"));
+    // Newest run first, the steps of a run in the order they were written.
+    QCOMPARE(QueryRig::column(*form, 1),
+             (QStringList{at(0, "23:59:59"), at(0, "12:00:00"), at(0, "12:00:00"), at(0, "12:00:00"),
+                          at(0, "00:00:00"), at(0, "00:00:00")}));
+    QCOMPARE(QueryRig::column(*form, 0), (QStringList{"1", "2", "3", "4", "5", "6"}));
+    QCOMPARE(QueryRig::column(*form, 2),
+             (QStringList{"1.0000", "1.0000", "2.0000", "3.0000", "1.0000", "2.0000"}));
+    QCOMPARE(form->AdvStringGrid1->rowTexts(4).mid(1, 9),
+             (QStringList{at(0, "12:00:00"), "3.0000", "1.0000", "V", "3.0000", "9.0000", "0.0000", "0.500",
+                          "Fail"}));
+    // The key is there for the deletion, but not shown.
+    QVERIFY(form->AdvStringGrid1->isColumnHidden(QueryAutoTestForm::KeyColumn));
+    QCOMPARE(QueryRig::column(*form, QueryAutoTestForm::KeyColumn),
+             (QStringList{"7", "4", "5", "6", "2", "3"}));
+    QCOMPARE(form->records().size(), 6);
+    QVERIFY(rig.boxes.isEmpty());
+}
+
+void TestQueryWindow::rangeIsInclusiveToTheSecond() {
+    QueryRig rig;
+    QVERIFY(rig.add(QStringLiteral("ZeVO"), {record(at(0, "12:00:00"), 1), record(at(0, "12:00:01"), 1)}));
+    auto form = rig.open();
+    QCOMPARE(form->AdvStringGrid1->rowCount(), 2);
+    form->bsSkinTimeEdit1->setTime(QTime(12, 0, 1));
+    form->ButtonQuery->click();
+    QCOMPARE(QueryRig::column(*form, 1), QStringList{at(0, "12:00:01")});
+    form->bsSkinTimeEdit1->setTime(QTime(12, 0, 0));
+    form->bsSkinTimeEdit2->setTime(QTime(12, 0, 0));
+    form->ButtonQuery->click();
+    QCOMPARE(QueryRig::column(*form, 1), QStringList{at(0, "12:00:00")});
+    // Begin after end: the header and one empty row.
+    form->bsSkinDateEdit1->setDate(QDate::currentDate().addDays(1));
+    form->ButtonQuery->click();
+    QCOMPARE(form->AdvStringGrid1->rowCount(), 1);
+    QCOMPARE(form->AdvStringGrid1->rowTexts(1), QStringList(QueryAutoTestForm::GridColumns, QString()));
+    // Nothing listed: nothing to report.
+    QVERIFY(form->records().isEmpty());
+}
+
+void TestQueryWindow::choosingAnotherFileQueriesIt() {
+    QueryRig rig;
+    QVERIFY(rig.add(QStringLiteral("a"), {record(at(0, "10:00:00"), 1)}));
+    QVERIFY(rig.add(QStringLiteral("b"), {record(at(0, "11:00:00"), 1), record(at(0, "11:00:00"), 2)}));
+    auto form = rig.open();
+    QCOMPARE(form->AdvStringGrid1->rowCount(), 1);
+    form->bsComboBoxFile->setFocus();
+    QTest::keyClick(form->bsComboBoxFile, Qt::Key_Down);
+    QCOMPARE(form->bsComboBoxFile->currentText(), QStringLiteral("b.mdb"));
+    QCOMPARE(QueryRig::column(*form, 1), (QStringList{at(0, "11:00:00"), at(0, "11:00:00")}));
+}
+
+void TestQueryWindow::deleteRecords() {
+    QueryRig rig;
+    QVector<TestRecord> records;
+    for (int step = 1; step <= 20; ++step)
+        records << record(at(0, "09:30:00"), step);
+    for (int step = 1; step <= 5; ++step)
+        records << record(at(-2, "09:30:00"), step);
+    QVERIFY(rig.add(QStringLiteral("ZeVO"), records));
+    auto form = rig.open();
+    QCOMPARE(form->AdvStringGrid1->rowCount(), 20);
+
+    rig.answer = QMessageBox::No;
+    form->ButtonDelete->click();
+    QCOMPARE(rig.boxes.size(), 1);
+    QVERIFY(rig.boxes[0].startsWith(QLatin1String("The deleted Autotest data cannot be recovered.")));
+    QCOMPARE(rig.count(QStringLiteral("ZeVO")), 25);
+
+    rig.answer = QMessageBox::Yes;
+    form->ButtonDelete->click();
+    QCOMPARE(rig.count(QStringLiteral("ZeVO")), 5);
+    QCOMPARE(form->AdvStringGrid1->rowCount(), 1);
+    QCOMPARE(form->AdvStringGrid1->cellText(1, 0), QString());
+    QCOMPARE(rig.boxes.size(), 2);
+}
+
+void TestQueryWindow::deleteTable() {
+    QueryRig rig;
+    QVERIFY(rig.add(QStringLiteral("first"), {record(at(0, "10:00:00"), 1)}));
+    QVERIFY(rig.add(QStringLiteral("second"), {record(at(0, "11:00:00"), 1), record(at(0, "11:00:00"), 2)}));
+    auto form = rig.open();
+    rig.answer = QMessageBox::No;
+    form->ButtonDeleteFile->click();
+    QVERIFY(QFile::exists(rig.dir.filePath(QStringLiteral("DB/first.mdb"))));
+    rig.answer = QMessageBox::Yes;
+    form->ButtonDeleteFile->click();
+    QVERIFY(rig.boxes.last().startsWith(QLatin1String("The deleted autotest files cannot be recovered.")));
+    QVERIFY(!QFile::exists(rig.dir.filePath(QStringLiteral("DB/first.mdb"))));
+    QTRY_COMPARE(form->bsComboBoxFile->currentText(), QStringLiteral("second.mdb"));
+    QCOMPARE(form->bsComboBoxFile->count(), 1);
+    QTRY_COMPARE(form->AdvStringGrid1->rowCount(), 2);
+    // The last file gone: the list is empty, the grid keeps what it showed.
+    form->ButtonDeleteFile->click();
+    QTRY_COMPARE(form->bsComboBoxFile->count(), 0);
+    QTest::qWait(200);
+    QCOMPARE(form->AdvStringGrid1->rowCount(), 2);
+    QCOMPARE(rig.boxes.size(), 3);
+}
+
+void TestQueryWindow::unreadableDatabaseIsTold() {
+    QueryRig rig;
+    QVERIFY(rig.add(QStringLiteral("good"), {record(at(0, "10:00:00"), 1), record(at(0, "10:00:00"), 2)}));
+    {
+        QFile bad(rig.dir.filePath(QStringLiteral("DB/bad.mdb")));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("this is not a database, just bytes that look like nothing at all");
+    }
+    rig.comm.SetCommOnline(true);
+    auto form = rig.open();
+    QCOMPARE(form->bsComboBoxFile->currentText(), QStringLiteral("bad.mdb"));
+    QCOMPARE(rig.boxes, QStringList{"The database file bad.mdb could not be read."});
+    QVERIFY(!rig.comm.SuppressPlotGap());
+
+    form->bsComboBoxFile->setCurrentIndex(1);
+    form->ButtonQuery->click();
+    QCOMPARE(form->AdvStringGrid1->rowCount(), 2);
+    // Back on the bad file: told again; the grid keeps the good file's rows, and they are not
+    // deleted from anywhere.
+    form->bsComboBoxFile->setCurrentIndex(0);
+    form->ButtonQuery->click();
+    QCOMPARE(rig.boxes.size(), 2);
+    QCOMPARE(form->AdvStringGrid1->rowCount(), 2);
+    form->ButtonDelete->click();
+    QCOMPARE(rig.boxes.size(), 4);
+    QCOMPARE(rig.boxes.last(),
+             QStringLiteral("The records could not be deleted; the database file bad.mdb is unchanged."));
+    QCOMPARE(rig.count(QStringLiteral("good")), 2);
+    QVERIFY(!rig.comm.SuppressPlotGap());
+}
+
+void TestQueryWindow::reportPrintsToPdf() {
+    QueryRig rig;
+    QVERIFY(rig.add(QStringLiteral("ZeVO"), {record(at(0, "09:00:00"), 1), record(at(0, "09:00:00"), 2),
+                                             record(at(0, "09:00:00"), 3), record(at(0, "10:00:00"), 4),
+                                             record(at(0, "10:00:00"), 5), record(at(0, "10:00:00"), 6)}));
+    auto form = rig.open();
+    const ReportTable table = BuildReportTable(form->records());
+    QCOMPARE(table.rows.size(), 8);
+    QCOMPARE(table.rows[0][0], at(0, "10:00:00"));
+    QCOMPARE(table.rows[3][0], QStringLiteral("3"));
+    QVERIFY(!table.columns.contains(QStringLiteral("Delay")));
+
+    const QString pdf = rig.dir.filePath(QStringLiteral("report.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    SetUpReportPage(printer);
+    QVERIFY(form->PrintReportTo(printer));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(20000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(printed.contains(QLatin1String("ZeVO DATA REPORT")), qPrintable(printed));
+    QVERIFY(printed.contains(at(0, "09:00:00")));
+    QVERIFY(printed.contains(QLatin1String("6.0000")));
+    QVERIFY(!printed.contains(QLatin1String("0.500")));
+}
+
+void TestQueryWindow::exports_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("header");
+    QTest::newRow("English") << int(EnglishLanguage) << "AutoTest Record"
+                             << "Voltage Setting";
+    QTest::newRow("Chinese") << int(ChineseLanguage) << "自动测试记录"
+                             << "设置电压";
+}
+
+void TestQueryWindow::exports() {
+    QFETCH(int, language);
+    QFETCH(QString, title);
+    QFETCH(QString, header);
+    QueryRig rig;
+    QVERIFY(rig.add(QStringLiteral("ZeVO"), {record(at(0, "09:00:00"), 1), record(at(0, "09:00:00"), 2)}));
+    // The export folder goes under this test's own temporary folder.
+    qputenv("TMPDIR", QFile::encodeName(rig.dir.path()));
+    auto form = rig.open(UiLanguage(language));
+    rig.comm.SetCommOnline(true);
+    form->ButtonSaveToXLS->click();
+    form->ButtonSaveToDOC->click();
+    qunsetenv("TMPDIR");
+    QVERIFY(!rig.comm.SuppressPlotGap());
+    QCOMPARE(rig.opened.size(), 2);
+    QVERIFY(rig.boxes.isEmpty());
+    const QString xlsx = rig.opened[0];
+    const QString docx = rig.opened[1];
+    QCOMPARE(QFileInfo(xlsx).fileName(), QStringLiteral("PS_AutoTest.xlsx"));
+    QCOMPARE(QFileInfo(docx).fileName(), QStringLiteral("PS_AutoTest.docx"));
+    QVERIFY(xlsx.startsWith(rig.dir.path()));
+
+    const QString workbook = QString::fromUtf8(zipMember(xlsx, "xl/workbook.xml"));
+    QVERIFY2(workbook.contains(QStringLiteral("name=\"%1\"").arg(title)), qPrintable(workbook));
+    const QString strings = QString::fromUtf8(zipMember(xlsx, "xl/sharedStrings.xml"));
+    QVERIFY(strings.contains(header));
+    QVERIFY(strings.contains(at(0, "09:00:00")));
+    const QString sheet = QString::fromUtf8(zipMember(xlsx, "xl/worksheets/sheet1.xml"));
+    // Columns 0..9 only: the key stays out.
+    QVERIFY(sheet.contains(QLatin1String("J1")));
+    QVERIFY(!sheet.contains(QLatin1String("K1")));
+
+    const QString document = QString::fromUtf8(zipMember(docx, "word/document.xml"));
+    QVERIFY(document.contains(title));
+    QVERIFY(document.contains(header));
+    QVERIFY(document.contains(QLatin1String("w:orient=\"landscape\"")));
+    QCOMPARE(document.count(QLatin1String("<w:gridCol ")), 10);
+    QCOMPARE(document.count(QLatin1String("<w:tr>")) + document.count(QLatin1String("<w:tr ")), 3);
+}
+
+void TestQueryWindow::testPageOpensIt() {
+    TestRig rig(TestRig::NoSupply);
+    QS_REQUIRE_NAMED(rig.form.get(), QStringList{"TestPage"});
+    ResultDatabase db(rig.dir.path());
+    QVERIFY(db.OpenResultDatabase(QStringLiteral("ZeVO")) &&
+            db.AppendTestRecords({record(at(0, "10:00:00"), 1)}));
+    db.Close();
+    QString caption;
+    int listed = -1;
+    QTimer::singleShot(0, [&] {
+        auto* form = qobject_cast<QueryAutoTestForm*>(QApplication::activeModalWidget());
+        if (!form)
+            return;
+        caption = form->windowTitle();
+        SimProcess::pumpUntil([form] { return !form->Timer1->isActive(); }, 2000);
+        listed = form->records().size();
+        form->close();
+    });
+    rig.run().ButtonTestReportManage->click();
+    QCOMPARE(caption, QStringLiteral("Query and Report"));
+    QCOMPARE(listed, 1);
+    QVERIFY(!rig.form->findChild<QueryAutoTestForm*>());
+}
+
+QTEST_MAIN(TestQueryWindow)
+#include "tst_querywindow.moc"
