@@ -356,6 +356,20 @@ void TestQueryWindow::testPageOpensIt() {
     QCOMPARE(caption, QStringLiteral("Query and Report"));
     QCOMPARE(listed, 1);
     QVERIFY(!rig.form->findChild<QueryAutoTestForm*>());
+
+    // Closing the main window (a SIGTERM does that) closes the window too.
+    QTimer::singleShot(300, [&rig] { rig.form->close(); });
+    bool leftOpen = false;
+    QTimer::singleShot(3000, [&leftOpen] {
+        if (auto* form = qobject_cast<QueryAutoTestForm*>(QApplication::activeModalWidget())) {
+            leftOpen = true;
+            form->reject();
+        }
+    });
+    rig.run().ButtonTestReportManage->click();
+    QVERIFY(!leftOpen);
+    QVERIFY(!rig.form->isVisible());
+    QVERIFY(!rig.form->findChild<QueryAutoTestForm*>());
 }
 
 QTEST_MAIN(TestQueryWindow)

@@ -35,6 +35,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
@@ -309,6 +310,12 @@ void MainForm::closeEvent(QCloseEvent* event) {
     event->accept();
     if (m_plotForm)
         m_plotForm->close();
+    // Open dialogs and boxes of this window go with it (a SIGTERM, say, while the query window
+    // is open); their callers see them rejected and, closing, end what they were doing.
+    for (QDialog* dialog : findChildren<QDialog*>()) {
+        if (dialog->isVisible())
+            dialog->reject();
+    }
 }
 
 void MainForm::FormCloseQuery() {

@@ -21,6 +21,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -51,7 +53,6 @@ QueryAutoTestForm::QueryAutoTestForm(QWidget* owner, const QString& programFolde
     setObjectName(QStringLiteral("TQueryAutoTestForm"));
     setModal(true);
     buildLayout();
-    resize(682, 423);
 
     // A fresh window covers today.
     const QDate today = QDate::currentDate();
@@ -77,6 +78,12 @@ QueryAutoTestForm::QueryAutoTestForm(QWidget* owner, const QString& programFolde
     connect(ButtonSaveToXLS, &QPushButton::clicked, this, &QueryAutoTestForm::ButtonSaveToXLSClick);
     connect(ButtonSaveToDOC, &QPushButton::clicked, this, &QueryAutoTestForm::ButtonSaveToDOCClick);
     ChangeLanguage(language);
+    // Wide enough for every column where the owner's screen allows it.
+    const int margins = layout()->contentsMargins().left() + layout()->contentsMargins().right();
+    int width = qMax(682, gridWidthNeeded() + margins);
+    if (const QScreen* screen = owner ? owner->screen() : this->screen())
+        width = qMin(width, screen->availableGeometry().width());
+    resize(width, 423);
 }
 
 QueryAutoTestForm::~QueryAutoTestForm() = default;
@@ -111,6 +118,9 @@ void QueryAutoTestForm::buildLayout() {
     AdvStringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     AdvStringGrid1->setShrinkToFit(false);
     AdvStringGrid1->setColumnHidden(KeyColumn, true);
+    const int rowHeight = AdvStringGrid1->fontMetrics().height() + 6;
+    AdvStringGrid1->verticalHeader()->setDefaultSectionSize(rowHeight);
+    AdvStringGrid1->verticalHeader()->setMinimumSectionSize(rowHeight);
 
     ButtonQuery = named<QPushButton>(this, "ButtonQuery");
     ButtonDelete = named<QPushButton>(this, "ButtonDelete");
@@ -152,7 +162,21 @@ void QueryAutoTestForm::ChangeLanguage(UiLanguage language) {
     for (int column = 0; column < GridColumns; ++column)
         headers.append(QueryGridHeader(column).in(language));
     AdvStringGrid1->setHorizontalHeaderLabels(headers);
-    AdvStringGrid1->setDesignWidths(QueryGridWidths(language));
+    // The design widths, widened where this font needs more room for a header or a date-time.
+    QVector<int> widths = QueryGridWidths(language);
+    const QFontMetrics header(AdvStringGrid1->horizontalHeader()->font());
+    const QFontMetrics cells(AdvStringGrid1->font());
+    for (int column = 0; column < KeyColumn; ++column)
+        widths[column] = qMax(widths[column], header.horizontalAdvance(headers[column]) + 16);
+    widths[1] = qMax(widths[1], cells.horizontalAdvance(QStringLiteral("2000-00-00 00:00:00")) + 16);
+    AdvStringGrid1->setDesignWidths(widths);
+}
+
+int QueryAutoTestForm::gridWidthNeeded() const {
+    int width = 2 * AdvStringGrid1->frameWidth() + AdvStringGrid1->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < KeyColumn; ++column)
+        width += AdvStringGrid1->columnWidth(column);
+    return width;
 }
 
 void QueryAutoTestForm::Timer1Timer() {

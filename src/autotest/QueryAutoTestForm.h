@@ -77,6 +77,8 @@ public:
 
 private:
     void buildLayout();
+    // Width of the grid with every visible column at its width.
+    int gridWidthNeeded() const;
     // At least one record is listed from a chosen file: the report has something to show.
     bool hasRecords() const;
     // The grid's header and rows, columns 0..9, as the exports write them.
