@@ -20,7 +20,7 @@ private slots:
     void ringDropsOldest();
     void ringKeepsOrderThroughManyWraps();
     void shrinkingCapacityTrims();
-    void emptyPointIsCountedGap();
+    void breaksAreCountedAndToldApart();
     void clearingKeepsTheOrigin();
     void yAxisRange_data();
     void yAxisRange();
@@ -93,17 +93,30 @@ void TestStripChart::shrinkingCapacityTrims() {
     QCOMPARE(chart.channelGraph(0)->data()->constBegin()->key, 30.0);
 }
 
-void TestStripChart::emptyPointIsCountedGap() {
+void TestStripChart::breaksAreCountedAndToldApart() {
+    using Kind = StripChart::PointKind;
     StripChart chart;
-    chart.addPointAt(3, 1.0, 5.0);
-    chart.addEmptyPoint(3, 2.0);
-    chart.addPointAt(3, 3.0, 6.0);
+    chart.setCapacity(300);
+    // Through the trimming of full buffers: the kinds must survive being moved.
+    for (int i = 0; i < 1000; i += 4) {
+        chart.addPointAt(3, i, 5.0);
+        chart.addEmptyPoint(3, i + 1);
+        chart.addNullPoint(3, i + 2);
+        chart.addPointAt(3, i + 3, -1.0);
+    }
+    // One out of time order, inserted among the others.
+    chart.addNullPoint(3, 990.5);
 
-    QCOMPARE(chart.pointCount(3), 3);
-    const auto gap = chart.channelGraph(3)->data()->at(1);
-    QCOMPARE(gap->key, 2.0);
-    QVERIFY(std::isnan(gap->value));
-    QCOMPARE(chart.latestX(), 3.0);
+    QCOMPARE(chart.latestX(), 999.0);
+    const Kind cycle[] = {Kind::Value, Kind::Empty, Kind::Null, Kind::Value};
+    for (int index = 0; index < chart.pointCount(3); ++index) {
+        const double x = chart.pointX(3, index);
+        const Kind expected = x == 990.5 ? Kind::Null : cycle[int(x) % 4];
+        QCOMPARE(chart.pointKind(3, index), expected);
+        // Both breaks are NaN to QCustomPlot, which breaks the line there.
+        QCOMPARE(std::isnan(chart.pointY(3, index)), expected != Kind::Value);
+        QCOMPARE(std::isnan(chart.channelGraph(3)->data()->at(index)->value), expected != Kind::Value);
+    }
 }
 
 void TestStripChart::clearingKeepsTheOrigin() {

@@ -11,6 +11,7 @@
 #include "link/ConnectionStartup.h"
 #include "link/InstrumentLink.h"
 #include "link/LinkTexts.h"
+#include "link/PlotGapSuppressed.h"
 #include "link/PollingCycle.h"
 #include "link/SupplyActivity.h"
 #include "list/ListPage.h"
@@ -22,6 +23,7 @@
 #include "panel/VoltageSweep.h"
 #include "plot/DisplayPlotForm.h"
 #include "plot/LivePlotFeed.h"
+#include "plot/PlotPopupMenu.h"
 #include "plot/PlotTexts.h"
 #include "plot/StripChart.h"
 #include "settings/SharedTexts.h"
@@ -37,6 +39,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -98,6 +101,12 @@ MainForm::MainForm(const QString& configFilePath, QWidget* parent)
     addFeature<TestPage>(m_w.PanelTestSetMain, m_w.PanelTestRunMain, this);
 
     wireLink();
+    m_plotPopup = new PlotPopupMenu(m_w.iPlotPower, this);
+    m_w.iPlotPower->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_w.iPlotPower, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { m_plotPopup->popup(m_w.iPlotPower->mapToGlobal(at)); });
+    connect(m_plotPopup, &PlotPopupMenu::displayPlotRequested, this, &MainForm::ShowDisplayPlotForm);
+    connect(m_w.iPlotPower, &QCustomPlot::mouseDoubleClick, this, &MainForm::ShowDisplayPlotForm);
     for (int page = 0; page < 3; ++page)
         connect(m_w.LabelSelectPage[page], &QPushButton::clicked, this,
                 [this, page] { LabelSelectPageClick(page); });
@@ -180,9 +189,18 @@ void MainForm::CreateDisplayPlotForm() {
     if (m_plotForm)
         return;
     m_plotForm = new DisplayPlotForm(this);
+    m_plotForm->setProgramFolder(QFileInfo(m_settings.ConfigFilePath).absolutePath());
+    m_plotForm->setDecimalSeparator(m_settings.Separators.SystemDecimalSeparator);
+    m_plotForm->setDialogGuard([this] { return std::make_shared<PlotGapSuppressed>(m_link->comm()); });
+    m_plotForm->setErrorReporter([](const QString& text) { MyErrorProc(text); });
     m_plotForm->ChangeLanguage(m_uiLanguage, m_settings.Para.AllowTrackDVMCurve);
     m_plotFeed->setEnlargedPlot(m_plotForm->plot());
     m_plotFeed->SetDisplayPlotPara();
+}
+
+void MainForm::ShowDisplayPlotForm() {
+    CreateDisplayPlotForm();
+    m_plotForm->showModal();
 }
 
 void MainForm::PlaceWindow(const QSize& screen) {
@@ -209,6 +227,7 @@ void MainForm::ChangeLanguage(UiLanguage language) {
     if (system == working || system == workingEnglish)
         m_w.LabelStatusBarSystem->setText(SystemWorkingText(language));
     m_link->setUiLanguage(language);
+    m_plotPopup->ChangeLanguage(language);
     for (const auto& feature : m_features)
         feature->ChangeLanguage(language);
     m_appliedLanguage = language;

@@ -17,6 +17,7 @@ class InstrumentLink;
 class LivePlotFeed;
 class PageFeature;
 class PanelLock;
+class PlotPopupMenu;
 class PollingCycle;
 class QuickSetPanel;
 class SupplyActivity;
@@ -46,6 +47,9 @@ public:
     // Creates the enlarged plot window with this window as its owner (program entry, after the
     // main window).
     void CreateDisplayPlotForm();
+    // Shows the enlarged plot window modally (the main plot's popup and double click).
+    void ShowDisplayPlotForm();
+    PlotPopupMenu* plotPopup() const { return m_plotPopup; }
 
     UiLanguage uiLanguage() const { return m_uiLanguage; }
     void ChangeLanguage(UiLanguage language);
@@ -89,6 +93,7 @@ private:
     // Page features in page order, each owning the contents of its page panels.
     std::vector<std::unique_ptr<PageFeature>> m_features;
     DisplayPlotForm* m_plotForm = nullptr;
+    PlotPopupMenu* m_plotPopup = nullptr;
 
     UiLanguage m_uiLanguage = ChineseLanguage;
     UiLanguage m_appliedLanguage = 2;

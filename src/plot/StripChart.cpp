@@ -2,10 +2,15 @@
 
 #include "widgets/InstrumentColors.h"
 
+#include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <deque>
 #include <limits>
 
 namespace qs {
@@ -27,6 +32,121 @@ public:
 };
 
 namespace {
+
+// Minimum, maximum, sum and count of finite values; breaks (NaN) are left out.
+struct Extent {
+    double min = std::numeric_limits<double>::infinity();
+    double max = -std::numeric_limits<double>::infinity();
+    double sum = 0;
+    qint64 count = 0;
+
+    void add(double y) {
+        if (std::isnan(y))
+            return;
+        min = std::min(min, y);
+        max = std::max(max, y);
+        sum += y;
+        ++count;
+    }
+    void add(const Extent& other) {
+        min = std::min(min, other.min);
+        max = std::max(max, other.max);
+        sum += other.sum;
+        count += other.count;
+    }
+};
+
+} // namespace
+
+// The extent of each block of BlockSize consecutive points of a channel, kept as points arrive and
+// leave, so that the extent of any run of points takes at most two partial blocks of values and
+// one entry per whole block: the value axes follow their data and the statistics are counted
+// without scanning a million points a frame. Points are numbered in the order they arrived; a point
+// inserted out of time order renumbers them, and the blocks are rebuilt when next asked.
+class RunningSummary {
+public:
+    static constexpr qint64 BlockSize = 1024;
+
+    void append(double y) {
+        if (!m_valid)
+            return;
+        // Points arrive in order: a new block starts at every BlockSize-th point.
+        if (m_next % BlockSize == 0 || m_blocks.empty()) {
+            if (m_blocks.empty())
+                m_firstBlock = m_next / BlockSize;
+            m_blocks.emplace_back();
+        }
+        ++m_next;
+        m_blocks.back().add(y);
+    }
+
+    void dropOldest(int count) {
+        m_head += count;
+        while (!m_blocks.empty() && (m_firstBlock + 1) * BlockSize <= m_head) {
+            m_blocks.pop_front();
+            ++m_firstBlock;
+        }
+    }
+
+    void invalidate() { m_valid = false; }
+    void reset() { *this = RunningSummary(); }
+
+    // The extent of the points [begin, end) of `data`, the container this summary follows.
+    Extent extent(const QCPGraphDataContainer& data, int begin, int end) {
+        if (!m_valid)
+            rebuild(data);
+        Extent result;
+        const qint64 first = m_head + begin;
+        const qint64 last = m_head + end;
+        const qint64 wholeBegin = (first + BlockSize - 1) / BlockSize;
+        const qint64 wholeEnd = last / BlockSize;
+        auto scan = [&](qint64 from, qint64 to) {
+            for (auto it = data.constBegin() + (from - m_head); it != data.constBegin() + (to - m_head); ++it)
+                result.add(it->value);
+        };
+        if (wholeBegin >= wholeEnd) {
+            scan(first, last);
+            return result;
+        }
+        scan(first, wholeBegin * BlockSize);
+        for (qint64 block = wholeBegin; block < wholeEnd; ++block)
+            result.add(m_blocks[block - m_firstBlock]);
+        scan(wholeEnd * BlockSize, last);
+        return result;
+    }
+
+private:
+    void rebuild(const QCPGraphDataContainer& data) {
+        reset();
+        for (auto it = data.constBegin(); it != data.constEnd(); ++it)
+            append(it->value);
+    }
+
+    std::deque<Extent> m_blocks;
+    qint64 m_firstBlock = 0; // number of m_blocks.front()
+    qint64 m_head = 0;       // number of the oldest point held
+    qint64 m_next = 0;       // number of the next point to arrive
+    bool m_valid = true;
+};
+
+namespace {
+
+// An empty point is the plain quiet NaN; a null point is a NaN with a payload of its own, so the
+// two cost no more memory than a value.
+constexpr std::uint64_t kNullBits = 0x7ff8000000000001ULL;
+constexpr std::uint64_t kSignMask = 0x7fffffffffffffffULL;
+
+double nullValue() {
+    double y;
+    std::memcpy(&y, &kNullBits, sizeof y);
+    return y;
+}
+
+bool isNullValue(double y) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &y, sizeof bits);
+    return (bits & kSignMask) == kNullBits;
+}
 
 // The plot's one paint buffer, without an alpha channel: cleared to the frame colour, it reaches
 // the widget as a plain copy instead of a blend of every pixel.
@@ -164,6 +284,17 @@ const QColor kAxisColour(0x6b, 0x77, 0x86);
 const QColor kTextColour(0xd5, 0xdb, 0xe3);
 const QColor kFocusColour(0x4c, 0x9a, 0xff);
 
+// Decimals of the time shown by the cursors.
+constexpr int kTimeDecimals = 3;
+// A value axis widened for its data leaves this share of its span beyond the extreme points.
+constexpr double kFollowMargin = 0.02;
+// One wheel step in the scroll mode moves the view by this share of its span.
+constexpr double kWheelPan = 0.1;
+// Each pixel dragged in the zoom mode zooms by this factor.
+constexpr double kDragZoomPerPixel = 0.99;
+// A press that moves less than this (Manhattan distance, pixels) is a click, not a drag.
+constexpr int kClickSlop = 3;
+
 } // namespace
 
 StripChart::StripChart(QWidget* parent) : QCustomPlot(parent) {
@@ -176,7 +307,8 @@ StripChart::StripChart(QWidget* parent) : QCustomPlot(parent) {
     for (int i = 0; i < ValueAxisCount; ++i) {
         m_valueAxes[i]->setVisible(true);
         m_valueAxes[i]->setLabel(QString::fromUtf8(kValueAxes[i].title));
-        m_valueAxes[i]->setRange(kValueAxes[i].min, kValueAxes[i].min + kValueAxes[i].span);
+        m_fixedRanges[i] = QCPRange(kValueAxes[i].min, kValueAxes[i].min + kValueAxes[i].span);
+        m_valueAxes[i]->setRange(m_fixedRanges[i]);
     }
     xAxis->setLabel(QStringLiteral("Time(S)"));
     xAxis->setRange(0, m_timeWindow);
@@ -187,15 +319,30 @@ StripChart::StripChart(QWidget* parent) : QCustomPlot(parent) {
         m_graphs[ch]->setAdaptiveSampling(true);
         m_data[ch] = QSharedPointer<RingGraphData>::create();
         m_graphs[ch]->setData(m_data[ch]);
+        m_summaries[ch] = std::make_unique<RunningSummary>();
     }
     rebuildLegend();
 
-    // Mouse drag and wheel zoom act on these once the zoom and scroll modes turn them on.
+    // Mouse drag, wheel zoom and the zoom box act on every axis.
     const QList<QCPAxis*> valueAxes(m_valueAxes.begin(), m_valueAxes.end());
     axisRect()->setRangeDragAxes({xAxis}, valueAxes);
     axisRect()->setRangeZoomAxes({xAxis}, valueAxes);
+    setAxisMode(AxisMode::Scroll);
+    connect(this, &QCustomPlot::plottableClick, this,
+            [this](QCPAbstractPlottable* plottable, int, QMouseEvent*) {
+                if (const int ch = channelOf(plottable); ch >= 0)
+                    emit channelClicked(ch);
+            });
+    connect(this, &QCustomPlot::legendClick, this,
+            [this](QCPLegend*, QCPAbstractLegendItem* item, QMouseEvent*) {
+                if (auto* entry = qobject_cast<QCPPlottableLegendItem*>(item)) {
+                    if (const int ch = channelOf(entry->plottable()); ch >= 0)
+                        emit channelClicked(ch);
+                }
+            });
 
     setUpLook();
+    setUpCursors();
     setPlotTitle(QStringLiteral("Voltage/Current/Power/DVM"));
 
     setFocusPolicy(Qt::StrongFocus);
@@ -272,6 +419,9 @@ void StripChart::setUpLook() {
     legend->setColumnSpacing(10);
     legend->setMargins(QMargins(6, 2, 6, 2));
     axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
+
+    selectionRect()->setPen(QPen(kFocusColour, 1, Qt::DashLine));
+    selectionRect()->setBrush(QColor(kFocusColour.red(), kFocusColour.green(), kFocusColour.blue(), 40));
 }
 
 QString StripChart::channelName(int ch) const {
@@ -308,12 +458,82 @@ void StripChart::setChannelVisible(int ch, bool visible) {
 }
 
 void StripChart::rebuildLegend() {
-    // In channel order, whatever order the channels were shown in.
-    legend->clearItems();
-    for (QCPGraph* graph : m_graphs) {
-        if (graph->visible())
-            legend->addItem(new ChannelLegendItem(legend, graph));
+    for (QCPLayoutElement* element : legend->elements(false)) {
+        if (element)
+            legend->remove(element);
     }
+    legend->simplify();
+    m_statisticsRows.clear();
+
+    // In channel order, whatever order the channels were shown in.
+    if (m_statisticsCaptions.isEmpty()) {
+        legend->setWrap(0);
+        for (QCPGraph* graph : m_graphs) {
+            if (graph->visible())
+                legend->addItem(new ChannelLegendItem(legend, graph));
+        }
+        return;
+    }
+
+    auto addCell = [this](int row, int column, const QString& text) {
+        auto* cell = new PlotTitle(this, text, legend->font());
+        cell->setLayer(legend->layer());
+        cell->setTextColor(kTextColour);
+        cell->setTextFlags(Qt::AlignRight | Qt::AlignVCenter);
+        cell->setMargins(QMargins(6, 0, 0, 0));
+        legend->addElement(row, column, cell);
+        return cell;
+    };
+    for (int column = 0; column < m_statisticsCaptions.size(); ++column)
+        addCell(0, column, m_statisticsCaptions[column]);
+    int row = 1;
+    for (int ch = 0; ch < ChannelCount; ++ch) {
+        if (!m_graphs[ch]->visible())
+            continue;
+        legend->addElement(row, 0, new ChannelLegendItem(legend, m_graphs[ch]));
+        StatisticsRow cells{ch, {}};
+        for (int column = 0; column < int(cells.cells.size()); ++column)
+            cells.cells[column] = addCell(row, column + 1, QString());
+        m_statisticsRows.push_back(cells);
+        ++row;
+    }
+    m_statisticsPending = true;
+}
+
+void StripChart::setStatisticsLegend(const QStringList& captions) {
+    // A title column and four value columns.
+    QStringList columns = captions.mid(0, 5);
+    if (!columns.isEmpty()) {
+        while (columns.size() < 5)
+            columns.append(QString());
+    }
+    if (columns == m_statisticsCaptions)
+        return;
+    m_statisticsCaptions = columns;
+    rebuildLegend();
+    requestReplot();
+}
+
+bool StripChart::refreshStatistics() {
+    bool changed = false;
+    for (const StatisticsRow& row : m_statisticsRows) {
+        const RingGraphData& data = *m_data[row.channel];
+        const Extent extent = m_summaries[row.channel]->extent(data, 0, data.size());
+        double newest = std::numeric_limits<double>::quiet_NaN();
+        for (auto it = data.constEnd(); it != data.constBegin() && std::isnan(newest);)
+            newest = (--it)->value;
+        const int decimals = m_decimals[kChannels[row.channel].axis];
+        const double values[] = {newest, extent.max, extent.min,
+                                 extent.count ? extent.sum / extent.count : 0.0};
+        for (int i = 0; i < int(row.cells.size()); ++i) {
+            const QString text = extent.count ? QString::number(values[i], 'f', decimals) : QString();
+            if (row.cells[i]->text() != text) {
+                row.cells[i]->setText(text);
+                changed = true;
+            }
+        }
+    }
+    return changed;
 }
 
 QCPGraph* StripChart::channelGraph(int ch) const {
@@ -322,10 +542,14 @@ QCPGraph* StripChart::channelGraph(int ch) const {
 
 void StripChart::setCapacity(int points) {
     m_capacity = std::max(1, points);
-    for (const auto& data : m_data) {
-        if (data->size() > m_capacity)
-            data->dropOldest(data->size() - m_capacity);
+    for (int ch = 0; ch < ChannelCount; ++ch) {
+        const int excess = m_data[ch]->size() - m_capacity;
+        if (excess > 0) {
+            m_data[ch]->dropOldest(excess);
+            m_summaries[ch]->dropOldest(excess);
+        }
     }
+    m_statisticsPending = true;
     requestReplot();
 }
 
@@ -355,10 +579,34 @@ void StripChart::addEmptyPoint(int ch, double x) {
     append(ch, x, std::numeric_limits<double>::quiet_NaN());
 }
 
+void StripChart::addNullPoint(int ch, double x) {
+    append(ch, x, nullValue());
+}
+
+StripChart::PointKind StripChart::pointKind(int ch, int index) const {
+    const double y = pointY(ch, index);
+    if (!std::isnan(y))
+        return PointKind::Value;
+    return isNullValue(y) ? PointKind::Null : PointKind::Empty;
+}
+
+double StripChart::pointX(int ch, int index) const {
+    return validPoint(ch, index) ? m_data[ch]->at(index)->key : std::numeric_limits<double>::quiet_NaN();
+}
+
+double StripChart::pointY(int ch, int index) const {
+    return validPoint(ch, index) ? m_data[ch]->at(index)->value : std::numeric_limits<double>::quiet_NaN();
+}
+
 void StripChart::append(int ch, double x, double y) {
     if (!validChannel(ch) || !std::isfinite(x))
         return;
     RingGraphData& data = *m_data[ch];
+    RunningSummary& summary = *m_summaries[ch];
+    if (data.isEmpty() || x >= (data.constEnd() - 1)->key)
+        summary.append(y);
+    else
+        summary.invalidate();
     data.add(QCPGraphData(x, y));
     bool changed = false;
     if (data.size() > m_capacity) {
@@ -366,10 +614,16 @@ void StripChart::append(int ch, double x, double y) {
         // 99 % and 100 % of its capacity.
         const double firstDropped = data.constBegin()->key;
         const int chunk = std::max(1, m_capacity / 100);
-        data.dropOldest(data.size() - m_capacity + chunk - 1);
+        const int dropped = std::min(data.size(), data.size() - m_capacity + chunk - 1);
+        data.dropOldest(dropped);
+        summary.dropOldest(dropped);
         const QCPRange keys = xAxis->range();
         changed =
             m_graphs[ch]->visible() && firstDropped <= keys.upper && data.constBegin()->key > keys.lower;
+    }
+    if (!m_statisticsCaptions.isEmpty() && m_graphs[ch]->visible() && !m_statisticsPending) {
+        m_statisticsPending = true;
+        FrameClock::request(this, [this] { onFrame(); });
     }
     // A hidden plot is brought up to date when it is shown; a redraw already asked for draws it.
     if (!isVisible() || m_replotRequested)
@@ -390,6 +644,9 @@ bool StripChart::changesPicture(int ch, double x, double y) {
         return std::max(x, m_timeWindow) - keys.upper >= column;
     if (x < keys.lower || x > keys.upper || !m_graphs[ch]->visible())
         return false;
+    // A value beyond its axis widens it.
+    if (m_tracking && !std::isnan(y) && !m_graphs[ch]->valueAxis()->range().contains(y))
+        return true;
     // Curves growing to the right advance one pixel column at a time, as a scrolling axis does;
     // a break draws nothing by itself.
     if (x >= m_drawnLatest)
@@ -407,6 +664,8 @@ void StripChart::clearData(int ch) {
     if (!validChannel(ch))
         return;
     m_data[ch]->release();
+    m_summaries[ch]->reset();
+    m_statisticsPending = true;
     requestReplot();
 }
 
@@ -467,6 +726,7 @@ void StripChart::setYRange(int axis, double min, double span) {
     if (!validAxis(axis) || !std::isfinite(min) || !std::isfinite(span) || span <= 0)
         return;
     const QCPRange range(min, min + span);
+    m_fixedRanges[axis] = range;
     if (m_valueAxes[axis]->range() == range)
         return;
     m_valueAxes[axis]->setRange(range);
@@ -528,12 +788,49 @@ void StripChart::followNewest() {
         xAxis->setRange(latest - m_timeWindow, latest);
 }
 
+void StripChart::followValues() {
+    const QCPRange keys = xAxis->range();
+    for (int axis = 0; axis < ValueAxisCount; ++axis) {
+        Extent extent;
+        for (int ch = 0; ch < ChannelCount; ++ch) {
+            if (kChannels[ch].axis != axis || !m_graphs[ch]->visible())
+                continue;
+            const RingGraphData& data = *m_data[ch];
+            const int begin = int(data.findBegin(keys.lower, false) - data.constBegin());
+            const int end = int(data.findEnd(keys.upper, false) - data.constBegin());
+            if (begin < end)
+                extent.add(m_summaries[ch]->extent(data, begin, end));
+        }
+        const QCPRange fixed = m_fixedRanges[axis];
+        QCPRange range = fixed;
+        if (extent.count > 0) {
+            range.expand(QCPRange(extent.min, extent.max));
+            const double margin = range.size() * kFollowMargin;
+            if (range.lower < fixed.lower)
+                range.lower -= margin;
+            if (range.upper > fixed.upper)
+                range.upper += margin;
+        }
+        m_valueAxes[axis]->setRange(range);
+    }
+}
+
 void StripChart::onFrame() {
-    if (!m_replotRequested || !isVisible())
+    if (!isVisible())
+        return;
+    bool draw = m_replotRequested;
+    if (m_statisticsPending) {
+        m_statisticsPending = false;
+        draw = refreshStatistics() || draw;
+    }
+    if (!draw)
         return;
     m_replotRequested = false;
-    if (m_tracking)
+    if (m_tracking) {
         followNewest();
+        followValues();
+    }
+    updateCursorHints();
     replot(rpQueuedRefresh);
 }
 
@@ -541,6 +838,7 @@ void StripChart::showEvent(QShowEvent* event) {
     QCustomPlot::showEvent(event);
     // Points kept arriving while hidden: bring the view up to date before the first paint.
     m_replotRequested = true;
+    m_statisticsPending = !m_statisticsCaptions.isEmpty();
     onFrame();
 }
 
@@ -577,6 +875,371 @@ void StripChart::focusInEvent(QFocusEvent* event) {
 void StripChart::focusOutEvent(QFocusEvent* event) {
     QCustomPlot::focusOutEvent(event);
     update();
+}
+
+void StripChart::setAxisMode(AxisMode mode) {
+    m_axisMode = mode;
+    const bool scroll = mode == AxisMode::Scroll;
+    const Qt::Orientations both = Qt::Horizontal | Qt::Vertical;
+    axisRect()->setRangeDrag(scroll ? both : Qt::Orientations());
+    axisRect()->setRangeZoom(scroll ? Qt::Orientations() : both);
+    setInteraction(QCP::iRangeDrag, scroll);
+    setInteraction(QCP::iRangeZoom, !scroll);
+}
+
+void StripChart::stopTracking() {
+    setTracking(false);
+}
+
+void StripChart::zoomIn() {
+    scaleAll(0.5);
+}
+
+void StripChart::zoomOut() {
+    scaleAll(2.0);
+}
+
+void StripChart::scaleAll(double factor) {
+    stopTracking();
+    xAxis->scaleRange(factor);
+    for (QCPAxis* axis : m_valueAxes)
+        axis->scaleRange(factor);
+    requestReplot();
+}
+
+void StripChart::setZoomBoxMode(bool on) {
+    setSelectionRectMode(on ? QCP::srmZoom : QCP::srmNone);
+}
+
+bool StripChart::isZoomBoxMode() const {
+    return selectionRectMode() == QCP::srmZoom;
+}
+
+void StripChart::processRectZoom(QRect rect, QMouseEvent* event) {
+    stopTracking();
+    QCustomPlot::processRectZoom(rect, event);
+}
+
+void StripChart::zoomToFit() {
+    stopTracking();
+    xAxis->rescale(true);
+    for (QCPAxis* axis : m_valueAxes) {
+        const QCPRange before = axis->range();
+        axis->rescale(true);
+        // Keep the extreme points off the edges.
+        if (axis->range() != before)
+            axis->scaleRange(1.0 + 2 * kFollowMargin);
+    }
+    requestReplot();
+}
+
+void StripChart::resumeTracking() {
+    setZoomBoxMode(false);
+    setTracking(true);
+    requestReplot();
+}
+
+int StripChart::channelOf(const QCPAbstractPlottable* plottable) const {
+    const auto it = std::find(m_graphs.begin(), m_graphs.end(), plottable);
+    return it == m_graphs.end() ? -1 : int(it - m_graphs.begin());
+}
+
+void StripChart::setUpCursors() {
+    for (int c = 0; c < CursorCount; ++c) {
+        Cursor& cursor = m_cursors[c];
+        if (c == 2) {
+            cursor.tracer = new QCPItemTracer(this);
+            cursor.tracer->setStyle(QCPItemTracer::tsCircle);
+            cursor.tracer->setSize(9);
+            cursor.tracer->setInterpolating(false);
+            cursor.tracer->setVisible(false);
+        } else {
+            for (auto*& line : cursor.lines) {
+                line = new QCPItemStraightLine(this);
+                line->setVisible(false);
+            }
+        }
+        cursor.hint = new QCPItemText(this);
+        cursor.hint->setColor(kTextColour);
+        cursor.hint->setBrush(QColor(kFrameColour.red(), kFrameColour.green(), kFrameColour.blue(), 220));
+        cursor.hint->setPadding(QMargins(4, 2, 4, 2));
+        cursor.hint->setFont(legend->font());
+        cursor.hint->setVisible(false);
+        if (c == 2) {
+            cursor.hint->position->setParentAnchor(cursor.tracer->position);
+            cursor.hint->position->setCoords(8, -8);
+            cursor.hint->setPositionAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        }
+        styleCursor(c);
+        placeCursor(c);
+    }
+}
+
+void StripChart::styleCursor(int c) {
+    Cursor& cursor = m_cursors[c];
+    const QColor colour = kChannels[cursor.channel].colour.lighter(130);
+    for (auto* line : cursor.lines) {
+        if (line)
+            line->setPen(QPen(colour, 1, Qt::DashLine));
+    }
+    if (cursor.tracer)
+        cursor.tracer->setPen(QPen(colour, 1.5));
+    cursor.hint->setPen(QPen(colour, 1));
+}
+
+QCPAxis* StripChart::cursorValueAxis(int c) const {
+    return m_valueAxes[kChannels[m_cursors[c].channel].axis];
+}
+
+void StripChart::placeCursor(int c) {
+    Cursor& cursor = m_cursors[c];
+    const QCPRange keys = xAxis->range();
+    QCPAxis* values = cursorValueAxis(c);
+    if (c == 2) {
+        cursor.tracer->setGraphKey(keys.center());
+        return;
+    }
+    for (int i = 0; i < 2; ++i) {
+        const double at = 0.5 + 0.1 * i;
+        QCPItemStraightLine* line = cursor.lines[i];
+        line->point1->setAxes(xAxis, values);
+        line->point2->setAxes(xAxis, values);
+        if (c == 0) {
+            const double y = values->range().lower + values->range().size() * at;
+            line->point1->setCoords(0, y);
+            line->point2->setCoords(1, y);
+        } else {
+            const double x = keys.lower + keys.size() * at;
+            line->point1->setCoords(x, 0);
+            line->point2->setCoords(x, 1);
+        }
+    }
+    // The hint beside the second line: at the right edge for Y, at the top for X.
+    QCPItemPosition* hint = cursor.hint->position;
+    hint->setAxes(xAxis, values);
+    if (c == 0) {
+        hint->setTypeX(QCPItemPosition::ptAxisRectRatio);
+        hint->setTypeY(QCPItemPosition::ptPlotCoords);
+        cursor.hint->setPositionAlignment(Qt::AlignRight | Qt::AlignBottom);
+    } else {
+        hint->setTypeX(QCPItemPosition::ptPlotCoords);
+        hint->setTypeY(QCPItemPosition::ptAxisRectRatio);
+        cursor.hint->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+}
+
+void StripChart::updateCursorHints() {
+    for (int c = 0; c < CursorCount; ++c) {
+        Cursor& cursor = m_cursors[c];
+        if (!cursor.visible)
+            continue;
+        if (c == 2) {
+            // A tracer on a curve without points has nothing to show.
+            // (QCustomPlot complains of a tracer on an empty graph: it gets its graph once there are
+            // points.)
+            const bool hasPoints = !m_data[cursor.channel]->isEmpty();
+            if (hasPoints && cursor.tracer->graph() != m_graphs[cursor.channel])
+                cursor.tracer->setGraph(m_graphs[cursor.channel]);
+            cursor.tracer->setVisible(hasPoints);
+            cursor.hint->setVisible(hasPoints);
+            if (!hasPoints)
+                continue;
+        } else if (c == 0) {
+            cursor.hint->position->setCoords(
+                0.99, std::max(cursor.lines[0]->point1->value(), cursor.lines[1]->point1->value()));
+        } else {
+            cursor.hint->position->setCoords(
+                std::max(cursor.lines[0]->point1->key(), cursor.lines[1]->point1->key()), 0.01);
+        }
+        cursor.hint->setText(cursorText(c));
+    }
+}
+
+void StripChart::setCursorVisible(int c, bool visible) {
+    if (!validCursor(c) || m_cursors[c].visible == visible)
+        return;
+    Cursor& cursor = m_cursors[c];
+    cursor.visible = visible;
+    if (visible)
+        placeCursor(c);
+    for (auto* line : cursor.lines) {
+        if (line)
+            line->setVisible(visible);
+    }
+    if (cursor.tracer)
+        cursor.tracer->setVisible(visible);
+    cursor.hint->setVisible(visible);
+    requestReplot();
+}
+
+bool StripChart::isCursorVisible(int c) const {
+    return validCursor(c) && m_cursors[c].visible;
+}
+
+void StripChart::setCursorChannel(int c, int ch) {
+    if (!validCursor(c) || !validChannel(ch) || m_cursors[c].channel == ch)
+        return;
+    const bool sameAxis = kChannels[ch].axis == kChannels[m_cursors[c].channel].axis;
+    m_cursors[c].channel = ch;
+    styleCursor(c);
+    // Y lines on another axis: their values belong to the old one.
+    if (c == 0 && !sameAxis)
+        placeCursor(c);
+    if (m_cursors[c].visible)
+        requestReplot();
+}
+
+int StripChart::cursorChannel(int c) const {
+    return validCursor(c) ? m_cursors[c].channel : -1;
+}
+
+QString StripChart::cursorText(int c) const {
+    if (!validCursor(c))
+        return QString();
+    const Cursor& cursor = m_cursors[c];
+    const int decimals = m_decimals[kChannels[cursor.channel].axis];
+    switch (c) {
+    case 0: {
+        const double dy = std::abs(cursor.lines[1]->point1->value() - cursor.lines[0]->point1->value());
+        return QStringLiteral("\u0394Y = %1").arg(QString::number(dy, 'f', decimals));
+    }
+    case 1: {
+        const double dx = std::abs(cursor.lines[1]->point1->key() - cursor.lines[0]->point1->key());
+        return QStringLiteral("\u0394X = %1").arg(QString::number(dx, 'f', kTimeDecimals));
+    }
+    default:
+        if (m_data[cursor.channel]->isEmpty())
+            return QString();
+        // The tracer finds the point nearest to its key when drawn; find it now.
+        if (cursor.tracer->graph() != m_graphs[cursor.channel])
+            cursor.tracer->setGraph(m_graphs[cursor.channel]);
+        cursor.tracer->updatePosition();
+        return QStringLiteral("%1, %2").arg(
+            QString::number(cursor.tracer->position->key(), 'f', kTimeDecimals),
+            QString::number(cursor.tracer->position->value(), 'f', decimals));
+    }
+}
+
+void StripChart::setValueDecimals(int axis, int decimals) {
+    if (!validAxis(axis))
+        return;
+    decimals = std::clamp(decimals, 0, 12);
+    if (m_decimals[axis] == decimals)
+        return;
+    m_decimals[axis] = decimals;
+    m_statisticsPending = !m_statisticsCaptions.isEmpty();
+    requestReplot();
+}
+
+void StripChart::mousePressEvent(QMouseEvent* event) {
+    m_drag = Drag::None;
+    const QPointF pos = event->position();
+    if (event->button() == Qt::LeftButton && !isZoomBoxMode()) {
+        // The nearest cursor line or tracer within reach is dragged instead of the view.
+        double nearest = selectionTolerance();
+        for (int c = 0; c < CursorCount; ++c) {
+            if (!m_cursors[c].visible)
+                continue;
+            for (int i = 0; i < 2; ++i) {
+                QCPAbstractItem* part = c == 2 ? static_cast<QCPAbstractItem*>(m_cursors[c].tracer)
+                                               : static_cast<QCPAbstractItem*>(m_cursors[c].lines[i]);
+                if (!part || !part->visible())
+                    continue;
+                const double distance = part->selectTest(pos, false);
+                if (distance >= 0 && distance < nearest) {
+                    nearest = distance;
+                    m_drag = c == 2 ? Drag::CursorTracer : Drag::CursorLine;
+                    m_dragCursor = c;
+                    m_dragLine = i;
+                }
+            }
+        }
+        if (m_drag != Drag::None) {
+            event->accept();
+            return;
+        }
+    }
+    QCustomPlot::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && !isZoomBoxMode() && axisRect()->rect().contains(pos.toPoint())) {
+        m_drag = m_axisMode == AxisMode::Scroll ? Drag::Pan : Drag::Zoom;
+        m_dragStart = pos.toPoint();
+        m_dragMoved = false;
+        m_dragStartRanges[0] = xAxis->range();
+        for (int i = 0; i < ValueAxisCount; ++i)
+            m_dragStartRanges[1 + i] = m_valueAxes[i]->range();
+    }
+}
+
+void StripChart::mouseMoveEvent(QMouseEvent* event) {
+    const QPointF pos = event->position();
+    if (m_drag == Drag::CursorLine) {
+        const Cursor& cursor = m_cursors[m_dragCursor];
+        QCPItemStraightLine* line = cursor.lines[m_dragLine];
+        if (m_dragCursor == 0) {
+            const double y = cursorValueAxis(m_dragCursor)->pixelToCoord(pos.y());
+            line->point1->setCoords(0, y);
+            line->point2->setCoords(1, y);
+        } else {
+            const double x = xAxis->pixelToCoord(pos.x());
+            line->point1->setCoords(x, 0);
+            line->point2->setCoords(x, 1);
+        }
+        requestReplot();
+        return;
+    }
+    if (m_drag == Drag::CursorTracer) {
+        m_cursors[m_dragCursor].tracer->setGraphKey(xAxis->pixelToCoord(pos.x()));
+        requestReplot();
+        return;
+    }
+    if ((m_drag == Drag::Pan || m_drag == Drag::Zoom) && !m_dragMoved &&
+        (pos.toPoint() - m_dragStart).manhattanLength() > kClickSlop) {
+        // The user takes the view over: it no longer follows the data.
+        m_dragMoved = true;
+        stopTracking();
+    }
+    if (m_drag == Drag::Zoom && m_dragMoved) {
+        // Right and up zoom in, about the point where the drag started.
+        const double horizontal = std::pow(kDragZoomPerPixel, pos.x() - m_dragStart.x());
+        const double vertical = std::pow(kDragZoomPerPixel, m_dragStart.y() - pos.y());
+        xAxis->setRange(m_dragStartRanges[0]);
+        xAxis->scaleRange(horizontal, xAxis->pixelToCoord(m_dragStart.x()));
+        for (int i = 0; i < ValueAxisCount; ++i) {
+            m_valueAxes[i]->setRange(m_dragStartRanges[1 + i]);
+            m_valueAxes[i]->scaleRange(vertical, m_valueAxes[i]->pixelToCoord(m_dragStart.y()));
+        }
+        requestReplot();
+    }
+    QCustomPlot::mouseMoveEvent(event);
+}
+
+void StripChart::mouseReleaseEvent(QMouseEvent* event) {
+    const Drag drag = m_drag;
+    m_drag = Drag::None;
+    if (drag == Drag::CursorLine || drag == Drag::CursorTracer) {
+        event->accept();
+        return;
+    }
+    QCustomPlot::mouseReleaseEvent(event);
+}
+
+void StripChart::wheelEvent(QWheelEvent* event) {
+    stopTracking();
+    if (m_axisMode == AxisMode::Zoom) {
+        QCustomPlot::wheelEvent(event);
+        return;
+    }
+    // Scroll: the wheel moves the time axis; with Shift, the value axes.
+    const QPoint delta = event->angleDelta();
+    const double steps = (delta.y() != 0 ? delta.y() : delta.x()) / 120.0;
+    if (event->modifiers() & Qt::ShiftModifier) {
+        for (QCPAxis* axis : m_valueAxes)
+            axis->moveRange(axis->range().size() * kWheelPan * steps);
+    } else {
+        xAxis->moveRange(-xAxis->range().size() * kWheelPan * steps);
+    }
+    requestReplot();
+    event->accept();
 }
 
 } // namespace qs

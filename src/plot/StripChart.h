@@ -6,15 +6,19 @@
 #include <QElapsedTimer>
 #include <QSharedPointer>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include <qcustomplot.h>
 
 namespace qs {
 
 class RingGraphData;
+class RunningSummary;
 
 // The live time-trace plot used by the main window and the enlarged plot window: four channels
 // (voltage, current, power, DVM) over one time axis in seconds and three value axes. Each channel
@@ -48,7 +52,8 @@ public:
     void setChannelVisible(int ch, bool visible);
     QCPGraph* channelGraph(int ch) const;
 
-    // Points. X is in seconds since the time origin; an empty point (NaN) breaks the line.
+    // Points. X is in seconds since the time origin. An empty point and a null point both break the
+    // line (both are NaN, with different payloads): the plot files keep them apart.
     int capacity() const { return m_capacity; }
     void setCapacity(int points);
     int pointCount(int ch) const;
@@ -57,6 +62,12 @@ public:
     void addPoint(int ch, double y);
     void addPointAt(int ch, double x, double y);
     void addEmptyPoint(int ch, double x);
+    void addNullPoint(int ch, double x);
+    enum class PointKind { Value, Null, Empty };
+    // Index 0 is the oldest point held.
+    PointKind pointKind(int ch, int index) const;
+    double pointX(int ch, int index) const;
+    double pointY(int ch, int index) const;
     void clearData(int ch);
     void clearAll();
     // Largest X over all channels, or NaN when every channel is empty.
@@ -79,14 +90,54 @@ public:
 
     // Tracking: while on, the time axis shows the last timeWindow() seconds up to the newest point
     // (or [0, timeWindow] before that much time has passed); it moves once the newest point is a
-    // pixel column past its right edge. Zoom and scroll modes switch it off.
+    // pixel column past its right edge. The value axes keep their fixed ranges (setYRange) but
+    // widen to take in the points of their visible channels in that window. Zooming or scrolling
+    // the view switches it off.
     double timeWindow() const { return m_timeWindow; }
     void setTimeWindow(double seconds);
     bool isTracking() const { return m_tracking; }
     void setTracking(bool on);
 
+    // Axis modes for the time axis and the three value axes: in Scroll, dragging and the wheel pan
+    // them; in Zoom, they zoom them.
+    enum class AxisMode { Scroll, Zoom };
+    void setAxisMode(AxisMode mode);
+    AxisMode axisMode() const { return m_axisMode; }
+    // Every axis's span halves (zoomIn) or doubles (zoomOut) about its centre; tracking stops.
+    void zoomIn();
+    void zoomOut();
+    // While on, a rectangle dragged with the left button zooms every axis to it; tracking stops.
+    void setZoomBoxMode(bool on);
+    bool isZoomBoxMode() const;
+    // Every axis fitted to the data of the visible channels; tracking stops.
+    void zoomToFit();
+    // Zoom box off; the time axis follows the newest data again and the value axes their data.
+    void resumeTracking();
+
+    // Data cursors: 0 measures a Y difference (two horizontal lines), 1 an X difference (two
+    // vertical lines), 2 the X-Y value of a point of its channel (a tracer on the curve). Hidden at
+    // start and attached to channel 0; shown at 50 % and 60 % of the view; the mouse drags them.
+    static constexpr int CursorCount = 3;
+    void setCursorVisible(int cursor, bool visible);
+    bool isCursorVisible(int cursor) const;
+    void setCursorChannel(int cursor, int channel);
+    int cursorChannel(int cursor) const;
+    // The hint the cursor shows now, with the decimals of its axis.
+    QString cursorText(int cursor) const;
+    // Decimals of the values shown by cursors and the statistics legend for value axis `axis`.
+    void setValueDecimals(int axis, int decimals);
+
+    // The legend as a table of title, newest value, max, min and mean of the points each visible
+    // channel holds, under the five `captions`; an empty list gives back the plain legend. The
+    // values are brought up to date on the frame clock and redraw the plot only when they change.
+    void setStatisticsLegend(const QStringList& captions);
+
     // Ask for a redraw on the next frame, for callers that change the plot through plot().
     void requestReplot();
+
+signals:
+    // The user clicked on a channel's curve or its legend entry.
+    void channelClicked(int ch);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -94,21 +145,72 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void processRectZoom(QRect rect, QMouseEvent* event) override;
 
 private:
+    struct Cursor {
+        int channel = 0;
+        bool visible = false;
+        QCPItemStraightLine* lines[2] = {nullptr, nullptr};
+        QCPItemTracer* tracer = nullptr;
+        QCPItemText* hint = nullptr;
+    };
+    // What a mouse drag started on the data area moves.
+    enum class Drag { None, Pan, Zoom, CursorLine, CursorTracer };
+
     void setUpLook();
+    void setUpCursors();
     void rebuildLegend();
     void onFrame();
     void followNewest();
+    void followValues();
+    bool refreshStatistics();
+    void stopTracking();
+    void scaleAll(double factor);
+    void placeCursor(int cursor);
+    void styleCursor(int cursor);
+    void updateCursorHints();
+    QCPAxis* cursorValueAxis(int cursor) const;
+    int channelOf(const QCPAbstractPlottable* plottable) const;
     void append(int ch, double x, double y);
     bool changesPicture(int ch, double x, double y);
     void noteDrawn();
     static bool validChannel(int ch) { return ch >= 0 && ch < ChannelCount; }
     static bool validAxis(int axis) { return axis >= 0 && axis < ValueAxisCount; }
+    static bool validCursor(int cursor) { return cursor >= 0 && cursor < CursorCount; }
+    bool validPoint(int ch, int index) const {
+        return validChannel(ch) && index >= 0 && index < pointCount(ch);
+    }
 
     std::array<QCPGraph*, ChannelCount> m_graphs{};
     std::array<QSharedPointer<RingGraphData>, ChannelCount> m_data;
     std::array<QCPAxis*, ValueAxisCount> m_valueAxes{};
+    // The ranges set by setYRange: what the value axes show while their data fits in them.
+    std::array<QCPRange, ValueAxisCount> m_fixedRanges{};
+    std::array<int, ValueAxisCount> m_decimals{3, 3, 3};
+    // Minimum, maximum and sum of each channel's points, in blocks, for the value axes and the
+    // statistics legend without a scan of every point.
+    std::array<std::unique_ptr<RunningSummary>, ChannelCount> m_summaries;
+    std::array<Cursor, CursorCount> m_cursors;
+    QStringList m_statisticsCaptions;
+    // The statistics legend's value cells: newest, max, min, mean of each channel shown.
+    struct StatisticsRow {
+        int channel;
+        std::array<QCPTextElement*, 4> cells;
+    };
+    std::vector<StatisticsRow> m_statisticsRows;
+    bool m_statisticsPending = false;
+    AxisMode m_axisMode = AxisMode::Scroll;
+    Drag m_drag = Drag::None;
+    int m_dragCursor = -1;
+    int m_dragLine = -1;
+    QPoint m_dragStart;
+    bool m_dragMoved = false;
+    QCPRange m_dragStartRanges[1 + ValueAxisCount];
     QCPTextElement* m_title = nullptr;
     QDateTime m_origin;
     QElapsedTimer m_clock;

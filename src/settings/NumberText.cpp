@@ -2,6 +2,9 @@
 
 #include <QLocale>
 
+#include <algorithm>
+#include <cfloat>
+#include <charconv>
 #include <cmath>
 
 namespace qs {
@@ -115,47 +118,81 @@ bool TextToNumber(const QString& text, const QString& separator, double* value) 
 }
 
 QString FormatGeneralNumber(double value, const QString& separator) {
-    if (std::isnan(value))
-        return QStringLiteral("NAN");
-    if (std::isinf(value))
-        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
-    if (value == 0)
-        return QStringLiteral("0"); // also negative zero
+    QByteArray bytes;
+    AppendGeneralNumber(bytes, value, separator.toUtf8());
+    return QString::fromUtf8(bytes);
+}
 
-    // 15 significant digits, correctly rounded: d.dddddddddddddde[+-]x
-    const QString scientific = QString::number(std::fabs(value), 'e', 14);
-    const qsizetype e = scientific.indexOf(QLatin1Char('e'));
-    const int exponent = QStringView(scientific).mid(e + 1).toInt();
-    QString digits = scientific.left(e);
-    digits.remove(QLatin1Char('.'));
-    while (digits.size() > 1 && digits.endsWith(QLatin1Char('0')))
-        digits.chop(1);
+void AppendGeneralNumber(QByteArray& out, double value, QByteArrayView separator) {
+    if (std::isnan(value)) {
+        out.append("NAN");
+        return;
+    }
+    if (std::isinf(value)) {
+        out.append(value < 0 ? "-INF" : "INF");
+        return;
+    }
+    if (value == 0) {
+        out.append('0'); // also negative zero
+        return;
+    }
 
-    QString out;
+    // At most 15 significant digits, correctly rounded and locale-free: d.dddddddddddddde[+-]x.
+    // The shortest exact form is used when it is short enough; an exact tie at the 16th digit
+    // rounds away from zero, as Qt's conversion does, which to_chars would round to even.
+    char scientific[32];
+    const double magnitude = std::fabs(value);
+    auto written =
+        std::to_chars(scientific, scientific + sizeof scientific, magnitude, std::chars_format::scientific);
+    const char* e = std::find(scientific, written.ptr, 'e');
+    const qsizetype shortestDigits = e - scientific - (e - scientific > 1 ? 1 : 0);
+    if (shortestDigits == 16 && e[-1] == '5') {
+        const QByteArray rounded = QByteArray::number(magnitude, 'e', 14);
+        written.ptr = std::copy(rounded.begin(), rounded.end(), scientific);
+    } else if (shortestDigits > 15 || magnitude < DBL_MIN) { // a subnormal's shortest form is coarser
+        written = std::to_chars(scientific, scientific + sizeof scientific, magnitude,
+                                std::chars_format::scientific, 14);
+    }
+    e = std::find(scientific, written.ptr, 'e');
+    const char* exponentText = e + 1;
+    if (exponentText < written.ptr && *exponentText == '+')
+        ++exponentText; // from_chars takes no plus sign
+    int exponent = 0;
+    std::from_chars(exponentText, written.ptr, exponent);
+    char digits[16];
+    int digitCount = 0;
+    for (const char* c = scientific; c < e; ++c) {
+        if (*c != '.')
+            digits[digitCount++] = *c;
+    }
+    while (digitCount > 1 && digits[digitCount - 1] == '0')
+        --digitCount;
+
     if (value < 0)
-        out.append(QLatin1Char('-'));
+        out.append('-');
 
     const int integerDigits = exponent + 1;
     if (integerDigits > 15 || integerDigits < -4) {
-        out.append(digits.at(0));
-        if (digits.size() > 1)
-            out.append(separator).append(QStringView(digits).mid(1));
-        out.append(QLatin1Char('E')).append(QString::number(exponent));
-        return out;
+        out.append(digits[0]);
+        if (digitCount > 1)
+            out.append(separator).append(digits + 1, digitCount - 1);
+        char exponentDigits[8];
+        const auto end = std::to_chars(exponentDigits, exponentDigits + sizeof exponentDigits, exponent);
+        out.append('E').append(exponentDigits, end.ptr - exponentDigits);
+        return;
     }
 
     if (integerDigits <= 0) {
-        out.append(QLatin1Char('0')).append(separator);
-        out.append(QString(-integerDigits, QLatin1Char('0'))).append(digits);
-        return out;
+        out.append('0').append(separator);
+        out.append(-integerDigits, '0').append(digits, digitCount);
+        return;
     }
-    if (digits.size() <= integerDigits) {
-        out.append(digits).append(QString(integerDigits - digits.size(), QLatin1Char('0')));
-        return out;
+    if (digitCount <= integerDigits) {
+        out.append(digits, digitCount).append(integerDigits - digitCount, '0');
+        return;
     }
-    out.append(QStringView(digits).left(integerDigits));
-    out.append(separator).append(QStringView(digits).mid(integerDigits));
-    return out;
+    out.append(digits, integerDigits);
+    out.append(separator).append(digits + integerDigits, digitCount - integerDigits);
 }
 
 } // namespace qs

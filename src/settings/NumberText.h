@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace qs {
@@ -28,5 +29,7 @@ bool TextToNumber(const QString& text, const QString& separator, double* value);
 // 15 significant digits, no trailing zeros, `separator` as decimal point, exponent notation only
 // below 0.00001 or above 15 integer digits (0.02, 120, 12.5, 0.00001, 1E-7).
 QString FormatGeneralNumber(double value, const QString& separator);
+// The same text as UTF-8 bytes appended to `out`, without a string per number, for large files.
+void AppendGeneralNumber(QByteArray& out, double value, QByteArrayView separator);
 
 } // namespace qs

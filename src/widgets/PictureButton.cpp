@@ -1,11 +1,13 @@
 #include "widgets/PictureButton.h"
 
+#include <QHash>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace qs {
 
@@ -86,11 +88,131 @@ QPainterPath helpGlyph() {
     return path;
 }
 
+QPainterPath line(QPointF a, QPointF b) {
+    QPainterPath path;
+    path.moveTo(a);
+    path.lineTo(b);
+    return path;
+}
+
+QPainterPath polyline(std::initializer_list<QPointF> points, bool closed = false) {
+    QPainterPath path;
+    bool first = true;
+    for (const QPointF& pt : points) {
+        if (first)
+            path.moveTo(pt);
+        else
+            path.lineTo(pt);
+        first = false;
+    }
+    if (closed)
+        path.closeSubpath();
+    return path;
+}
+
+QPainterPath magnifier(int sign) {
+    QPainterPath path;
+    path.addEllipse(QPointF(10, 10), 6.5, 6.5);
+    path.addPath(line({14.8, 14.8}, {21, 21}));
+    if (sign != 0)
+        path.addPath(line({7, 10}, {13, 10}));
+    if (sign > 0)
+        path.addPath(line({10, 7}, {10, 13}));
+    return path;
+}
+
+QPainterPath cornerBrackets() {
+    QPainterPath path;
+    path.addPath(polyline({{3, 8}, {3, 3}, {8, 3}}));
+    path.addPath(polyline({{16, 3}, {21, 3}, {21, 8}}));
+    path.addPath(polyline({{21, 16}, {21, 21}, {16, 21}}));
+    path.addPath(polyline({{8, 21}, {3, 21}, {3, 16}}));
+    return path;
+}
+
+QPainterPath plotGlyph(PictureButton::Kind kind) {
+    using Kind = PictureButton::Kind;
+    QPainterPath path;
+    switch (kind) {
+    case Kind::CursorY: // two level lines and the span between them
+        path.addPath(line({3, 7}, {21, 7}));
+        path.addPath(line({3, 17}, {21, 17}));
+        path.addPath(polyline({{10, 10}, {12, 8.5}, {14, 10}}));
+        path.addPath(polyline({{10, 14}, {12, 15.5}, {14, 14}}));
+        path.addPath(line({12, 9}, {12, 15}));
+        break;
+    case Kind::CursorX:
+        path.addPath(line({7, 3}, {7, 21}));
+        path.addPath(line({17, 3}, {17, 21}));
+        path.addPath(polyline({{10, 10}, {8.5, 12}, {10, 14}}));
+        path.addPath(polyline({{14, 10}, {15.5, 12}, {14, 14}}));
+        path.addPath(line({9, 12}, {15, 12}));
+        break;
+    case Kind::CursorXY:
+        path.addPath(line({12, 2}, {12, 22}));
+        path.addPath(line({2, 12}, {22, 12}));
+        path.addEllipse(QPointF(12, 12), 4.5, 4.5);
+        break;
+    case Kind::ScrollMode: // arrows in four directions
+        path.addPath(line({3, 12}, {21, 12}));
+        path.addPath(line({12, 3}, {12, 21}));
+        path.addPath(polyline({{6, 9}, {3, 12}, {6, 15}}));
+        path.addPath(polyline({{18, 9}, {21, 12}, {18, 15}}));
+        path.addPath(polyline({{9, 6}, {12, 3}, {15, 6}}));
+        path.addPath(polyline({{9, 18}, {12, 21}, {15, 18}}));
+        break;
+    case Kind::ZoomMode:
+        return magnifier(0);
+    case Kind::ZoomIn:
+        return magnifier(1);
+    case Kind::ZoomOut:
+        return magnifier(-1);
+    case Kind::ZoomBox:
+        path.addPath(cornerBrackets());
+        path.addRect(QRectF(8, 8, 8, 8));
+        break;
+    case Kind::ZoomToFit:
+        path.addPath(cornerBrackets());
+        path.addPath(polyline({{6, 16}, {10, 9}, {14, 14}, {18, 7}}));
+        break;
+    case Kind::Resume:
+        return polyline({{7, 4}, {19, 12}, {7, 20}}, true);
+    case Kind::Clear: // a bin
+        path.addPath(line({4, 6}, {20, 6}));
+        path.addPath(polyline({{10, 6}, {10, 3.5}, {14, 3.5}, {14, 6}}));
+        path.addPath(polyline({{6, 6}, {7.2, 21}, {16.8, 21}, {18, 6}}));
+        path.addPath(line({10, 10}, {10, 17}));
+        path.addPath(line({14, 10}, {14, 17}));
+        break;
+    case Kind::Print:
+        path.addPath(polyline({{7, 9}, {7, 3}, {17, 3}, {17, 9}}));
+        path.addPath(polyline({{7, 17}, {3, 17}, {3, 9}, {21, 9}, {21, 17}, {17, 17}}));
+        path.addRect(QRectF(7, 14, 10, 7));
+        break;
+    case Kind::SaveImage:
+        path.addRect(QRectF(3, 5, 18, 14));
+        path.addPath(polyline({{3, 17}, {9, 11}, {13, 15}, {16, 12}, {21, 17}}));
+        path.addEllipse(QPointF(16, 8.8), 1.6, 1.6);
+        break;
+    case Kind::SaveTable:
+        path.addRect(QRectF(3, 4, 18, 16));
+        path.addPath(line({3, 9}, {21, 9}));
+        path.addPath(line({3, 14.5}, {21, 14.5}));
+        path.addPath(line({9, 4}, {9, 20}));
+        path.addPath(line({15, 4}, {15, 20}));
+        break;
+    default:
+        break;
+    }
+    return path;
+}
+
 const QPainterPath& glyph(PictureButton::Kind kind) {
     static const QPainterPath config = gearGlyph();
     static const QPainterPath save = saveGlyph();
     static const QPainterPath open = openGlyph();
     static const QPainterPath help = helpGlyph();
+    static QHash<int, QPainterPath> plot;
     switch (kind) {
     case PictureButton::Kind::Config:
         return config;
@@ -99,9 +221,14 @@ const QPainterPath& glyph(PictureButton::Kind kind) {
     case PictureButton::Kind::Open:
         return open;
     case PictureButton::Kind::Help:
+        return help;
+    default:
         break;
     }
-    return help;
+    auto found = plot.find(int(kind));
+    if (found == plot.end())
+        found = plot.insert(int(kind), plotGlyph(kind));
+    return *found;
 }
 
 } // namespace
@@ -110,6 +237,11 @@ PictureButton::PictureButton(Kind kind, QWidget* parent) : QAbstractButton(paren
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
+}
+
+void PictureButton::setEngaged(bool engaged) {
+    m_engaged = engaged;
+    update();
 }
 
 void PictureButton::setAccentColor(const QColor& color) {
@@ -143,7 +275,13 @@ void PictureButton::paintEvent(QPaintEvent*) {
     const QRectF frame = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
     const double radius = std::min(frame.height() * 0.22, 8.0);
 
-    if (hover || down) {
+    if (m_engaged) {
+        QColor lit = m_accent;
+        lit.setAlpha(70);
+        p.setPen(QPen(m_accent, 1.0));
+        p.setBrush(lit);
+        p.drawRoundedRect(frame, radius, radius);
+    } else if (hover || down) {
         p.setPen(QPen(QColor(255, 255, 255, down ? 30 : 40), 1.0));
         p.setBrush(down ? QColor(0, 0, 0, 90) : QColor(255, 255, 255, 22));
         p.drawRoundedRect(frame, radius, radius);
@@ -163,6 +301,8 @@ void PictureButton::paintEvent(QPaintEvent*) {
         ink = m_accent.darker(115);
     else if (hover)
         ink = m_accent;
+    else if (m_engaged)
+        ink = m_accent.lighter(130);
 
     // Glyph centred, about two thirds of the height; pressed nudges it down like a real key.
     const double size = std::min(frame.width(), frame.height()) * 0.68;

@@ -6,17 +6,39 @@
 namespace qs {
 
 // Flat button showing one drawn glyph and no text, for the tool buttons across the top of the
-// main window. The caller sets the accessible name and tool tip.
+// main window and of the plot window. The caller sets the accessible name and tool tip. An
+// engaged button (the "on" twin of a two-state pair) is drawn lit.
 class PictureButton : public QAbstractButton {
     Q_OBJECT
 public:
-    enum class Kind { Config, Save, Open, Help };
+    enum class Kind {
+        Config,
+        Save,
+        Open,
+        Help,
+        CursorY,
+        CursorX,
+        CursorXY,
+        ScrollMode,
+        ZoomMode,
+        ZoomIn,
+        ZoomOut,
+        ZoomBox,
+        ZoomToFit,
+        Resume,
+        Clear,
+        Print,
+        SaveImage,
+        SaveTable,
+    };
     Q_ENUM(Kind)
 
     explicit PictureButton(Kind kind, QWidget* parent = nullptr);
 
     Kind kind() const { return m_kind; }
     void setAccentColor(const QColor& color);
+    void setEngaged(bool engaged);
+    bool isEngaged() const { return m_engaged; }
     QColor accentColor() const { return m_accent; }
 
     QSize sizeHint() const override;
@@ -29,6 +51,7 @@ protected:
 private:
     Kind m_kind;
     QColor m_accent{0x4f, 0xb8, 0xff};
+    bool m_engaged = false;
 };
 
 } // namespace qs
