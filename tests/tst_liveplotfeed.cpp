@@ -22,7 +22,35 @@ private slots:
     void noBreak();
     void dvmOnlyWhenTracked();
     void displayPlotParaCopiesRanges();
+    void sharedPointsArriveOnce();
+    void divergingPlotGoesItsOwnWay_data();
+    void divergingPlotGoesItsOwnWay();
 };
+
+namespace {
+
+// The main window's two plots behind one feed: a point every 20 ms, the DVM tracked.
+struct FeedRig {
+    SystemParaRecord para;
+    StripChart main;
+    StripChart enlarged;
+    LivePlotFeed feed{para, &main};
+
+    FeedRig() {
+        para.CurveTrackRate = 0.02;
+        para.AllowTrackDVMCurve = true;
+        feed.setEnlargedPlot(&enlarged);
+    }
+};
+
+// One round of the three replies at `tick`, with values taken from `i`.
+void feedRound(LivePlotFeed& feed, int i, quint32 tick) {
+    feed.AddVoltagePoint(i, tick);
+    feed.AddCurrentPoints(i / 10.0, i / 5.0, tick);
+    feed.AddDvmPoint(i + 0.5, tick);
+}
+
+} // namespace
 
 void TestLivePlotFeed::throttle_data() {
     QTest::addColumn<double>("rate");
@@ -61,11 +89,10 @@ void TestLivePlotFeed::firstPointAtOnceWithLargeRate() {
 }
 
 void TestLivePlotFeed::currentAddsPowerTogether() {
-    SystemParaRecord para;
-    para.CurveTrackRate = 0.02;
-    StripChart main, enlarged;
-    LivePlotFeed feed(para, &main);
-    feed.setEnlargedPlot(&enlarged);
+    FeedRig rig;
+    StripChart& main = rig.main;
+    StripChart& enlarged = rig.enlarged;
+    LivePlotFeed& feed = rig.feed;
     feed.AddCurrentPoints(0.5, 6.0, 100);
     feed.AddCurrentPoints(0.5, 6.0, 110); // throttled, both channels
     for (StripChart* plot : {&main, &enlarged}) {
@@ -77,12 +104,10 @@ void TestLivePlotFeed::currentAddsPowerTogether() {
 }
 
 void TestLivePlotFeed::breakAfterOutage() {
-    SystemParaRecord para;
-    para.CurveTrackRate = 0.02;
-    para.AllowTrackDVMCurve = true;
-    StripChart main, enlarged;
-    LivePlotFeed feed(para, &main);
-    feed.setEnlargedPlot(&enlarged);
+    FeedRig rig;
+    StripChart& main = rig.main;
+    StripChart& enlarged = rig.enlarged;
+    LivePlotFeed& feed = rig.feed;
     feed.AddVoltagePoint(5.0, 100);
     feed.AddCurrentPoints(0.5, 2.5, 100);
     feed.MarkBreak(false, false, 10);
@@ -156,6 +181,123 @@ void TestLivePlotFeed::displayPlotParaCopiesRanges() {
     QCOMPARE(enlarged.ySpan(2), 3610.0);
     QCOMPARE(enlarged.ySpan(1), 30.4);
     QCOMPARE(enlarged.yMin(0), -3.0);
+}
+
+void TestLivePlotFeed::sharedPointsArriveOnce() {
+    FeedRig rig;
+    StripChart& main = rig.main;
+    StripChart& enlarged = rig.enlarged;
+    LivePlotFeed& feed = rig.feed;
+    QVERIFY(enlarged.sharesDataWith(&main));
+    for (int i = 1; i <= 5; ++i)
+        feedRound(feed, i, 100 * i);
+    feed.MarkBreak(false, false, 10);
+    for (int ch = 0; ch < StripChart::ChannelCount; ++ch) {
+        QCOMPARE(main.pointCount(ch), 6);
+        QCOMPARE(enlarged.pointCount(ch), 6);
+        // One container for both.
+        QCOMPARE(enlarged.channelGraph(ch)->data(), main.channelGraph(ch)->data());
+    }
+    QCOMPARE(main.pointY(1, 4), 0.5);
+
+    // A window that already holds points of its own keeps them and gets the points separately.
+    StripChart loaded;
+    loaded.addPointAt(0, 1.0, 2.0);
+    feed.setEnlargedPlot(&loaded);
+    QVERIFY(!loaded.sharesDataWith(&main, 1));
+    feedRound(feed, 6, 600);
+    QCOMPARE(loaded.pointCount(0), 2);
+    QCOMPARE(loaded.pointCount(1), 1);
+    QCOMPARE(main.pointCount(1), 7);
+}
+
+enum class Diverge {
+    ClearMain,
+    ClearWindow,
+    ClearWindowVoltage,
+    LoadIntoWindow,
+    WindowCapacity,
+    MainCapacity
+};
+Q_DECLARE_METATYPE(Diverge)
+
+void TestLivePlotFeed::divergingPlotGoesItsOwnWay_data() {
+    QTest::addColumn<Diverge>("action");
+    // Voltage points each plot holds at the end, and whether the current channel is still shared.
+    QTest::addColumn<int>("mainHeld");
+    QTest::addColumn<int>("windowHeld");
+    QTest::addColumn<bool>("currentShared");
+    // Five rounds shared, then the action, then a point, a break and a point.
+    QTest::newRow("main cleared") << Diverge::ClearMain << 3 << 8 << false;
+    QTest::newRow("window cleared") << Diverge::ClearWindow << 8 << 3 << false;
+    QTest::newRow("window clears its voltage") << Diverge::ClearWindowVoltage << 8 << 3 << true;
+    QTest::newRow("plot file loaded into window") << Diverge::LoadIntoWindow << 8 << 9 << false;
+    QTest::newRow("window capacity") << Diverge::WindowCapacity << 8 << 4 << false;
+    QTest::newRow("main capacity") << Diverge::MainCapacity << 4 << 8 << false;
+}
+
+void TestLivePlotFeed::divergingPlotGoesItsOwnWay() {
+    QFETCH(Diverge, action);
+    QFETCH(int, mainHeld);
+    QFETCH(int, windowHeld);
+    QFETCH(bool, currentShared);
+    FeedRig rig;
+    StripChart& main = rig.main;
+    StripChart& enlarged = rig.enlarged;
+    LivePlotFeed& feed = rig.feed;
+    for (int i = 1; i <= 5; ++i)
+        feedRound(feed, i, 100 * i);
+
+    switch (action) {
+    case Diverge::ClearMain:
+        main.clearAll();
+        break;
+    case Diverge::ClearWindow:
+        enlarged.clearAll();
+        break;
+    case Diverge::ClearWindowVoltage:
+        enlarged.clearData(0);
+        break;
+    case Diverge::LoadIntoWindow:
+        // As the plot file reader adds them: at the file's times, of every kind.
+        for (int ch = 0; ch < StripChart::ChannelCount; ++ch)
+            enlarged.addPointAt(ch, -10.0, 42.0);
+        enlarged.addNullPoint(1, -9.0);
+        enlarged.addEmptyPoint(2, -9.0);
+        break;
+    case Diverge::WindowCapacity:
+        enlarged.setCapacity(4);
+        break;
+    case Diverge::MainCapacity:
+        main.setCapacity(4);
+        break;
+    }
+    QVERIFY(!enlarged.sharesDataWith(&main, 0));
+
+    feedRound(feed, 6, 600);
+    feed.MarkBreak(false, false, 10);
+    feedRound(feed, 7, 700);
+
+    QCOMPARE(main.pointCount(0), mainHeld);
+    QCOMPARE(enlarged.pointCount(0), windowHeld);
+    QCOMPARE(enlarged.sharesDataWith(&main, 1), currentShared);
+    // Each plot's newest points are the feed's, a break before them, once each.
+    for (StripChart* plot : {&main, &enlarged}) {
+        const int last = plot->pointCount(0) - 1;
+        QCOMPARE(plot->pointY(0, last), 7.0);
+        QCOMPARE(plot->pointKind(0, last - 1), StripChart::PointKind::Empty);
+        QCOMPARE(plot->pointY(0, last - 2), 6.0);
+        QVERIFY(plot->pointX(0, last - 2) < plot->pointX(0, last));
+    }
+    // What went into the window stayed there.
+    for (int ch = 0; ch < StripChart::ChannelCount; ++ch)
+        QVERIFY(main.pointX(ch, 0) >= 0.0);
+    if (action == Diverge::LoadIntoWindow) {
+        QCOMPARE(enlarged.pointX(0, 0), -10.0);
+        QCOMPARE(enlarged.pointKind(1, 1), StripChart::PointKind::Null);
+        QCOMPARE(enlarged.pointKind(2, 1), StripChart::PointKind::Empty);
+        QCOMPARE(main.pointCount(1), 8);
+    }
 }
 
 QTEST_MAIN(TestLivePlotFeed)

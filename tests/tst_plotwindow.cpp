@@ -210,8 +210,10 @@ void TestPlotWindow::mainPopupActsOnItsOwnPlot() {
     QCOMPARE(popup->objectName(), QStringLiteral("PopupMenuPlotPower"));
     QCOMPARE(popup->PopupMenuPlotPowerResume->text(), QStringLiteral("Resume Tracking(&R)"));
     QCOMPARE(popup->actions().size(), 12); // eight items, four separators
+    // The window shows the main plot's points, held once.
     addPoints(*main, 10);
-    addPoints(*window->plot(), 10);
+    QVERIFY(window->plot()->sharesDataWith(main));
+    QCOMPARE(window->plot()->pointCount(0), 10);
 
     // Clearing the main plot leaves the window's traces.
     popup->PopupMenuPlotPowerClearData->trigger();

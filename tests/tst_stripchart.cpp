@@ -31,6 +31,7 @@ private slots:
     void redrawsOnlyWhenThePictureChanges_data();
     void redrawsOnlyWhenThePictureChanges();
     void explicitChangesRedrawOnce();
+    void sharingPlotFollowsTheSharedPoints();
 };
 
 void TestStripChart::ringDropsOldest_data() {
@@ -374,6 +375,56 @@ void TestStripChart::explicitChangesRedrawOnce() {
         waitFrames(2);
         QVERIFY2(spy.count() == c.replots, c.name);
     }
+}
+
+// A plot sharing another's points, the other one hidden: it redraws as they grow, and its value
+// axes and statistics follow them through the wrap-around of the full buffer.
+void TestStripChart::sharingPlotFollowsTheSharedPoints() {
+    StripChart source;
+    source.setCapacity(2000);
+    StripChart follower;
+    follower.shareDataWith(&source);
+    QVERIFY(follower.sharesDataWith(&source));
+    QCOMPARE(follower.capacity(), 2000);
+    QCOMPARE(follower.timeOrigin(), source.timeOrigin());
+    follower.resize(600, 300);
+    follower.setStatisticsLegend({"c", "v", "max", "min", "mean"});
+    follower.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&follower));
+    waitFrames(2);
+    auto statistic = [&](int column) {
+        return qobject_cast<QCPTextElement*>(follower.legend->element(1, column))->text();
+    };
+    const QCPRange fixed = follower.valueAxis(0)->range();
+
+    // A spike among the first points widens the value axis.
+    for (int i = 0; i < 1000; ++i)
+        source.addPointAt(0, i * 0.02, i < 50 ? 500.0 : 5.0);
+    QTRY_VERIFY(follower.valueAxis(0)->range().upper > 500.0);
+    QTRY_COMPARE(statistic(2), QStringLiteral("500.000"));
+
+    // The curve growing by some pixel columns is drawn.
+    waitFrames(2);
+    QSignalSpy replots(&follower, &QCustomPlot::afterReplot);
+    for (int i = 1000; i < 1100; ++i)
+        source.addPointAt(0, i * 0.02, 5.0);
+    QTRY_VERIFY(replots.count() > 0);
+    QCOMPARE(follower.pointCount(0), 1100);
+
+    // Past the capacity the spike is dropped, for both plots at once.
+    for (int i = 1100; i < 4990; ++i)
+        source.addPointAt(0, i * 0.02, i % 2 ? 6.0 : 4.0);
+    QVERIFY(follower.sharesDataWith(&source));
+    QVERIFY(source.pointCount(0) <= 2000 && source.pointCount(0) >= 1980);
+    QCOMPARE(follower.pointCount(0), source.pointCount(0));
+    QCOMPARE(follower.pointX(0, 0), source.pointX(0, 0));
+    QTRY_COMPARE(follower.valueAxis(0)->range(), fixed);
+    QTRY_COMPARE(statistic(2), QStringLiteral("6.000"));
+    QCOMPARE(statistic(3), QStringLiteral("4.000"));
+    double sum = 0;
+    for (int i = 0; i < follower.pointCount(0); ++i)
+        sum += follower.pointY(0, i);
+    QCOMPARE(statistic(4), QString::number(sum / follower.pointCount(0), 'f', 3));
 }
 
 QTEST_MAIN(TestStripChart)

@@ -18,11 +18,26 @@ bool LivePlotFeed::due(quint32 tick, quint32 lastTick) const {
     return elapsed / 1000.0 >= m_para.CurveTrackRate;
 }
 
-void LivePlotFeed::addBreak(StripChart* plot, double x) {
-    if (!plot || plot->pointCount(ChannelV) < 1 || plot->pointCount(ChannelC) < 1)
+void LivePlotFeed::setEnlargedPlot(StripChart* plot) {
+    m_enlarged = plot;
+    if (!plot || !m_main)
         return;
-    for (int ch = 0; ch < StripChart::ChannelCount; ++ch)
-        plot->addEmptyPoint(ch, x);
+    for (int ch = 0; ch < StripChart::ChannelCount; ++ch) {
+        if (plot->pointCount(ch) > 0 || m_main->pointCount(ch) > 0)
+            return;
+    }
+    plot->shareDataWith(m_main);
+}
+
+bool LivePlotFeed::holdsData(const StripChart* plot) {
+    return plot && plot->pointCount(ChannelV) > 0 && plot->pointCount(ChannelC) > 0;
+}
+
+void LivePlotFeed::addPoint(int ch, double y) {
+    if (m_main)
+        m_main->addPoint(ch, y);
+    if (m_enlarged && !m_enlarged->sharesDataWith(m_main, ch))
+        m_enlarged->addPoint(ch, y);
 }
 
 void LivePlotFeed::MarkBreak(bool commOnline, bool suppressPlotGap, quint8 expectedReplyType) {
@@ -32,39 +47,37 @@ void LivePlotFeed::MarkBreak(bool commOnline, bool suppressPlotGap, quint8 expec
         return;
     // One X for both plots, taken from the main plot's time origin.
     const double x = m_main->elapsedSeconds();
-    addBreak(m_main, x);
-    addBreak(m_enlarged, x);
+    const bool mainBreaks = holdsData(m_main);
+    const bool enlargedBreaks = holdsData(m_enlarged);
+    for (int ch = 0; ch < StripChart::ChannelCount; ++ch) {
+        if (mainBreaks)
+            m_main->addEmptyPoint(ch, x);
+        // A shared channel has the main plot's break already; where the main plot takes none, the
+        // enlarged plot's own break first copies the channel.
+        if (enlargedBreaks && !(mainBreaks && m_enlarged->sharesDataWith(m_main, ch)))
+            m_enlarged->addEmptyPoint(ch, x);
+    }
 }
 
 void LivePlotFeed::AddVoltagePoint(double volts, quint32 tick) {
     if (!due(tick, LastVoltagePlotTick))
         return;
-    if (m_main)
-        m_main->addPoint(ChannelV, volts);
-    if (m_enlarged)
-        m_enlarged->addPoint(ChannelV, volts);
+    addPoint(ChannelV, volts);
     LastVoltagePlotTick = tick;
 }
 
 void LivePlotFeed::AddCurrentPoints(double amperes, double watts, quint32 tick) {
     if (!due(tick, LastCurrentPlotTick))
         return;
-    for (StripChart* plot : {m_main.data(), m_enlarged.data()}) {
-        if (!plot)
-            continue;
-        plot->addPoint(ChannelC, amperes);
-        plot->addPoint(ChannelP, watts);
-    }
+    addPoint(ChannelC, amperes);
+    addPoint(ChannelP, watts);
     LastCurrentPlotTick = tick;
 }
 
 void LivePlotFeed::AddDvmPoint(double volts, quint32 tick) {
     if (!m_para.AllowTrackDVMCurve || !due(tick, LastDvmPlotTick))
         return;
-    if (m_main)
-        m_main->addPoint(ChannelDvm, volts);
-    if (m_enlarged)
-        m_enlarged->addPoint(ChannelDvm, volts);
+    addPoint(ChannelDvm, volts);
     LastDvmPlotTick = tick;
 }
 

@@ -10,13 +10,15 @@ struct SystemParaRecord;
 
 // Turns measurement replies into plot points: at most one point per channel group per
 // `CurveTrackRate`, a break in every curve where the link was down, the DVM only when it is
-// tracked. Every point goes to the main plot and to the enlarged plot, shown or not.
+// tracked. Every point goes to the main plot and to the enlarged plot, shown or not; a channel the
+// enlarged plot shares with the main plot gets it once, through the main plot.
 class LivePlotFeed : public QObject {
     Q_OBJECT
 public:
     LivePlotFeed(const SystemParaRecord& para, StripChart* mainPlot, QObject* parent = nullptr);
 
-    void setEnlargedPlot(StripChart* plot) { m_enlarged = plot; }
+    // A plot that holds what the main plot holds (nothing yet, as at start) shares its points.
+    void setEnlargedPlot(StripChart* plot);
 
     // Before a complete reply line is dispatched: after an outage, the first identification or
     // measurement reply marks a break in all curves that already hold data.
@@ -33,7 +35,8 @@ public:
 
 private:
     bool due(quint32 tick, quint32 lastTick) const;
-    static void addBreak(StripChart* plot, double x);
+    static bool holdsData(const StripChart* plot);
+    void addPoint(int ch, double y);
 
     const SystemParaRecord& m_para;
     QPointer<StripChart> m_main;

@@ -29,6 +29,14 @@ public:
         clear();
         squeeze(true, true);
     }
+
+    // A copy with storage of its own at once: while the vector's storage is shared, the next point
+    // either container takes copies all of it again.
+    QSharedPointer<RingGraphData> copy() const {
+        auto result = QSharedPointer<RingGraphData>::create(*this);
+        result->mData.detach();
+        return result;
+    }
 };
 
 namespace {
@@ -127,6 +135,14 @@ private:
     qint64 m_head = 0;       // number of the oldest point held
     qint64 m_next = 0;       // number of the next point to arrive
     bool m_valid = true;
+};
+
+// A channel's points and their block summary, held once by every plot that shows them. The first
+// plot listed adds points for all of them; any other that changes them takes a copy first.
+struct StripChart::Channel {
+    QSharedPointer<RingGraphData> points = QSharedPointer<RingGraphData>::create();
+    RunningSummary summary;
+    std::vector<StripChart*> plots;
 };
 
 namespace {
@@ -317,9 +333,7 @@ StripChart::StripChart(QWidget* parent) : QCustomPlot(parent) {
         m_graphs[ch] = addGraph(xAxis, m_valueAxes[kChannels[ch].axis]);
         m_graphs[ch]->setName(QString::fromUtf8(kChannels[ch].title));
         m_graphs[ch]->setAdaptiveSampling(true);
-        m_data[ch] = QSharedPointer<RingGraphData>::create();
-        m_graphs[ch]->setData(m_data[ch]);
-        m_summaries[ch] = std::make_unique<RunningSummary>();
+        setChannel(ch, std::make_shared<Channel>());
     }
     rebuildLegend();
 
@@ -362,7 +376,64 @@ StripChart::StripChart(QWidget* parent) : QCustomPlot(parent) {
     connect(this, &QCustomPlot::afterReplot, this, &StripChart::noteDrawn);
 }
 
-StripChart::~StripChart() = default;
+StripChart::~StripChart() {
+    for (const auto& channel : m_channels)
+        channel->plots.erase(std::remove(channel->plots.begin(), channel->plots.end(), this),
+                             channel->plots.end());
+}
+
+const RingGraphData& StripChart::points(int ch) const {
+    return *m_channels[ch]->points;
+}
+
+RunningSummary& StripChart::summary(int ch) const {
+    return m_channels[ch]->summary;
+}
+
+bool StripChart::isShared(int ch) const {
+    return m_channels[ch]->plots.size() > 1;
+}
+
+void StripChart::setChannel(int ch, std::shared_ptr<Channel> channel) {
+    if (m_channels[ch]) {
+        auto& plots = m_channels[ch]->plots;
+        plots.erase(std::remove(plots.begin(), plots.end(), this), plots.end());
+    }
+    m_channels[ch] = std::move(channel);
+    m_channels[ch]->plots.push_back(this);
+    m_graphs[ch]->setData(m_channels[ch]->points);
+}
+
+void StripChart::takeCopy(int ch) {
+    auto copy = std::make_shared<Channel>();
+    copy->points = m_channels[ch]->points->copy();
+    copy->summary = m_channels[ch]->summary;
+    setChannel(ch, std::move(copy));
+}
+
+void StripChart::shareDataWith(StripChart* source) {
+    if (!source || source == this)
+        return;
+    m_origin = source->m_origin;
+    m_clock = source->m_clock;
+    m_capacity = source->m_capacity;
+    for (int ch = 0; ch < ChannelCount; ++ch)
+        setChannel(ch, source->m_channels[ch]);
+    m_statisticsPending = true;
+    requestReplot();
+}
+
+bool StripChart::sharesDataWith(const StripChart* other, int ch) const {
+    return other && other != this && validChannel(ch) && m_channels[ch] == other->m_channels[ch];
+}
+
+bool StripChart::sharesDataWith(const StripChart* other) const {
+    for (int ch = 0; ch < ChannelCount; ++ch) {
+        if (!sharesDataWith(other, ch))
+            return false;
+    }
+    return true;
+}
 
 void StripChart::setUpLook() {
     setBackground(kFrameColour);
@@ -517,8 +588,8 @@ void StripChart::setStatisticsLegend(const QStringList& captions) {
 bool StripChart::refreshStatistics() {
     bool changed = false;
     for (const StatisticsRow& row : m_statisticsRows) {
-        const RingGraphData& data = *m_data[row.channel];
-        const Extent extent = m_summaries[row.channel]->extent(data, 0, data.size());
+        const RingGraphData& data = points(row.channel);
+        const Extent extent = summary(row.channel).extent(data, 0, data.size());
         double newest = std::numeric_limits<double>::quiet_NaN();
         for (auto it = data.constEnd(); it != data.constBegin() && std::isnan(newest);)
             newest = (--it)->value;
@@ -541,12 +612,18 @@ QCPGraph* StripChart::channelGraph(int ch) const {
 }
 
 void StripChart::setCapacity(int points) {
-    m_capacity = std::max(1, points);
+    const int capacity = std::max(1, points);
+    const bool changed = capacity != m_capacity;
+    m_capacity = capacity;
     for (int ch = 0; ch < ChannelCount; ++ch) {
-        const int excess = m_data[ch]->size() - m_capacity;
+        // Another capacity keeps other points: a shared channel goes its own way.
+        if (changed && isShared(ch))
+            takeCopy(ch);
+        Channel& channel = *m_channels[ch];
+        const int excess = channel.points->size() - m_capacity;
         if (excess > 0) {
-            m_data[ch]->dropOldest(excess);
-            m_summaries[ch]->dropOldest(excess);
+            channel.points->dropOldest(excess);
+            channel.summary.dropOldest(excess);
         }
     }
     m_statisticsPending = true;
@@ -554,7 +631,7 @@ void StripChart::setCapacity(int points) {
 }
 
 int StripChart::pointCount(int ch) const {
-    return validChannel(ch) ? m_data[ch]->size() : 0;
+    return validChannel(ch) ? points(ch).size() : 0;
 }
 
 QDateTime StripChart::timeOrigin(int ch) const {
@@ -591,36 +668,45 @@ StripChart::PointKind StripChart::pointKind(int ch, int index) const {
 }
 
 double StripChart::pointX(int ch, int index) const {
-    return validPoint(ch, index) ? m_data[ch]->at(index)->key : std::numeric_limits<double>::quiet_NaN();
+    return validPoint(ch, index) ? points(ch).at(index)->key : std::numeric_limits<double>::quiet_NaN();
 }
 
 double StripChart::pointY(int ch, int index) const {
-    return validPoint(ch, index) ? m_data[ch]->at(index)->value : std::numeric_limits<double>::quiet_NaN();
+    return validPoint(ch, index) ? points(ch).at(index)->value : std::numeric_limits<double>::quiet_NaN();
 }
 
 void StripChart::append(int ch, double x, double y) {
     if (!validChannel(ch) || !std::isfinite(x))
         return;
-    RingGraphData& data = *m_data[ch];
-    RunningSummary& summary = *m_summaries[ch];
+    // The plot that adds for all sharing plots adds in place; another one adds to a copy of its own.
+    if (isShared(ch) && m_channels[ch]->plots.front() != this)
+        takeCopy(ch);
+    Channel& channel = *m_channels[ch];
+    RingGraphData& data = *channel.points;
     if (data.isEmpty() || x >= (data.constEnd() - 1)->key)
-        summary.append(y);
+        channel.summary.append(y);
     else
-        summary.invalidate();
+        channel.summary.invalidate();
     data.add(QCPGraphData(x, y));
-    bool changed = false;
-    if (data.size() > m_capacity) {
-        // Drop in chunks of 1 % so that trimming is rare; the channel then holds between
-        // 99 % and 100 % of its capacity.
-        const double firstDropped = data.constBegin()->key;
-        const int chunk = std::max(1, m_capacity / 100);
-        const int dropped = std::min(data.size(), data.size() - m_capacity + chunk - 1);
-        data.dropOldest(dropped);
-        summary.dropOldest(dropped);
-        const QCPRange keys = xAxis->range();
-        changed =
-            m_graphs[ch]->visible() && firstDropped <= keys.upper && data.constBegin()->key > keys.lower;
+    if (data.size() <= m_capacity) {
+        for (StripChart* plot : channel.plots)
+            plot->pointAdded(ch, x, y, nullptr);
+        return;
     }
+    // Drop in chunks of 1 % so that trimming is rare; the channel then holds between 99 % and
+    // 100 % of its capacity.
+    const double firstDropped = data.constBegin()->key;
+    const int chunk = std::max(1, m_capacity / 100);
+    const int count = std::min(data.size(), data.size() - m_capacity + chunk - 1);
+    data.dropOldest(count);
+    channel.summary.dropOldest(count);
+    const QCPRange dropped(firstDropped, data.isEmpty() ? firstDropped : data.constBegin()->key);
+    for (StripChart* plot : channel.plots)
+        plot->pointAdded(ch, x, y, &dropped);
+}
+
+// `dropped` runs from the first point dropped to the first one kept, when points were dropped.
+void StripChart::pointAdded(int ch, double x, double y, const QCPRange* dropped) {
     if (!m_statisticsCaptions.isEmpty() && m_graphs[ch]->visible() && !m_statisticsPending) {
         m_statisticsPending = true;
         FrameClock::request(this, [this] { onFrame(); });
@@ -628,7 +714,10 @@ void StripChart::append(int ch, double x, double y) {
     // A hidden plot is brought up to date when it is shown; a redraw already asked for draws it.
     if (!isVisible() || m_replotRequested)
         return;
-    if (changesPicture(ch, x, y) || changed)
+    const QCPRange keys = xAxis->range();
+    const bool droppedInView =
+        dropped && m_graphs[ch]->visible() && dropped->lower <= keys.upper && dropped->upper > keys.lower;
+    if (droppedInView || changesPicture(ch, x, y))
         requestReplot();
 }
 
@@ -663,8 +752,13 @@ void StripChart::noteDrawn() {
 void StripChart::clearData(int ch) {
     if (!validChannel(ch))
         return;
-    m_data[ch]->release();
-    m_summaries[ch]->reset();
+    // A shared channel is left to the other plots; this one starts a new one.
+    if (isShared(ch)) {
+        setChannel(ch, std::make_shared<Channel>());
+    } else {
+        m_channels[ch]->points->release();
+        m_channels[ch]->summary.reset();
+    }
     m_statisticsPending = true;
     requestReplot();
 }
@@ -676,10 +770,11 @@ void StripChart::clearAll() {
 
 double StripChart::latestX() const {
     double latest = std::numeric_limits<double>::quiet_NaN();
-    for (const auto& data : m_data) {
-        if (data->isEmpty())
+    for (const auto& channel : m_channels) {
+        const RingGraphData& data = *channel->points;
+        if (data.isEmpty())
             continue;
-        const double x = (data->constEnd() - 1)->key;
+        const double x = (data.constEnd() - 1)->key;
         if (std::isnan(latest) || x > latest)
             latest = x;
     }
@@ -795,11 +890,11 @@ void StripChart::followValues() {
         for (int ch = 0; ch < ChannelCount; ++ch) {
             if (kChannels[ch].axis != axis || !m_graphs[ch]->visible())
                 continue;
-            const RingGraphData& data = *m_data[ch];
+            const RingGraphData& data = points(ch);
             const int begin = int(data.findBegin(keys.lower, false) - data.constBegin());
             const int end = int(data.findEnd(keys.upper, false) - data.constBegin());
             if (begin < end)
-                extent.add(m_summaries[ch]->extent(data, begin, end));
+                extent.add(summary(ch).extent(data, begin, end));
         }
         const QCPRange fixed = m_fixedRanges[axis];
         QCPRange range = fixed;
@@ -1037,7 +1132,7 @@ void StripChart::updateCursorHints() {
             // A tracer on a curve without points has nothing to show.
             // (QCustomPlot complains of a tracer on an empty graph: it gets its graph once there are
             // points.)
-            const bool hasPoints = !m_data[cursor.channel]->isEmpty();
+            const bool hasPoints = !points(cursor.channel).isEmpty();
             if (hasPoints && cursor.tracer->graph() != m_graphs[cursor.channel])
                 cursor.tracer->setGraph(m_graphs[cursor.channel]);
             cursor.tracer->setVisible(hasPoints);
@@ -1108,7 +1203,7 @@ QString StripChart::cursorText(int c) const {
         return QStringLiteral("\u0394X = %1").arg(QString::number(dx, 'f', kTimeDecimals));
     }
     default:
-        if (m_data[cursor.channel]->isEmpty())
+        if (points(cursor.channel).isEmpty())
             return QString();
         // The tracer finds the point nearest to its key when drawn; find it now.
         if (cursor.tracer->graph() != m_graphs[cursor.channel])

@@ -73,6 +73,15 @@ public:
     // Largest X over all channels, or NaN when every channel is empty.
     double latestX() const;
 
+    // This plot shows `source`'s points, held once: what the source adds, this plot shows too. A
+    // channel stays shared until either plot clears it or changes its capacity, or this plot adds
+    // points itself (it takes a copy first). Takes the source's time origin, clock and capacity, so
+    // that points of its own later fall after the shared ones.
+    void shareDataWith(StripChart* source);
+    // Whether channel `ch` holds the very same points as `other`'s; without `ch`, every channel.
+    bool sharesDataWith(const StripChart* other, int ch) const;
+    bool sharesDataWith(const StripChart* other) const;
+
     // Axes: the time axis "X-Axis 1" and the value axes 0..2.
     QString timeAxisName() const;
     QString valueAxisName(int axis) const;
@@ -176,7 +185,14 @@ private:
     void updateCursorHints();
     QCPAxis* cursorValueAxis(int cursor) const;
     int channelOf(const QCPAbstractPlottable* plottable) const;
+    struct Channel;
+    const RingGraphData& points(int ch) const;
+    RunningSummary& summary(int ch) const;
+    bool isShared(int ch) const;
+    void setChannel(int ch, std::shared_ptr<Channel> channel);
+    void takeCopy(int ch);
     void append(int ch, double x, double y);
+    void pointAdded(int ch, double x, double y, const QCPRange* dropped);
     bool changesPicture(int ch, double x, double y);
     void noteDrawn();
     static bool validChannel(int ch) { return ch >= 0 && ch < ChannelCount; }
@@ -187,14 +203,13 @@ private:
     }
 
     std::array<QCPGraph*, ChannelCount> m_graphs{};
-    std::array<QSharedPointer<RingGraphData>, ChannelCount> m_data;
+    // Each channel's points with the minimum, maximum and sum of their blocks (for the value axes
+    // and the statistics legend without a scan of every point), possibly shared with other plots.
+    std::array<std::shared_ptr<Channel>, ChannelCount> m_channels;
     std::array<QCPAxis*, ValueAxisCount> m_valueAxes{};
     // The ranges set by setYRange: what the value axes show while their data fits in them.
     std::array<QCPRange, ValueAxisCount> m_fixedRanges{};
     std::array<int, ValueAxisCount> m_decimals{3, 3, 3};
-    // Minimum, maximum and sum of each channel's points, in blocks, for the value axes and the
-    // statistics legend without a scan of every point.
-    std::array<std::unique_ptr<RunningSummary>, ChannelCount> m_summaries;
     std::array<Cursor, CursorCount> m_cursors;
     QStringList m_statisticsCaptions;
     // The statistics legend's value cells: newest, max, min, mean of each channel shown.
