@@ -9,8 +9,144 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
+#include <set>
 
 using qs::StripChart;
+
+namespace {
+
+// The line QCustomPlot draws for a graph (its protected sampling, reached through member pointers).
+struct GraphAccess : QCPGraph {
+    using QCPGraph::getOptimizedLineData;
+    using QCPGraph::getVisibleDataBounds;
+};
+
+QVector<QCPGraphData> drawnLine(const QCPGraph* graph) {
+    QCPGraphDataContainer::const_iterator begin, end;
+    (graph->*&GraphAccess::getVisibleDataBounds)(begin, end, QCPDataRange(0, graph->dataCount()));
+    QVector<QCPGraphData> line;
+    (graph->*&GraphAccess::getOptimizedLineData)(&line, begin, end);
+    return line;
+}
+
+// The points of the summary's blocks: its curves are drawn from blocks of this many points.
+constexpr int kBlockPoints = 256;
+
+struct Span {
+    double min = std::numeric_limits<double>::infinity();
+    double max = -std::numeric_limits<double>::infinity();
+    void add(const Span& other) {
+        min = std::min(min, other.min);
+        max = std::max(max, other.max);
+    }
+    bool covers(const Span& other) const {
+        return other.min > other.max || (min <= other.min && other.max <= max);
+    }
+};
+
+// Value span of the line in each pixel column of the time axis, and the columns of its breaks.
+struct Columns {
+    std::map<int, Span> spans;
+    std::set<int> breaks;
+    Span at(int column) const {
+        const auto it = spans.find(column);
+        return it == spans.end() ? Span() : it->second;
+    }
+};
+
+int columnOf(const StripChart& chart, double key) {
+    return int(std::floor(chart.timeAxis()->coordToPixel(key)));
+}
+
+Columns columnsOf(const StripChart& chart, const QVector<QCPGraphData>& line) {
+    Columns columns;
+    for (const QCPGraphData& point : line) {
+        const int column = columnOf(chart, point.key);
+        if (std::isnan(point.value)) {
+            columns.breaks.insert(column);
+        } else {
+            Span& span = columns.spans[column];
+            span.add({point.value, point.value});
+        }
+    }
+    return columns;
+}
+
+// The channel's curve against QCustomPlot's own sampling of the same points: each column's span
+// may reach into the next column by less than one block, never further; every empty or null point
+// breaks the line in its column or the one before, and no other break is drawn.
+void verifyDenseCurve(StripChart& chart, int ch) {
+    chart.replot();
+    const QCPGraph* graph = chart.channelGraph(ch);
+    const QCPRange keys = chart.timeAxis()->range();
+    const double columnWidth = keys.size() / chart.timeAxis()->axisRect()->width();
+    const double pointsPerColumn = graph->dataCount() / double(chart.timeAxis()->axisRect()->width());
+    // Several blocks a column (the curve is drawn from blocks), each narrower than a column.
+    QVERIFY2(pointsPerColumn > 2.5 * kBlockPoints, qPrintable(QString::number(pointsPerColumn)));
+    QVERIFY(kBlockPoints * (chart.pointX(ch, 1) - chart.pointX(ch, 0)) < columnWidth);
+
+    QCPGraph* own = chart.addGraph(chart.timeAxis(), graph->valueAxis());
+    own->setData(graph->data());
+    own->setAdaptiveSampling(true);
+    const Columns reference = columnsOf(chart, drawnLine(own));
+    chart.removeGraph(own);
+    const Columns drawn = columnsOf(chart, drawnLine(graph));
+
+    std::set<int> pointBreaks;
+    for (int i = 0; i < chart.pointCount(ch); ++i) {
+        if (chart.pointKind(ch, i) != StripChart::PointKind::Value && keys.contains(chart.pointX(ch, i)))
+            pointBreaks.insert(columnOf(chart, chart.pointX(ch, i)));
+    }
+    QVERIFY(!pointBreaks.empty());
+    for (const int column : pointBreaks)
+        QVERIFY2(drawn.breaks.count(column) || drawn.breaks.count(column - 1),
+                 qPrintable(QString::number(column)));
+    for (const int column : drawn.breaks)
+        QVERIFY2(pointBreaks.count(column) || pointBreaks.count(column + 1),
+                 qPrintable(QString::number(column)));
+
+    // QCustomPlot's own sampling loses a column whose first point is a break: those are not compared.
+    auto nearBreak = [&](int column) {
+        for (int near = column - 2; near <= column + 2; ++near) {
+            if (pointBreaks.count(near))
+                return true;
+        }
+        return false;
+    };
+    const int left = chart.timeAxis()->axisRect()->left();
+    const int right = chart.timeAxis()->axisRect()->right();
+    int compared = 0;
+    for (int column = left; column < right; ++column) {
+        if (nearBreak(column))
+            continue;
+        Span ownReach = reference.at(column);
+        ownReach.add(reference.at(column + 1));
+        Span drawnReach = drawn.at(column - 1);
+        drawnReach.add(drawn.at(column));
+        const QString where = QStringLiteral("column %1").arg(column);
+        QVERIFY2(ownReach.covers(drawn.at(column)), qPrintable(where));
+        QVERIFY2(drawnReach.covers(reference.at(column)), qPrintable(where));
+        compared += drawn.at(column).min <= drawn.at(column).max;
+    }
+    QVERIFY(compared > (right - left) / 2);
+}
+
+// A ramp and a sine with one-point spikes and the odd empty and null point.
+void addDensePoints(StripChart& chart, int ch, int from, int to) {
+    for (int i = from; i < to; ++i) {
+        const double x = i * 0.02;
+        if (i % 61111 == 61110)
+            chart.addEmptyPoint(ch, x);
+        else if (i % 47777 == 47776)
+            chart.addNullPoint(ch, x);
+        else
+            chart.addPointAt(ch, x,
+                             10 * std::sin(i * 1e-4) + (i % 997) * 1e-3 + (i % 9973 == 0 ? 50.0 : 0.0));
+    }
+}
+
+} // namespace
 
 class TestStripChart : public QObject {
     Q_OBJECT
@@ -32,6 +168,8 @@ private slots:
     void redrawsOnlyWhenThePictureChanges();
     void explicitChangesRedrawOnce();
     void sharingPlotFollowsTheSharedPoints();
+    void denseCurveShowsEveryColumnsExtentAndGap();
+    void denseCurveStaysRightAfterWrappingAndWhenShared();
 };
 
 void TestStripChart::ringDropsOldest_data() {
@@ -425,6 +563,57 @@ void TestStripChart::sharingPlotFollowsTheSharedPoints() {
     for (int i = 0; i < follower.pointCount(0); ++i)
         sum += follower.pointY(0, i);
     QCOMPARE(statistic(4), QString::number(sum / follower.pointCount(0), 'f', 3));
+}
+
+void TestStripChart::denseCurveShowsEveryColumnsExtentAndGap() {
+    StripChart chart;
+    chart.setTracking(false);
+    chart.resize(600, 300);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    addDensePoints(chart, 0, 0, 500000);
+
+    chart.timeAxis()->setRange(chart.pointX(0, 0), chart.latestX());
+    verifyDenseCurve(chart, 0);
+    if (QTest::currentTestFailed())
+        return;
+    // Partial blocks at both ends of the view.
+    chart.timeAxis()->setRange(1234.567, 8765.4321);
+    verifyDenseCurve(chart, 0);
+}
+
+void TestStripChart::denseCurveStaysRightAfterWrappingAndWhenShared() {
+    StripChart source;
+    source.setTracking(false);
+    source.setCapacity(400000);
+    StripChart follower;
+    follower.setTracking(false);
+    follower.shareDataWith(&source);
+    for (StripChart* chart : {&source, &follower}) {
+        chart->resize(600, 300);
+        chart->show();
+        QVERIFY(QTest::qWaitForWindowExposed(chart));
+    }
+    // The oldest points go in chunks of 4000, which do not end on block boundaries.
+    addDensePoints(source, 2, 0, 1234567);
+    QVERIFY(follower.sharesDataWith(&source, 2));
+    QVERIFY(source.pointCount(2) < 400000);
+    for (StripChart* chart : {&source, &follower}) {
+        chart->timeAxis()->setRange(source.pointX(2, 0), source.latestX());
+        verifyDenseCurve(*chart, 2);
+        if (QTest::currentTestFailed())
+            return;
+    }
+
+    // A point of the follower's own, out of time order, gives it a copy with its blocks renumbered.
+    follower.addPointAt(2, follower.pointX(2, 12345) + 0.001, 80.0);
+    QVERIFY(!follower.sharesDataWith(&source, 2));
+    verifyDenseCurve(follower, 2);
+    if (QTest::currentTestFailed())
+        return;
+    addDensePoints(follower, 2, 1234567, 1300000);
+    follower.timeAxis()->setRange(follower.pointX(2, 0), follower.latestX());
+    verifyDenseCurve(follower, 2);
 }
 
 QTEST_MAIN(TestStripChart)

@@ -41,16 +41,20 @@ public:
 
 namespace {
 
-// Minimum, maximum, sum and count of finite values; breaks (NaN) are left out.
+// Minimum, maximum, sum and count of finite values; breaks (NaN) are left out of them and only
+// noted, so that a drawing from extents still breaks the line.
 struct Extent {
     double min = std::numeric_limits<double>::infinity();
     double max = -std::numeric_limits<double>::infinity();
     double sum = 0;
     qint64 count = 0;
+    bool broken = false;
 
     void add(double y) {
-        if (std::isnan(y))
+        if (std::isnan(y)) {
+            broken = true;
             return;
+        }
         min = std::min(min, y);
         max = std::max(max, y);
         sum += y;
@@ -61,6 +65,7 @@ struct Extent {
         max = std::max(max, other.max);
         sum += other.sum;
         count += other.count;
+        broken = broken || other.broken;
     }
 };
 
@@ -73,7 +78,9 @@ struct Extent {
 // inserted out of time order renumbers them, and the blocks are rebuilt when next asked.
 class RunningSummary {
 public:
-    static constexpr qint64 BlockSize = 1024;
+    // Small enough that a million points across a plot's width still give several blocks a pixel
+    // column, for the curves to be drawn from the blocks.
+    static constexpr qint64 BlockSize = 256;
 
     void append(double y) {
         if (!m_valid)
@@ -99,10 +106,21 @@ public:
     void invalidate() { m_valid = false; }
     void reset() { *this = RunningSummary(); }
 
-    // The extent of the points [begin, end) of `data`, the container this summary follows.
-    Extent extent(const QCPGraphDataContainer& data, int begin, int end) {
+    // Whole blocks of `data`, the container this summary follows: block `block` holds the points
+    // [blockStart(block), blockStart(block + 1)) of the container, counted from its first point.
+    // The oldest points dropped need not end on a block boundary, so the first block held may start
+    // before the container does.
+    void bringUpToDate(const QCPGraphDataContainer& data) {
         if (!m_valid)
             rebuild(data);
+    }
+    qint64 blockOf(int index) const { return (m_head + index) / BlockSize; }
+    qint64 blockStart(qint64 block) const { return block * BlockSize - m_head; }
+    const Extent& block(qint64 block) const { return m_blocks[block - m_firstBlock]; }
+
+    // The extent of the points [begin, end) of `data`, the container this summary follows.
+    Extent extent(const QCPGraphDataContainer& data, int begin, int end) {
+        bringUpToDate(data);
         Extent result;
         const qint64 first = m_head + begin;
         const qint64 last = m_head + end;
@@ -143,6 +161,29 @@ struct StripChart::Channel {
     QSharedPointer<RingGraphData> points = QSharedPointer<RingGraphData>::create();
     RunningSummary summary;
     std::vector<StripChart*> plots;
+};
+
+// A channel's curve. With many points to a pixel column QCustomPlot's own adaptive sampling still
+// reads every point in view on every redraw; from a few blocks a column on, this draws each column's
+// vertical extent from the block summary instead, reading only the partial blocks at the two ends.
+class ChannelGraph : public QCPGraph {
+public:
+    using QCPGraph::QCPGraph;
+
+    // The points this curve shows and their summary; the two always change together.
+    void follow(const RingGraphData* points, RunningSummary* summary) {
+        m_points = points;
+        m_summary = summary;
+    }
+
+protected:
+    void getOptimizedLineData(QVector<QCPGraphData>* lineData,
+                              const QCPGraphDataContainer::const_iterator& begin,
+                              const QCPGraphDataContainer::const_iterator& end) const override;
+
+private:
+    const RingGraphData* m_points = nullptr;
+    RunningSummary* m_summary = nullptr;
 };
 
 namespace {
@@ -263,6 +304,59 @@ private:
     mutable QSize m_size;
 };
 
+// Below this many whole blocks a pixel column, reading the points costs little and draws exactly.
+constexpr double kMinBlocksPerColumn = 2.0;
+
+// The line of each pixel column of the time axis, as QCustomPlot's adaptive sampling draws it: a
+// point at the column's minimum and one at its maximum, in key order, and a break after a column
+// that holds an empty or null point.
+class ColumnExtents {
+public:
+    ColumnExtents(const QCPAxis* keyAxis, QVector<QCPGraphData>* lineData)
+        : m_keyAxis(keyAxis), m_lineData(lineData) {}
+
+    void addPoint(double key, double value) {
+        moveTo(key);
+        m_extent.add(value);
+    }
+    void addBlock(double firstKey, const Extent& extent) {
+        moveTo(firstKey);
+        m_extent.add(extent);
+    }
+    void finish() {
+        if (!m_open)
+            return;
+        m_open = false;
+        const double a = m_keyAxis->pixelToCoord(m_column);
+        const double b = m_keyAxis->pixelToCoord(m_column + 1);
+        const double lower = std::min(a, b);
+        const double width = std::abs(b - a);
+        if (m_extent.count > 0) {
+            m_lineData->append(QCPGraphData(lower + 0.25 * width, m_extent.min));
+            m_lineData->append(QCPGraphData(lower + 0.75 * width, m_extent.max));
+        }
+        if (m_extent.broken)
+            m_lineData->append(QCPGraphData(lower + 0.9 * width, std::numeric_limits<double>::quiet_NaN()));
+        m_extent = Extent();
+    }
+
+private:
+    void moveTo(double key) {
+        const int column = int(std::floor(m_keyAxis->coordToPixel(key)));
+        if (m_open && column == m_column)
+            return;
+        finish();
+        m_open = true;
+        m_column = column;
+    }
+
+    const QCPAxis* m_keyAxis;
+    QVector<QCPGraphData>* m_lineData;
+    Extent m_extent;
+    int m_column = 0;
+    bool m_open = false;
+};
+
 struct ChannelInfo {
     const char* name;
     const char* title;
@@ -313,6 +407,48 @@ constexpr int kClickSlop = 3;
 
 } // namespace
 
+void ChannelGraph::getOptimizedLineData(QVector<QCPGraphData>* lineData,
+                                        const QCPGraphDataContainer::const_iterator& begin,
+                                        const QCPGraphDataContainer::const_iterator& end) const {
+    const QCPAxis* keyAxis = mKeyAxis.data();
+    // Points set from outside (through QCustomPlot) have no summary.
+    if (!lineData || !keyAxis || !mValueAxis || !mAdaptiveSampling || !m_summary || begin == end ||
+        mDataContainer.data() != m_points) {
+        QCPGraph::getOptimizedLineData(lineData, begin, end);
+        return;
+    }
+    const auto origin = mDataContainer->constBegin();
+    const int first = int(begin - origin);
+    const int last = int(end - origin);
+    const double columns =
+        std::max(1.0, std::abs(keyAxis->coordToPixel((end - 1)->key) - keyAxis->coordToPixel(begin->key)));
+    if (last - first < kMinBlocksPerColumn * RunningSummary::BlockSize * columns) {
+        QCPGraph::getOptimizedLineData(lineData, begin, end);
+        return;
+    }
+    RunningSummary& summary = *m_summary;
+    summary.bringUpToDate(*mDataContainer);
+    // Blocks wholly inside [first, last); the points before and after them are read one by one.
+    qint64 wholeBegin = summary.blockOf(first);
+    if (summary.blockStart(wholeBegin) < first)
+        ++wholeBegin;
+    const qint64 wholeEnd = summary.blockOf(last);
+    ColumnExtents line(keyAxis, lineData);
+    auto scan = [&](qint64 from, qint64 to) {
+        for (auto it = origin + from; it != origin + to; ++it)
+            line.addPoint(it->key, it->value);
+    };
+    if (wholeBegin >= wholeEnd) {
+        scan(first, last);
+    } else {
+        scan(first, summary.blockStart(wholeBegin));
+        for (qint64 block = wholeBegin; block < wholeEnd; ++block)
+            line.addBlock((origin + summary.blockStart(block))->key, summary.block(block));
+        scan(summary.blockStart(wholeEnd), last);
+    }
+    line.finish();
+}
+
 StripChart::StripChart(QWidget* parent) : QCustomPlot(parent) {
     m_origin = QDateTime::currentDateTime();
     m_clock.start();
@@ -330,7 +466,7 @@ StripChart::StripChart(QWidget* parent) : QCustomPlot(parent) {
     xAxis->setRange(0, m_timeWindow);
 
     for (int ch = 0; ch < ChannelCount; ++ch) {
-        m_graphs[ch] = addGraph(xAxis, m_valueAxes[kChannels[ch].axis]);
+        m_graphs[ch] = new ChannelGraph(xAxis, m_valueAxes[kChannels[ch].axis]);
         m_graphs[ch]->setName(QString::fromUtf8(kChannels[ch].title));
         m_graphs[ch]->setAdaptiveSampling(true);
         setChannel(ch, std::make_shared<Channel>());
@@ -402,6 +538,7 @@ void StripChart::setChannel(int ch, std::shared_ptr<Channel> channel) {
     m_channels[ch] = std::move(channel);
     m_channels[ch]->plots.push_back(this);
     m_graphs[ch]->setData(m_channels[ch]->points);
+    m_graphs[ch]->follow(m_channels[ch]->points.data(), &m_channels[ch]->summary);
 }
 
 void StripChart::takeCopy(int ch) {

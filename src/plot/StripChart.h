@@ -17,6 +17,7 @@
 
 namespace qs {
 
+class ChannelGraph;
 class RingGraphData;
 class RunningSummary;
 
@@ -202,7 +203,7 @@ private:
         return validChannel(ch) && index >= 0 && index < pointCount(ch);
     }
 
-    std::array<QCPGraph*, ChannelCount> m_graphs{};
+    std::array<ChannelGraph*, ChannelCount> m_graphs{};
     // Each channel's points with the minimum, maximum and sum of their blocks (for the value axes
     // and the statistics legend without a scan of every point), possibly shared with other plots.
     std::array<std::shared_ptr<Channel>, ChannelCount> m_channels;
