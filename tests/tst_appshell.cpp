@@ -1,5 +1,6 @@
 // The application shell: language choice, the global error handler, SIGTERM closing the
 // window the normal way.
+#include "app/CommandLine.h"
 #include "app/ErrorHandler.h"
 #include "app/Language.h"
 #include "app/SignalCloser.h"
@@ -54,6 +55,9 @@ private slots:
     void unhandledErrorReachesTheBox();
     void sigtermClosesNormally();
     void sigtermDuringStartupEndsIt();
+    void commandLine_data();
+    void commandLine();
+    void portGivenForTheRunIsNotStored();
 };
 
 void TestAppShell::language_data() {
@@ -130,6 +134,73 @@ void TestAppShell::sigtermDuringStartupEndsIt() {
     QCOMPARE(lines.last(), QStringLiteral("SYST:LOC"));
     QVERIFY(!lines.contains(QStringLiteral("SYST:REM")));
     QVERIFY(!lines.contains(QStringLiteral("VOLT?")));
+}
+
+void TestAppShell::commandLine_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("config");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<int>("exitCode"); // -1: the program runs
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("nothing") << QStringList{} << ""
+                             << "" << -1 << "";
+    QTest::newRow("config and port") << QStringList{"--config", "/tmp/station2.ini", "--port", "ttyUSB1"}
+                                     << "/tmp/station2.ini"
+                                     << "ttyUSB1" << -1 << "";
+    QTest::newRow("version") << QStringList{"--version"} << ""
+                             << "" << 0 << "qs500 " QS500_VERSION;
+    QTest::newRow("help") << QStringList{"--help"} << ""
+                          << "" << 0 << "--port <NAME>";
+    QTest::newRow("unknown option") << QStringList{"--baud", "9600"} << ""
+                                    << "" << 2 << "Unknown option";
+    QTest::newRow("stray argument") << QStringList{"syscfg.ini"} << ""
+                                    << "" << 2 << "Unexpected argument";
+}
+
+void TestAppShell::commandLine() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, config);
+    QFETCH(QString, port);
+    QFETCH(int, exitCode);
+    QFETCH(QString, printed);
+    const CommandLine line = ParseCommandLine(QStringList{QStringLiteral("qs500")} + arguments);
+    QCOMPARE(line.exitNow, exitCode >= 0);
+    if (exitCode >= 0) {
+        QCOMPARE(line.exitCode, exitCode);
+        QVERIFY2(line.message.contains(printed), qPrintable(line.message));
+        return;
+    }
+    QCOMPARE(line.configFile, config);
+    QCOMPARE(line.port, port);
+}
+
+// --port: the program talks to that port, and the settings file keeps its own.
+void TestAppShell::portGivenForTheRunIsNotStored() {
+    SimProcess sim;
+    QVERIFY(sim.start());
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("station.ini"));
+    {
+        IniFile ini(config);
+        ini.writeString(QStringLiteral("SystemPara"), QStringLiteral("CommPort"), QStringLiteral("COM9"));
+        ini.writeString(QStringLiteral("SystemPara"), QStringLiteral("AutoDetectLanguage"),
+                        QStringLiteral("0"));
+        QVERIFY(ini.save());
+    }
+    {
+        MainForm form(config, nullptr, sim.linkPath());
+        form.show();
+        QCOMPARE(form.settings().Para.CommPort, sim.linkPath());
+        // The start-up writes the system settings once the supply answered.
+        QVERIFY(sim.waitForLine(QStringLiteral("SYST:REM"), 5000));
+        form.close();
+    }
+    QCOMPARE(
+        IniFile(config).readRawString(QStringLiteral("SystemPara"), QStringLiteral("CommPort"), QString()),
+        QStringLiteral("COM9"));
+    QVERIFY(!IniFile(config)
+                 .readRawString(QStringLiteral("SystemPara"), QStringLiteral("CV_MAX"), QString())
+                 .isEmpty());
 }
 
 // The program's own application object, so errors thrown in handlers reach its handler.

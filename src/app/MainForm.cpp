@@ -54,9 +54,10 @@ QString defaultConfigFilePath() {
 }
 } // namespace
 
-MainForm::MainForm(const QString& configFilePath, QWidget* parent)
+MainForm::MainForm(const QString& configFilePath, QWidget* parent, const QString& portOverride)
     : QWidget(parent), m_settings(configFilePath.isEmpty() ? defaultConfigFilePath() : configFilePath),
       m_w(this) {
+    m_settings.SetPortOverride(portOverride);
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(QStringLiteral("QS500"));
     resize(1014, 704);

@@ -28,8 +28,10 @@ struct FrontPanelContext;
 class MainForm : public QWidget {
     Q_OBJECT
 public:
-    // `configFilePath` empty: syscfg.ini beside the executable.
-    explicit MainForm(const QString& configFilePath = QString(), QWidget* parent = nullptr);
+    // `configFilePath` empty: syscfg.ini beside the executable. `portOverride`: a port for this
+    // run only, never written to the settings file.
+    explicit MainForm(const QString& configFilePath = QString(), QWidget* parent = nullptr,
+                      const QString& portOverride = QString());
     ~MainForm() override;
 
     SystemSettings& settings() { return m_settings; }

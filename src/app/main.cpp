@@ -1,17 +1,34 @@
-// Program entry: the application, the main window, the enlarged plot window, the event loop.
+// Program entry: the command line, the application, the main window, the enlarged plot window,
+// the event loop.
+#include "app/CommandLine.h"
 #include "app/ErrorHandler.h"
 #include "app/MainForm.h"
 #include "app/SignalCloser.h"
 #include "app/Style.h"
 
+#include <QCoreApplication>
 #include <QScreen>
 
+#include <cstdio>
+
 int main(int argc, char** argv) {
+    // --help and --version work without a display: the command line is read before the
+    // application connects to one.
+    qs::CommandLine commandLine;
+    {
+        QCoreApplication reader(argc, argv);
+        commandLine = qs::ParseCommandLine(QCoreApplication::arguments());
+    }
+    if (commandLine.exitNow) {
+        std::fputs(commandLine.message.toLocal8Bit().constData(),
+                   commandLine.exitCode == 0 ? stdout : stderr);
+        return commandLine.exitCode;
+    }
     qs::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QS500"));
     qs::ApplyApplicationStyle(app);
 
-    qs::MainForm form;
+    qs::MainForm form(commandLine.configFile, nullptr, commandLine.port);
     qs::SignalCloser closer(&form);
     form.CreateDisplayPlotForm();
     if (QScreen* screen = QGuiApplication::primaryScreen())

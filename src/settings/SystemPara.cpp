@@ -50,6 +50,9 @@ void SystemSettings::ReadSystemPara() {
     const DecimalSeparators& sep = Separators;
     // A port may be a device path, far longer than a short text read: keep the field's 255.
     Para.CommPort = ini.readRawString(Section, QStringLiteral("CommPort"), QStringLiteral("COM1")).left(255);
+    m_storedCommPort = Para.CommPort;
+    if (!m_portOverride.isEmpty())
+        Para.CommPort = m_portOverride.left(255);
     Para.CommBaud = ini.readInteger(Section, QStringLiteral("CommBaud"), 9600);
     Para.CommParity = quint8(ini.readInteger(Section, QStringLiteral("CommParity"), 0) & 0xFF);
     Para.AutoDetectLanguage = lowByteFlag(ini.readInteger(Section, QStringLiteral("AutoDetectLanguage"), 1));
@@ -71,7 +74,9 @@ void SystemSettings::ReadSystemPara() {
 bool SystemSettings::WriteSystemPara() const {
     IniFile ini(ConfigFilePath);
     const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
-    ini.writeString(Section, QStringLiteral("CommPort"), Para.CommPort);
+    // The port given for this run stays out of the file, unless the user chose another since.
+    const bool overridden = !m_portOverride.isEmpty() && Para.CommPort == m_portOverride.left(255);
+    ini.writeString(Section, QStringLiteral("CommPort"), overridden ? m_storedCommPort : Para.CommPort);
     ini.writeInteger(Section, QStringLiteral("CommBaud"), Para.CommBaud);
     ini.writeInteger(Section, QStringLiteral("CommParity"), Para.CommParity);
     ini.writeString(Section, QStringLiteral("AutoDetectLanguage"), flag(Para.AutoDetectLanguage));

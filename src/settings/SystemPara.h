@@ -52,9 +52,18 @@ public:
     void ReadSystemPara();
     bool WriteSystemPara() const;
 
+    // A port for this run only (the command line's --port): it replaces CommPort when the
+    // settings are read, and the stored CommPort is written back in its place.
+    void SetPortOverride(const QString& port) { m_portOverride = port; }
+    QString PortOverride() const { return m_portOverride; }
+
     QString formatNumber(double value) const {
         return FormatGeneralNumber(value, Separators.SystemDecimalSeparator);
     }
+
+private:
+    QString m_portOverride;
+    QString m_storedCommPort;
 };
 
 } // namespace qs
