@@ -240,10 +240,21 @@ void TestCommLink::openFailureText() {
     InstrumentLink link(para);
     QString error;
     QVERIFY(!link.comm().OpenPort(QStringLiteral("/nonexistent/port"), 9600, 0, &error));
-    QCOMPARE(error, QString::fromUtf8("打开串口出错(/nonexistent/port)！\n此串口不存在或被其他程序占用！"));
+    QCOMPARE(error, QString::fromUtf8("打开串口出错(/nonexistent/port)！\n此串口不存在或被其他程序占用！\n"
+                                      "设备 /nonexistent/port 不存在：请检查电缆和适配器，或选择其他串口。"));
     link.comm().setUiLanguage(EnglishLanguage);
+    // The text keeps its first line and says what the name means and what to do.
     QVERIFY(!link.comm().OpenPort(QStringLiteral("COM250"), 9600, 0, &error));
-    QCOMPARE(error, QStringLiteral("Error opening serial port(COM250)!"));
+    QCOMPARE(error,
+             QStringLiteral("Error opening serial port(COM250)!\nThere is no device /dev/ttyS249 (COM250): "
+                            "check the cable and the adapter, or choose another port."));
+    // A port another program holds.
+    Bench b;
+    QVERIFY(b.open());
+    QVERIFY(!link.comm().OpenPort(b.sim.linkPath(), 9600, 0, &error));
+    QVERIFY2(error.endsWith(QStringLiteral(": close it (a terminal program, ModemManager) and try again.")),
+             qPrintable(error));
+    QVERIFY(error.contains(QLatin1String("Another program holds ")));
 }
 
 // 0..2 choose the parity; any other code keeps what the port had (a pty may refuse the flag, so

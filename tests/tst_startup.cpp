@@ -233,8 +233,10 @@ void TestStartup::portThatCannotOpen() {
 
     rig.startup.InitCommPara();
     QCOMPARE(failed.count(), 1);
-    QCOMPARE(failed.at(0).at(0).toString(), QString::fromUtf8("打开串口出错(") + missing +
-                                                QString::fromUtf8(")！\n此串口不存在或被其他程序占用！"));
+    // The text the user knows, then a line on what to do (tst_commlink has those lines).
+    QVERIFY(
+        failed.at(0).at(0).toString().startsWith(QString::fromUtf8("打开串口出错(") + missing +
+                                                 QString::fromUtf8(")！\n此串口不存在或被其他程序占用！\n")));
     QVERIFY(!rig.startup.TimerSetCommPara()->isActive());
     QVERIFY(!rig.polling.PollingEnabled());
     QVERIFY(!rig.polling.TimerAutoReadVCM()->isActive());
@@ -243,7 +245,7 @@ void TestStartup::portThatCannotOpen() {
     rig.link.setUiLanguage(EnglishLanguage);
     rig.startup.InitCommPara();
     QCOMPARE(failed.count(), 2);
-    QCOMPARE(failed.at(1).at(0).toString(), "Error opening serial port(" + missing + ")!");
+    QVERIFY(failed.at(1).at(0).toString().startsWith("Error opening serial port(" + missing + ")!\n"));
     QVERIFY(!rig.startup.TimerSetCommPara()->isActive());
 }
 

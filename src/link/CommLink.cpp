@@ -5,7 +5,10 @@
 #include "link/Tick.h"
 #include "link/TimerUtil.h"
 
+#include <QFile>
 #include <QTimer>
+
+#include <unistd.h>
 
 namespace qs {
 
@@ -42,7 +45,8 @@ CommLink::~CommLink() {
 
 bool CommLink::OpenPort(const QString& portName, qint32 baud, quint8 parity, QString* errorText) {
     ClosePort();
-    m_port->setPortName(ResolvePortName(portName));
+    const QString devicePath = ResolvePortName(portName);
+    m_port->setPortName(devicePath);
     m_port->setBaudRate(baud);
     m_port->setDataBits(QSerialPort::Data8);
     m_port->setStopBits(QSerialPort::OneStop);
@@ -53,7 +57,9 @@ bool CommLink::OpenPort(const QString& portName, qint32 baud, quint8 parity, QSt
         m_port->setParity(QSerialPort::NoParity);
     if (!m_port->open(QIODevice::ReadWrite)) {
         if (errorText)
-            *errorText = PortOpenErrorText(portName, m_language);
+            *errorText = PortOpenErrorText(portName, m_language) + QLatin1Char('\n') +
+                         PortOpenHintText(openFailure(devicePath), portName, devicePath,
+                                          m_port->errorString(), m_language);
         return false;
     }
     // Line settings a pseudo-terminal refuses (parity, modem lines) are warnings, not a failed open.
@@ -67,6 +73,21 @@ bool CommLink::OpenPort(const QString& portName, qint32 baud, quint8 parity, QSt
                  qPrintable(m_port->errorString()));
     m_port->clearError();
     return true;
+}
+
+PortOpenFailure CommLink::openFailure(const QString& devicePath) const {
+    switch (m_port->error()) {
+    case QSerialPort::DeviceNotFoundError:
+        return PortOpenFailure::NoDevice;
+    case QSerialPort::PermissionError: {
+        // Qt reports a port another program has locked the same way as a device we may not open.
+        const QByteArray path = QFile::encodeName(devicePath);
+        return ::access(path.constData(), R_OK | W_OK) == 0 ? PortOpenFailure::Busy
+                                                            : PortOpenFailure::NoPermission;
+    }
+    default:
+        return PortOpenFailure::Other;
+    }
 }
 
 void CommLink::ClosePort() {

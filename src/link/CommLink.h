@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/LinkTexts.h"
 #include "settings/UiLanguage.h"
 
 #include <QByteArray>
@@ -86,6 +87,8 @@ signals:
     void portLost();
 
 private:
+    // Why the last open of `devicePath` failed.
+    PortOpenFailure openFailure(const QString& devicePath) const;
     void TimerCommTimeOutTimer();
     void TimerCommStateTimer();
     void TimerTXRXTimer();

@@ -10,6 +10,11 @@ namespace qs {
 QString CommStatusText(bool online, UiLanguage language);
 QString CommFailedText(UiLanguage language);
 QString PortOpenErrorText(const QString& portName, UiLanguage language);
+// Why a port did not open, in a line the user can act on.
+enum class PortOpenFailure { NoDevice, NoPermission, Busy, Other };
+// `portName` as given, `devicePath` what it stands for, `systemText` the system's own words.
+QString PortOpenHintText(PortOpenFailure failure, const QString& portName, const QString& devicePath,
+                         const QString& systemText, UiLanguage language);
 QString PortBufferErrorText(UiLanguage language);
 QString ModelStatusText(const QString& modelName, UiLanguage language);
 QString SystemWorkingText(UiLanguage language);
