@@ -1,5 +1,7 @@
 #include "app/MainLayout.h"
 
+#include "settings/NumberText.h"
+
 #include <QVector>
 
 #include <algorithm>
@@ -10,11 +12,6 @@ namespace qs {
 
 namespace {
 
-// Nearest integer, halves to even (the default rounding mode).
-int roundEven(double value) {
-    return static_cast<int>(std::nearbyint(value));
-}
-
 using NamedRect = std::pair<QString, QRect>;
 
 class Builder {
@@ -24,8 +21,8 @@ public:
     const double W;
     const double H;
 
-    int x(double fraction) const { return roundEven(fraction * W); }
-    int y(double fraction) const { return roundEven(fraction * H); }
+    int x(double fraction) const { return RoundHalfToEven(fraction * W); }
+    int y(double fraction) const { return RoundHalfToEven(fraction * H); }
 
     QRect add(const char* name, int left, int top, int width, int height) {
         const QRect rect(left, top, width, height);
@@ -44,7 +41,8 @@ QVector<NamedRect> layOut(double W, double H) {
     b.rects.reserve(72);
 
     // Right-hand page: the tab images, the tab labels over their strip and the page panels.
-    const QRect page(b.x(0.682), b.y(0.1043), roundEven(W * 480 / 1530), roundEven(H * 897 / 1055));
+    const QRect page(b.x(0.682), b.y(0.1043), RoundHalfToEven(W * 480 / 1530),
+                     RoundHalfToEven(H * 897 / 1055));
     b.add("ImagePage1", page);
     b.add("ImagePage2", page);
     b.add("ImagePage3", page);
@@ -54,7 +52,7 @@ QVector<NamedRect> layOut(double W, double H) {
 
     // Picture buttons across the top.
     const int buttonHeight = b.y(0.07);
-    const int buttonWidth = roundEven(buttonHeight * 189.0 / 73.0);
+    const int buttonWidth = RoundHalfToEven(buttonHeight * 189.0 / 73.0);
     const int buttonTop = b.y(0.012);
     b.add("ImageButtonSystemConfig", b.x(0.02), buttonTop, buttonWidth, buttonHeight);
     b.add("ImageButtonSystemSave", b.x(0.16), buttonTop, buttonWidth, buttonHeight);
@@ -67,7 +65,7 @@ QVector<NamedRect> layOut(double W, double H) {
 
     // Seven-segment displays keep the 148 : 28 shape of their digits (164 : 28 for power).
     const int displayWidth = b.x(0.142);
-    const int displayHeight = roundEven(displayWidth * 28.0 / 148.0);
+    const int displayHeight = RoundHalfToEven(displayWidth * 28.0 / 148.0);
     const QRect voltageReal =
         b.add("iAnalogVoltageRealValue", b.x(0.174), b.y(0.567), displayWidth, displayHeight);
     const QRect voltageSet =
@@ -78,14 +76,14 @@ QVector<NamedRect> layOut(double W, double H) {
         b.add("iAnalogCurrentSetValue", b.x(0.509), b.y(0.642), displayWidth, displayHeight);
     const int powerWidth = b.x(0.1574);
     const QRect power = b.add("iAnalogPowerRealValue", b.x(0.38), b.y(0.847), powerWidth,
-                              roundEven(powerWidth * 28.0 / 164.0));
+                              RoundHalfToEven(powerWidth * 28.0 / 164.0));
     const int dvmHeight = b.y(0.05);
     const QRect dvm = b.add("iAnalogDVMVoltageValue", b.x(0.73), b.y(0.025),
-                            roundEven(dvmHeight * 148.0 / 28.0), dvmHeight);
+                            RoundHalfToEven(dvmHeight * 148.0 / 28.0), dvmHeight);
 
     // State switches: 44 : 94 pictures in one row.
     const int switchHeight = b.y(0.103);
-    const int switchWidth = roundEven(switchHeight * 44.0 / 94.0);
+    const int switchWidth = RoundHalfToEven(switchHeight * 44.0 / 94.0);
     const int switchTop = b.y(0.807);
     const QRect remote = b.add("ImageRemoteState", b.x(0.02), switchTop, switchWidth, switchHeight);
     const QRect output = b.add("ImageOutputState", b.x(0.13), switchTop, switchWidth, switchHeight);
@@ -102,7 +100,7 @@ QVector<NamedRect> layOut(double W, double H) {
     b.add("LabelStatusBarSystem", b.x(0.284), statusTop, b.x(0.15), statusHeight);
     b.add("LabelStatusBarComm", b.x(0.44), statusTop, b.x(0.2), statusHeight);
 
-    b.add("LabelPCControlNotice", b.x(0.018), b.y(0.915), roundEven(0.16 * W + 150), b.y(0.028));
+    b.add("LabelPCControlNotice", b.x(0.018), b.y(0.915), RoundHalfToEven(0.16 * W + 150), b.y(0.028));
     b.add("PanelProgramRunGuage", b.x(0.698), b.y(0.9615), b.x(0.28), b.y(0.028));
     b.add("PanelHotKeyMain", b.x(0.698), b.y(0.169), b.x(0.282), b.y(0.248));
     b.add("PanelVoltageSweepMain", b.x(0.698), b.y(0.454), b.x(0.282), b.y(0.232));
@@ -217,7 +215,7 @@ int MainLayout::FontPixelSize(FontRole role, double H) {
     }
     // Below 8 px the texts become unreadable; the label widths are chosen to hold them at 8 px
     // on the smallest window.
-    return std::max(8, roundEven(perHeight * H));
+    return std::max(8, RoundHalfToEven(perHeight * H));
 }
 
 QPoint MainLayout::InitialWindowPosition(QSize screen, QSize window) {

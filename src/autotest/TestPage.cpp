@@ -22,7 +22,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -44,10 +43,7 @@ TestPage::TestPage(FrontPanelContext& context, QWidget* testSetPanel, QWidget* t
     setObjectName(QStringLiteral("TestPage"));
     m_sequencer = new TestSequencer(context.link, context.activity, *this, context.settings.Separators,
                                     programFolder(), this);
-    m_chooseFile = [this](bool save, const QString& title, const QString& folder, const QString& filter) {
-        return save ? QFileDialog::getSaveFileName(m_ctx.window, title, folder, filter)
-                    : QFileDialog::getOpenFileName(m_ctx.window, title, folder, filter);
-    };
+    m_chooseFile = DialogFileChooser(m_ctx.window);
     InitAutoTestGrd();
     FillNumbers(m_set->bsComboBoxTestStepTotal, 1, MaxTestSteps);
     bsComboBoxTestStepTotalChange();

@@ -2,6 +2,7 @@
 
 #include "autotest/TestPageHost.h"
 #include "panel/PageFeature.h"
+#include "widgets/FileChooser.h"
 
 #include <QObject>
 #include <QString>
@@ -61,10 +62,7 @@ public:
     void LimitsChanged(double cvMax, double ccMax) override;
     QList<QWidget*> LockableControls() const override;
 
-    // How the scheme dialogs ask for a file: (save, title, folder, filter) -> chosen path or
-    // empty. A file dialog unless replaced.
-    using FileChooser =
-        std::function<QString(bool save, const QString& title, const QString& folder, const QString& filter)>;
+    // How the scheme dialogs ask for a file; the file dialogs unless replaced.
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
 
 private:

@@ -57,6 +57,7 @@ bool TestSequencer::judgeRow(int row, const TestStepValues& step) {
 }
 
 bool TestSequencer::record(const QVector<TestRecord>& records) {
+    const PlotGapSuppressed quiet(m_link.comm());
     const bool written =
         m_database.OpenResultDatabase(m_host.databaseName()) && m_database.AppendTestRecords(records);
     m_database.Close();
@@ -102,12 +103,7 @@ void TestSequencer::ButtonTestStepClick() {
     // The time the step settled, not the table's delay.
     r.Delay = FormatCellNumber(settle / 1000.0, 3, separator);
     r.Pass = pass ? PassText() : FailText();
-    bool written = false;
-    {
-        const PlotGapSuppressed quiet(m_link.comm());
-        written = record({r});
-    }
-    if (written) {
+    if (record({r})) {
         if (row < steps)
             m_host.showRow(row + 1, row);
         else
@@ -163,11 +159,7 @@ void TestSequencer::finishRun() {
     m_host.setGauge(m_token, true, 1.0);
     if (!judgeRow(steps, ParseTestStep(m_host.rowTexts(steps), m_separators)))
         TestRunPassed = false;
-    bool written = false;
-    {
-        const PlotGapSuppressed quiet(m_link.comm());
-        written = record(runRecords());
-    }
+    const bool written = record(runRecords());
     // The results stay in the table whatever happened to the records.
     const SupplyActivity::Token token = m_token;
     m_host.showRunning(false);

@@ -49,7 +49,8 @@ private:
     // Judges row `row` on the measurement that came in since its set point: writes the actual
     // value ("" when none came) and the verdict; true for "Pass".
     bool judgeRow(int row, const TestStepValues& step);
-    // Writes `records` (all or none); false when they could not be written.
+    // Writes `records` (all or none), the live plot marking no gap meanwhile; false when they
+    // could not be written.
     bool record(const QVector<TestRecord>& records);
     // The records of a run: every step under one time stamp, in table order.
     QVector<TestRecord> runRecords() const;

@@ -4,19 +4,17 @@
 #include "plot/PlotTexts.h"
 #include "plot/PlotWindowTexts.h"
 #include "plot/StripChart.h"
+#include "settings/NumberText.h"
 #include "widgets/NamedWidget.h"
 #include "widgets/PictureButton.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-
-#include <cmath>
 
 namespace qs {
 
@@ -28,11 +26,6 @@ constexpr int ButtonsLeft = 20;
 constexpr int ButtonsTop = 10;
 const QString ImageFilter = QStringLiteral("PNG (*.png);;BMP (*.bmp);;PDF (*.pdf)");
 const QString CsvFilter = QStringLiteral("CSV (*.csv)");
-
-// Rounded to the nearest integer, halves to even.
-int evenRound(double value) {
-    return static_cast<int>(std::nearbyint(value));
-}
 
 // The plot as the plot files see it.
 class ChartData : public PlotData {
@@ -148,10 +141,7 @@ DisplayPlotForm::DisplayPlotForm(QWidget* owner)
     m_plot->setValueDecimals(0, 4);
     m_plot->setValueDecimals(1, 5);
     m_plot->setValueDecimals(2, 4);
-    m_chooseFile = [this](bool save, const QString& title, const QString& folder, const QString& filter) {
-        return save ? QFileDialog::getSaveFileName(this, title, folder, filter)
-                    : QFileDialog::getOpenFileName(this, title, folder, filter);
-    };
+    m_chooseFile = DialogFileChooser(this);
     m_reportError = [this](const QString& text) {
         QMessageBox::critical(this, QStringLiteral("Error"), text, QMessageBox::Ok);
     };
@@ -207,9 +197,10 @@ void DisplayPlotForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const double W = width();
     const double H = height() + 1;
-    m_plot->setGeometry(evenRound(0.02 * W), evenRound(0.08 * H), evenRound(0.96 * W), evenRound(0.84 * H));
-    TePanelCancel->setGeometry(evenRound(0.88 * W), evenRound(0.945 * H), evenRound(0.1 * W),
-                               evenRound(0.04 * H));
+    m_plot->setGeometry(RoundHalfToEven(0.02 * W), RoundHalfToEven(0.08 * H), RoundHalfToEven(0.96 * W),
+                        RoundHalfToEven(0.84 * H));
+    TePanelCancel->setGeometry(RoundHalfToEven(0.88 * W), RoundHalfToEven(0.945 * H),
+                               RoundHalfToEven(0.1 * W), RoundHalfToEven(0.04 * H));
     ButtonCancel->setGeometry(-2, -2, TePanelCancel->width() + 4, TePanelCancel->height() + 4);
     layOutButtons();
 }
@@ -281,18 +272,22 @@ void DisplayPlotForm::ImageOpenClick() {
         m_reportError(LoadErrorPrefix() + error);
 }
 
-void DisplayPlotForm::ImageSaveClick() {
-    const QString path = choose(true, SavePlotFileTitle().in(m_language), PlotFileFilter());
-    if (path.isEmpty())
-        return;
+QStringList DisplayPlotForm::savedTitles() const {
     // The DVM channel only when it is tracked.
     const int channels = m_dvmShown ? 4 : 3;
     QStringList titles;
     for (int ch = 0; ch < channels; ++ch)
         titles << m_plot->channelTitle(ch);
-    const ChartData data(*m_plot);
+    return titles;
+}
+
+void DisplayPlotForm::ImageSaveClick() {
+    const QString path = choose(true, SavePlotFileTitle().in(m_language), PlotFileFilter());
+    if (path.isEmpty())
+        return;
+    const QStringList titles = savedTitles();
     QString error;
-    if (!WritePlotFile(path, data, channels, titles, m_separator, &error))
+    if (!WritePlotFile(path, ChartData(*m_plot), titles.size(), titles, m_separator, &error))
         m_reportError(SaveErrorPrefix() + error);
 }
 
@@ -302,12 +297,9 @@ void DisplayPlotForm::ImageSaveCSVClick() {
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".csv");
-    const int channels = m_dvmShown ? 4 : 3;
-    QStringList titles;
-    for (int ch = 0; ch < channels; ++ch)
-        titles << m_plot->channelTitle(ch);
+    const QStringList titles = savedTitles();
     QString error;
-    if (!WritePlotCsv(path, ChartData(*m_plot), channels, titles, &error))
+    if (!WritePlotCsv(path, ChartData(*m_plot), titles.size(), titles, &error))
         m_reportError(SaveErrorPrefix() + error);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/UiLanguage.h"
+#include "widgets/FileChooser.h"
 
 #include <QWidget>
 
@@ -67,10 +68,7 @@ public:
     void ImageSaveCSVClick();
     void iPlotPowerClickChannel(int channel);
 
-    // How the file dialogs ask: (save, title, folder, filter) -> chosen path or empty. File
-    // dialogs unless replaced.
-    using FileChooser =
-        std::function<QString(bool save, const QString& title, const QString& folder, const QString& filter)>;
+    // How the file dialogs ask; the file dialogs unless replaced.
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
     // Held while a file dialog is open (the live plot marks no gap meanwhile); none by default.
     using DialogGuard = std::function<std::shared_ptr<void>()>;
@@ -90,6 +88,8 @@ private:
     void makePair(PictureButton* off, PictureButton* on, const std::function<void(bool)>& engage);
     void layOutButtons();
     QString choose(bool save, const QString& title, const QString& filter);
+    // Titles of the channels a saved file holds: the DVM only when it is tracked.
+    QStringList savedTitles() const;
 
     StripChart* m_plot;
     UiLanguage m_language = ChineseLanguage;

@@ -195,4 +195,9 @@ void AppendGeneralNumber(QByteArray& out, double value, QByteArrayView separator
     out.append(separator).append(digits + integerDigits, digitCount - integerDigits);
 }
 
+int RoundHalfToEven(double value) {
+    // The default floating-point rounding mode is to nearest, ties to even.
+    return static_cast<int>(std::nearbyint(value));
+}
+
 } // namespace qs

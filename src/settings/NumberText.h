@@ -32,4 +32,7 @@ QString FormatGeneralNumber(double value, const QString& separator);
 // The same text as UTF-8 bytes appended to `out`, without a string per number, for large files.
 void AppendGeneralNumber(QByteArray& out, double value, QByteArrayView separator);
 
+// Nearest integer, halves to even: the rounding of the window layouts' fractions.
+int RoundHalfToEven(double value);
+
 } // namespace qs
