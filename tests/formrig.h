@@ -59,7 +59,7 @@ struct FormRig {
     void open() {
         if (form)
             form->close();
-        form = std::make_unique<MainForm>(config);
+        form = std::make_unique<MainForm>(ProgramFolders::Beside(config));
         if (m_supply == NoSupply)
             form->startup().TimerSetCommPara()->stop();
         form->show();

@@ -188,7 +188,7 @@ void TestAppShell::portGivenForTheRunIsNotStored() {
         QVERIFY(ini.save());
     }
     {
-        MainForm form(config, nullptr, sim.linkPath());
+        MainForm form(ProgramFolders::Beside(config), nullptr, sim.linkPath());
         form.show();
         QCOMPARE(form.settings().Para.CommPort, sim.linkPath());
         // The start-up writes the system settings once the supply answered.

@@ -26,6 +26,7 @@
 #include "plot/PlotPopupMenu.h"
 #include "plot/PlotTexts.h"
 #include "plot/StripChart.h"
+#include "settings/ConfigurationFile.h"
 #include "settings/SharedTexts.h"
 #include "widgets/Knob.h"
 #include "widgets/Led.h"
@@ -35,8 +36,8 @@
 #include "widgets/SwitchButton.h"
 #include "widgets/UpdatesFrozen.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -48,15 +49,8 @@
 
 namespace qs {
 
-namespace {
-QString defaultConfigFilePath() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("syscfg.ini"));
-}
-} // namespace
-
-MainForm::MainForm(const QString& configFilePath, QWidget* parent, const QString& portOverride)
-    : QWidget(parent), m_settings(configFilePath.isEmpty() ? defaultConfigFilePath() : configFilePath),
-      m_w(this) {
+MainForm::MainForm(const ProgramFolders& folders, QWidget* parent, const QString& portOverride)
+    : QWidget(parent), m_settings(folders), m_w(this) {
     m_settings.SetPortOverride(portOverride);
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(QStringLiteral("QS500"));
@@ -108,6 +102,11 @@ MainForm::MainForm(const QString& configFilePath, QWidget* parent, const QString
             [this](const QPoint& at) { m_plotPopup->popup(m_w.iPlotPower->mapToGlobal(at)); });
     connect(m_plotPopup, &PlotPopupMenu::displayPlotRequested, this, &MainForm::ShowDisplayPlotForm);
     connect(m_w.iPlotPower, &QCustomPlot::mouseDoubleClick, this, &MainForm::ShowDisplayPlotForm);
+    m_chooseFile = DialogFileChooser(this);
+    connect(m_w.ImageButtonSystemSave, &QAbstractButton::clicked, this,
+            &MainForm::ImageButtonSystemSaveClick);
+    connect(m_w.ImageButtonSystemOpen, &QAbstractButton::clicked, this,
+            &MainForm::ImageButtonSystemOpenClick);
     for (int page = 0; page < 3; ++page)
         connect(m_w.LabelSelectPage[page], &QPushButton::clicked, this,
                 [this, page] { LabelSelectPageClick(page); });
@@ -175,22 +174,61 @@ void MainForm::FormCreate() {
     m_w.ImageMainBG->lower();
     m_settings.ReadSystemPara();
     ChangeLanguage(m_uiLanguage);
+    applySettingsFile();
+    SetPageControlShow(0);
+    m_startup->TimerSetCommPara()->setInterval(100);
+    m_startup->TimerSetCommPara()->start();
+}
+
+void MainForm::applySettingsFile() {
     // The limits first, so that no value read next is cut to a range the limits do not have.
     m_quickSet->SetKnobVoltagePara();
     m_quickSet->SetKnobCurrentPara();
     limitsApplied();
     for (const auto& feature : m_features)
         feature->ReadSettings(m_settings.ConfigFilePath);
-    SetPageControlShow(0);
-    m_startup->TimerSetCommPara()->setInterval(100);
-    m_startup->TimerSetCommPara()->start();
+}
+
+void MainForm::writeSettingsFile() {
+    for (const auto& feature : m_features)
+        feature->WriteSettings(m_settings.ConfigFilePath);
+    m_settings.WriteSysDecimalPara();
+}
+
+void MainForm::ImageButtonSystemSaveClick() {
+    QString path = m_chooseFile(true, SaveConfigurationTitle(m_uiLanguage), m_settings.DataFolder,
+                                ConfigurationFileFilter());
+    if (m_closing || path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QLatin1Char('.') + ConfigurationFileSuffix();
+    writeSettingsFile();
+    const ConfigCopyOutcome outcome = SaveConfigurationFile(m_settings.ConfigFilePath, path);
+    if (outcome != ConfigCopyOutcome::Copied)
+        QMessageBox::critical(this, BoxTitle(), ConfigCopyFailedText(outcome, path, m_uiLanguage));
+}
+
+void MainForm::ImageButtonSystemOpenClick() {
+    const QString path = m_chooseFile(false, OpenConfigurationTitle(m_uiLanguage), m_settings.DataFolder,
+                                      ConfigurationFileFilter());
+    // Nothing is re-applied under a running activity: its buttons are locked, but the dialog waited.
+    if (m_closing || path.isEmpty() || !m_activity->IsIdle())
+        return;
+    const ConfigCopyOutcome outcome = OpenConfigurationFile(path, m_settings.ConfigFilePath);
+    if (outcome != ConfigCopyOutcome::Copied) {
+        QMessageBox::critical(this, BoxTitle(), ConfigCopyFailedText(outcome, path, m_uiLanguage));
+        return;
+    }
+    // The port, the language and the decimal separator follow at the next start-up.
+    m_settings.ReadSystemPara();
+    applySettingsFile();
 }
 
 void MainForm::CreateDisplayPlotForm() {
     if (m_plotForm)
         return;
     m_plotForm = new DisplayPlotForm(this);
-    m_plotForm->setProgramFolder(QFileInfo(m_settings.ConfigFilePath).absolutePath());
+    m_plotForm->setProgramFolder(m_settings.DataFolder);
     m_plotForm->setDecimalSeparator(m_settings.Separators.SystemDecimalSeparator);
     m_plotForm->setDialogGuard([this] { return std::make_shared<PlotGapSuppressed>(m_link->comm()); });
     m_plotForm->setErrorReporter([](const QString& text) { MyErrorProc(text); });
@@ -330,10 +368,12 @@ void MainForm::closeEvent(QCloseEvent* event) {
     event->accept();
     if (m_plotForm)
         m_plotForm->close();
-    // Open dialogs and boxes of this window go with it (a SIGTERM, say, while the query window
-    // is open); their callers see them rejected and, closing, end what they were doing.
-    for (QDialog* dialog : findChildren<QDialog*>()) {
-        if (dialog->isVisible())
+    // Open dialogs and boxes go with it (a SIGTERM, say, while the query window or an error box
+    // without an owner is open); their callers see them rejected and, closing, end what they
+    // were doing.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(window);
+        if (dialog && dialog->isVisible())
             dialog->reject();
     }
 }
@@ -345,9 +385,7 @@ void MainForm::FormCloseQuery() {
     // Failures here must not keep the window open.
     try {
         m_startup->ReleaseInstrument();
-        for (const auto& feature : m_features)
-            feature->WriteSettings(m_settings.ConfigFilePath);
-        m_settings.WriteSysDecimalPara();
+        writeSettingsFile();
     } catch (...) {
     }
 }

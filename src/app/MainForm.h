@@ -3,6 +3,7 @@
 #include "app/MainWidgets.h"
 #include "settings/SystemPara.h"
 #include "settings/UiLanguage.h"
+#include "widgets/FileChooser.h"
 
 #include <QWidget>
 
@@ -28,9 +29,9 @@ struct FrontPanelContext;
 class MainForm : public QWidget {
     Q_OBJECT
 public:
-    // `configFilePath` empty: syscfg.ini beside the executable. `portOverride`: a port for this
-    // run only, never written to the settings file.
-    explicit MainForm(const QString& configFilePath = QString(), QWidget* parent = nullptr,
+    // `folders`: where the settings file and the data live (DecideProgramFolders). `portOverride`:
+    // a port for this run only, never written to the settings file.
+    explicit MainForm(const ProgramFolders& folders, QWidget* parent = nullptr,
                       const QString& portOverride = QString());
     ~MainForm() override;
 
@@ -52,6 +53,12 @@ public:
     // Shows the enlarged plot window modally (the main plot's popup and double click).
     void ShowDisplayPlotForm();
     PlotPopupMenu* plotPopup() const { return m_plotPopup; }
+
+    // Configuration files (*.Par): the whole settings file saved under another name, or another
+    // such file put in its place and applied at once. The file dialogs are `setFileChooser`'s.
+    void ImageButtonSystemSaveClick();
+    void ImageButtonSystemOpenClick();
+    void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
 
     UiLanguage uiLanguage() const { return m_uiLanguage; }
     void ChangeLanguage(UiLanguage language);
@@ -76,6 +83,11 @@ private:
     void layOutControls(int W, int H);
     void FormCloseQuery();
     void applyFonts(int H);
+    // Reads what the settings file holds beyond the system parameters into the knobs, the plot
+    // and every page, the limits first.
+    void applySettingsFile();
+    // Every page writes its section, and the decimal separator is recorded.
+    void writeSettingsFile();
     // CV_MAX or CC_MAX changed: the knobs, the plot axes, then every page feature.
     void applyVoltageLimit();
     void applyCurrentLimit();
@@ -96,6 +108,7 @@ private:
     std::vector<std::unique_ptr<PageFeature>> m_features;
     DisplayPlotForm* m_plotForm = nullptr;
     PlotPopupMenu* m_plotPopup = nullptr;
+    FileChooser m_chooseFile;
 
     UiLanguage m_uiLanguage = ChineseLanguage;
     UiLanguage m_appliedLanguage = 2;

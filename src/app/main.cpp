@@ -5,6 +5,7 @@
 #include "app/MainForm.h"
 #include "app/SignalCloser.h"
 #include "app/Style.h"
+#include "settings/ProgramFolders.h"
 
 #include <QCoreApplication>
 #include <QScreen>
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("QS500"));
     qs::ApplyApplicationStyle(app);
 
-    qs::MainForm form(commandLine.configFile, nullptr, commandLine.port);
+    qs::MainForm form(qs::DecideProgramFolders(commandLine.configFile), nullptr, commandLine.port);
     qs::SignalCloser closer(&form);
     form.CreateDisplayPlotForm();
     if (QScreen* screen = QGuiApplication::primaryScreen())

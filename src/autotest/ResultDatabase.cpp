@@ -103,8 +103,9 @@ bool IsSafeTestDBName(const QString& name) {
     return QFile::encodeName(name + DatabaseSuffix).size() <= MaxFileNameBytes;
 }
 
-ResultDatabase::ResultDatabase(const QString& programFolder)
-    : m_programFolder(programFolder), m_connectionName(newConnectionName()),
+ResultDatabase::ResultDatabase(const QString& dataFolder, const QString& templateFolder)
+    : m_programFolder(dataFolder), m_templateFolder(templateFolder.isEmpty() ? dataFolder : templateFolder),
+      m_connectionName(newConnectionName()),
       m_db(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName)) {}
 
 ResultDatabase::~ResultDatabase() {
@@ -114,7 +115,7 @@ ResultDatabase::~ResultDatabase() {
 }
 
 QString ResultDatabase::TemplatePath() const {
-    return QDir(m_programFolder).filePath(TemplateName);
+    return QDir(m_templateFolder).filePath(TemplateName);
 }
 
 QString ResultDatabase::DatabasePath(const QString& name) const {

@@ -38,8 +38,9 @@ bool IsSafeTestDBName(const QString& name);
 
 class ResultDatabase {
 public:
-    // `programFolder` holds sysdb.dll; databases live in programFolder/DB/<name>.mdb.
-    explicit ResultDatabase(const QString& programFolder);
+    // Databases live in dataFolder/DB/<name>.mdb; new ones are copied from templateFolder/sysdb.dll
+    // (templateFolder empty: the data folder).
+    explicit ResultDatabase(const QString& dataFolder, const QString& templateFolder = QString());
     ~ResultDatabase(); // closes and removes its Qt SQL connection
     QString TemplatePath() const;
     QString DatabasePath(const QString& name) const;
@@ -91,6 +92,7 @@ private:
     bool inTransaction(const std::function<bool(QSqlQuery&)>& statements);
 
     QString m_programFolder;
+    QString m_templateFolder;
     QString m_connectionName;
     QSqlDatabase m_db;
     QString m_lastError;

@@ -42,7 +42,7 @@ TestPage::TestPage(FrontPanelContext& context, QWidget* testSetPanel, QWidget* t
       m_run(new TestRunPanel(testRunPanel)) {
     setObjectName(QStringLiteral("TestPage"));
     m_sequencer = new TestSequencer(context.link, context.activity, *this, context.settings.Separators,
-                                    programFolder(), this);
+                                    context.settings.DataFolder, context.settings.InstallFolder, this);
     m_chooseFile = DialogFileChooser(m_ctx.window);
     InitAutoTestGrd();
     FillNumbers(m_set->bsComboBoxTestStepTotal, 1, MaxTestSteps);
@@ -53,10 +53,6 @@ TestPage::TestPage(FrontPanelContext& context, QWidget* testSetPanel, QWidget* t
 }
 
 TestPage::~TestPage() = default;
-
-QString TestPage::programFolder() const {
-    return QFileInfo(m_ctx.settings.ConfigFilePath).absolutePath();
-}
 
 QList<QWidget*> TestPage::LockableControls() const {
     return {m_set->parentWidget(), m_run->parentWidget()};
@@ -296,7 +292,7 @@ void TestPage::ButtonTestReportManageClick() {
     if (!m_ctx.activity.IsIdle())
         return;
     const UiLanguage language = m_ctx.language();
-    QueryAutoTestForm form(m_ctx.window, programFolder(), m_ctx.link.comm(), language);
+    QueryAutoTestForm form(m_ctx.window, m_ctx.settings.DataFolder, m_ctx.link.comm(), language);
     form.setWindowTitle(QueryWindowCaption().in(language));
     form.exec();
 }
@@ -382,7 +378,8 @@ bool TestPage::WriteTestPara(const QString& fileName) {
 
 void TestPage::ButtonTestSaveTestTableClick() {
     const UiLanguage language = m_ctx.language();
-    QString path = m_chooseFile(true, SaveSchemeTitle().in(language), programFolder(), SchemeFileFilter());
+    QString path =
+        m_chooseFile(true, SaveSchemeTitle().in(language), m_ctx.settings.DataFolder, SchemeFileFilter());
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
@@ -394,7 +391,7 @@ void TestPage::ButtonTestSaveTestTableClick() {
 void TestPage::ButtonTestOpenTestTableClick() {
     const UiLanguage language = m_ctx.language();
     const QString path =
-        m_chooseFile(false, OpenSchemeTitle().in(language), programFolder(), SchemeFileFilter());
+        m_chooseFile(false, OpenSchemeTitle().in(language), m_ctx.settings.DataFolder, SchemeFileFilter());
     if (!path.isEmpty())
         ReadTestPara(path);
 }

@@ -31,8 +31,6 @@ public:
     TestSetPanel& setPanel() { return *m_set; }
     TestRunPanel& runPanel() { return *m_run; }
     TestSequencer& sequencer() { return *m_sequencer; }
-    // The folder of the program's files: the template, the DB folder, the scheme dialogs' start.
-    QString programFolder() const;
 
     void InitAutoTestGrd();
     void bsComboBoxTestStepTotalChange();

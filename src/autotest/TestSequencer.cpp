@@ -18,11 +18,11 @@ constexpr int RunStartDelayMs = 500;
 } // namespace
 
 TestSequencer::TestSequencer(InstrumentLink& link, SupplyActivity& activity, TestPageHost& host,
-                             const DecimalSeparators& separators, const QString& programFolder,
-                             QObject* parent)
+                             const DecimalSeparators& separators, const QString& dataFolder,
+                             const QString& templateFolder, QObject* parent)
     : QObject(parent), m_link(link), m_activity(activity), m_host(host), m_separators(separators),
-      m_database(programFolder), m_watch(new MeasurementWatch(link.comm(), link.decoder(), this)),
-      m_timer(new QTimer(this)) {
+      m_database(dataFolder, templateFolder),
+      m_watch(new MeasurementWatch(link.comm(), link.decoder(), this)), m_timer(new QTimer(this)) {
     m_timer->setObjectName(QStringLiteral("TimerTest"));
     m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, this, &TestSequencer::TimerTestTimer);

@@ -24,10 +24,11 @@ struct DecimalSeparators;
 class TestSequencer : public QObject {
     Q_OBJECT
 public:
-    // `programFolder` holds the template and the DB folder.
+    // The DB folder is in `dataFolder`; new databases are copied from the template in
+    // `templateFolder`.
     TestSequencer(InstrumentLink& link, SupplyActivity& activity, TestPageHost& host,
-                  const DecimalSeparators& separators, const QString& programFolder,
-                  QObject* parent = nullptr);
+                  const DecimalSeparators& separators, const QString& dataFolder,
+                  const QString& templateFolder, QObject* parent = nullptr);
     ~TestSequencer() override;
 
     QTimer* TimerTest() const { return m_timer; }

@@ -26,7 +26,12 @@ double ReadSettingsNumber(const IniFile& ini, const QString& section, const QStr
     return ParseSettingsNumber(ini.readString(section, key, defaultText), separators);
 }
 
-SystemSettings::SystemSettings(QString configFilePath) : ConfigFilePath(std::move(configFilePath)) {}
+SystemSettings::SystemSettings(QString configFilePath)
+    : SystemSettings(configFilePath.isEmpty() ? ProgramFolders() : ProgramFolders::Beside(configFilePath)) {}
+
+SystemSettings::SystemSettings(const ProgramFolders& folders)
+    : ConfigFilePath(folders.ConfigFile), DataFolder(folders.DataFolder),
+      InstallFolder(folders.InstallFolder) {}
 
 void SystemSettings::ReadSysDecimalPara(const QString& systemSeparator) {
     const IniFile ini(ConfigFilePath);

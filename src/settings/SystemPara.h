@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/NumberText.h"
+#include "settings/ProgramFolders.h"
 
 #include <QString>
 
@@ -40,9 +41,14 @@ double ReadSettingsNumber(const IniFile& ini, const QString& section, const QStr
 // Other sections are read and written by their own owners through IniFile and these separators.
 class SystemSettings {
 public:
+    // Everything in the folder of `configFilePath`.
     explicit SystemSettings(QString configFilePath = QString());
+    explicit SystemSettings(const ProgramFolders& folders);
 
     QString ConfigFilePath;
+    // DB/, schemes, plot and configuration files; the template and help pages.
+    QString DataFolder;
+    QString InstallFolder;
     SystemParaRecord Para;
     DecimalSeparators Separators;
 
