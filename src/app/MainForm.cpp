@@ -7,6 +7,7 @@
 #include "app/MainLayout.h"
 #include "app/PageTabStrip.h"
 #include "app/ResizeRule.h"
+#include "app/SysConfigForm.h"
 #include "autotest/TestPage.h"
 #include "link/ConnectionStartup.h"
 #include "link/InstrumentLink.h"
@@ -14,6 +15,7 @@
 #include "link/PlotGapSuppressed.h"
 #include "link/PollingCycle.h"
 #include "link/SupplyActivity.h"
+#include "link/TimerUtil.h"
 #include "list/ListPage.h"
 #include "panel/FrontPanelContext.h"
 #include "panel/HotKeyPanel.h"
@@ -43,6 +45,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -110,6 +113,8 @@ MainForm::MainForm(const ProgramFolders& folders, QWidget* parent, const QString
     for (int page = 0; page < 3; ++page)
         connect(m_w.LabelSelectPage[page], &QPushButton::clicked, this,
                 [this, page] { LabelSelectPageClick(page); });
+    connect(m_w.ImageButtonSystemConfig, &QAbstractButton::clicked, this,
+            &MainForm::ImageButtonSystemConfigClick);
 
     FormCreate();
 }
@@ -240,6 +245,26 @@ void MainForm::CreateDisplayPlotForm() {
 void MainForm::ShowDisplayPlotForm() {
     CreateDisplayPlotForm();
     m_plotForm->showModal();
+}
+
+void MainForm::ImageButtonSystemConfigClick() {
+    // Created for this opening only; the window may go away while the dialog runs.
+    QPointer<SysConfigForm> form = new SysConfigForm(m_settings, m_uiLanguage, this);
+    form->setWindowTitle(SysConfigForm::Caption(m_uiLanguage));
+    const int result = form->exec();
+    const bool cvMaxChanged = form && form->CvMaxChanged();
+    delete form;
+    if (result != QDialog::Accepted || m_closing || m_link->comm().StopWaiting())
+        return;
+    m_uiLanguage = GetSysLanguage(m_settings);
+    ChangeLanguage(m_uiLanguage);
+    m_quickSet->SetKnobVoltagePara();
+    m_quickSet->SetKnobCurrentPara();
+    limitsApplied();
+    if (cvMaxChanged)
+        m_startup->CvMaxChanged = true;
+    // The dialog is gone before the port is reopened with the new settings.
+    ResetTimer(m_startup->TimerSetCommPara(), true, 1000);
 }
 
 void MainForm::PlaceWindow(const QSize& screen) {

@@ -65,6 +65,8 @@ public:
     void SetPageControlShow(int page);
     int CurrentPage() const { return m_currentPage; }
     void LabelSelectPageClick(int page);
+    // Opens the system configuration dialog; on OK applies what it stored.
+    void ImageButtonSystemConfigClick();
     // Places the window on a screen of this size (small screens: top left; else centred).
     void PlaceWindow(const QSize& screen);
 

@@ -3,6 +3,7 @@
 #include "panel/HotKeyPresets.h"
 #include "settings/SharedTexts.h"
 #include "settings/SystemPara.h"
+#include "widgets/DialogChrome.h"
 #include "widgets/NamedControls.h"
 #include "widgets/NamedWidget.h"
 #include "widgets/NumericField.h"
@@ -28,15 +29,8 @@ constexpr NamedText Texts[] = {
 
 constexpr BilingualText CaptionText = {"设置热键", "HotKey Setting"};
 
-constexpr QSize ButtonPanelSize(84, 28);
 constexpr int FieldWidth = 168;
-
-QFrame* buttonPanel(QWidget* parent, const char* name) {
-    auto* panel = named<QFrame>(parent, name);
-    panel->setFrameShape(QFrame::Box);
-    panel->setFixedSize(ButtonPanelSize);
-    return panel;
-}
+constexpr int FieldHeight = 28;
 
 } // namespace
 
@@ -57,13 +51,13 @@ SetHotKeyForm::SetHotKeyForm(HotKeyPresets& presets, int selectedHotKey, const S
     m_current->setUnit(QStringLiteral("A"));
     for (NumericField* field : {m_voltage, m_current}) {
         field->setMinimumWidth(FieldWidth);
-        field->setMinimumHeight(ButtonPanelSize.height());
+        field->setMinimumHeight(FieldHeight);
     }
 
-    m_okPanel = buttonPanel(this, "TePanelOK");
+    m_okPanel = DialogButtonPanel(this, "TePanelOK");
     m_ok = named<QPushButton>(m_okPanel, "ButtonOk");
     m_ok->setDefault(true);
-    m_cancelPanel = buttonPanel(this, "TePanelCancel");
+    m_cancelPanel = DialogButtonPanel(this, "TePanelCancel");
     m_cancel = named<QPushButton>(m_cancelPanel, "ButtonCancel");
 
     // Sized by its contents in either language; the user cannot resize it.
@@ -90,16 +84,7 @@ SetHotKeyForm::SetHotKeyForm(HotKeyPresets& presets, int selectedHotKey, const S
     connect(m_ok, &QPushButton::clicked, this, &SetHotKeyForm::ButtonOkClick);
     connect(m_cancel, &QPushButton::clicked, this, &SetHotKeyForm::ButtonCancelClick);
 
-    setStyleSheet(QStringLiteral(R"(
-#ImageBG { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #2a313a, stop:1 #1a1f25); }
-QFrame#TePanelOK, QFrame#TePanelCancel { border: none; background: transparent; }
-QLabel { color: #c9d3dc; }
-QPushButton { color: #e6ebf0; border: 1px solid #46566a; border-radius: 4px;
-    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #3a4654, stop:1 #2b323b); }
-QPushButton:hover { border-color: #2f8fd8; }
-QPushButton:pressed { background: #1f5f93; }
-QPushButton:default { border-color: #2f8fd8; }
-)"));
+    setStyleSheet(DialogStyleSheet());
 
     FormCreate(language);
     FormResize();
@@ -153,12 +138,7 @@ void SetHotKeyForm::resizeEvent(QResizeEvent* event) {
 }
 
 void SetHotKeyForm::FormResize() {
-    m_background->setGeometry(0, 0, width(), height() + 1);
-    m_background->lower();
-    for (QPushButton* button : {m_ok, m_cancel}) {
-        const QSize panel = button->parentWidget()->size();
-        button->setGeometry(-2, -2, panel.width() + 4, panel.height() + 4);
-    }
+    PlaceDialogChrome(this, m_background, {m_ok, m_cancel});
 }
 
 } // namespace qs

@@ -200,4 +200,9 @@ int RoundHalfToEven(double value) {
     return static_cast<int>(std::nearbyint(value));
 }
 
+double RoundHalfToEven(double value, int places) {
+    const double scale = std::pow(10.0, places);
+    return std::nearbyint(value * scale) / scale;
+}
+
 } // namespace qs

@@ -34,5 +34,7 @@ void AppendGeneralNumber(QByteArray& out, double value, QByteArrayView separator
 
 // Nearest integer, halves to even: the rounding of the window layouts' fractions.
 int RoundHalfToEven(double value);
+// `value` to `places` decimals by the same rule, for numbers beyond an int's range too.
+double RoundHalfToEven(double value, int places);
 
 } // namespace qs

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "settings/UiLanguage.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+namespace qs {
+
+class NumericField;
+class SystemSettings;
+
+// The system configuration dialog (`TSysConfigForm`): serial settings, language, plot tracking,
+// knob steps and the voltage limit. OK checks the form, stores it in the record and writes the
+// system parameters; the caller then applies them. Cancel changes nothing. The caller sets the
+// caption and shows it modally.
+class SysConfigForm : public QDialog {
+    Q_OBJECT
+public:
+    // The port list's entries (name + kind suffix); a test gives its own.
+    using PortLister = std::function<QStringList()>;
+
+    SysConfigForm(SystemSettings& settings, UiLanguage language, QWidget* parent, PortLister listPorts = {});
+
+    static QString Caption(UiLanguage language);
+    void ChangeLanguage(UiLanguage language);
+
+    // After OK: the voltage limit differs from the stored one, so the next start-up sends it.
+    bool CvMaxChanged() const { return m_cvMaxChanged; }
+
+    void TimerEnumComPortsTimer();
+    void RadioLanguageOptionSet1Click();
+    void RadioLanguageOptionSet2Click();
+    void ButtonOkClick();
+    void ButtonCancelClick();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void FormCreate(UiLanguage language);
+    void FormResize();
+    NumericField* addField(const char* name, const char* unit, int decimals);
+
+    SystemSettings& m_settings;
+    PortLister m_listPorts;
+    UiLanguage m_language = ChineseLanguage;
+    bool m_cvMaxChanged = false;
+
+    QWidget* m_background;
+    QComboBox* m_port;
+    QComboBox* m_baud;
+    QComboBox* m_parity;
+    QRadioButton* m_autoLanguage;
+    QRadioButton* m_manualLanguage;
+    QRadioButton* m_chinese;
+    QRadioButton* m_english;
+    QCheckBox* m_trackDvm;
+    NumericField* m_trackRate;
+    NumericField* m_cvDirectKey;
+    NumericField* m_cvPageUpDown;
+    NumericField* m_cvMouseScroll;
+    NumericField* m_cvMax;
+    NumericField* m_ccDirectKey;
+    NumericField* m_ccPageUpDown;
+    NumericField* m_ccMouseScroll;
+    NumericField* m_ccMax;
+    QFrame* m_okPanel;
+    QPushButton* m_ok;
+    QFrame* m_cancelPanel;
+    QPushButton* m_cancel;
+    QTimer* m_enumTimer;
+};
+
+} // namespace qs
