@@ -1,6 +1,8 @@
 #include "app/MainForm.h"
 
+#include "app/AboutForm.h"
 #include "app/ErrorHandler.h"
+#include "app/HelpFiles.h"
 #include "app/Language.h"
 #include "app/MainBackground.h"
 #include "app/MainFormTexts.h"
@@ -38,6 +40,7 @@
 #include "widgets/SwitchButton.h"
 #include "widgets/UpdatesFrozen.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -110,6 +113,16 @@ MainForm::MainForm(const ProgramFolders& folders, QWidget* parent, const QString
             &MainForm::ImageButtonSystemSaveClick);
     connect(m_w.ImageButtonSystemOpen, &QAbstractButton::clicked, this,
             &MainForm::ImageButtonSystemOpenClick);
+    connect(m_w.ImageButtonSystemHelp, &QAbstractButton::clicked, this,
+            &MainForm::ImageButtonSystemHelpClick);
+    connect(m_w.ImageButtonSystemHelp, &PictureButton::mousePressed, this,
+            &MainForm::ImageButtonSystemHelpMouseDown);
+    auto* actionHelp = new QAction(this);
+    actionHelp->setObjectName(QStringLiteral("ActionHelp"));
+    actionHelp->setShortcut(QKeySequence(Qt::Key_F1));
+    actionHelp->setShortcutContext(Qt::WindowShortcut);
+    addAction(actionHelp);
+    connect(actionHelp, &QAction::triggered, this, &MainForm::ActionHelpExecute);
     for (int page = 0; page < 3; ++page)
         connect(m_w.LabelSelectPage[page], &QPushButton::clicked, this,
                 [this, page] { LabelSelectPageClick(page); });
@@ -267,11 +280,32 @@ void MainForm::ImageButtonSystemConfigClick() {
     ResetTimer(m_startup->TimerSetCommPara(), true, 1000);
 }
 
+void MainForm::ImageButtonSystemHelpClick() {
+    OpenHelpFile(this, m_uiLanguage, helpFolder(), m_helpOpener);
+}
+
+void MainForm::ActionHelpExecute() {
+    ImageButtonSystemHelpClick();
+}
+
+void MainForm::ImageButtonSystemHelpMouseDown(Qt::MouseButton button) {
+    if (button != Qt::RightButton)
+        return;
+    AboutForm about(m_uiLanguage, this);
+    about.exec();
+}
+
+QString MainForm::helpFolder() const {
+    return m_settings.InstallFolder;
+}
+
 void MainForm::PlaceWindow(const QSize& screen) {
     move(MainLayout::InitialWindowPosition(screen, frameGeometry().size()));
 }
 
 void MainForm::ChangeLanguage(UiLanguage language) {
+    // Windows opened from here on (About, help) follow the language shown.
+    m_uiLanguage = language;
     const bool dvmShown = m_settings.Para.AllowTrackDVMCurve;
     const bool languageApplied = (language != 0) == (m_appliedLanguage != 0) && m_appliedLanguage != 2;
     if (languageApplied && m_w.iPlotPower->isChannelVisible(3) == dvmShown)

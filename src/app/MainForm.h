@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MainWidgets.h"
+#include "panel/ExportDelivery.h"
 #include "settings/SystemPara.h"
 #include "settings/UiLanguage.h"
 #include "widgets/FileChooser.h"
@@ -70,6 +71,15 @@ public:
     // Places the window on a screen of this size (small screens: top left; else centred).
     void PlaceWindow(const QSize& screen);
 
+    // Help: a left click on the help button or F1 opens the help page of the current language;
+    // a right click opens the About window.
+    void ImageButtonSystemHelpClick();
+    void ActionHelpExecute();
+    void ImageButtonSystemHelpMouseDown(Qt::MouseButton button);
+    // The folder of the help pages.
+    QString helpFolder() const;
+    void setHelpOpener(FileOpener open) { m_helpOpener = std::move(open); }
+
     int LastLayoutWidth() const { return m_lastLayoutWidth; }
     int LastLayoutHeight() const { return m_lastLayoutHeight; }
     int LayoutPasses() const { return m_layoutPasses; }
@@ -111,6 +121,7 @@ private:
     DisplayPlotForm* m_plotForm = nullptr;
     PlotPopupMenu* m_plotPopup = nullptr;
     FileChooser m_chooseFile;
+    FileOpener m_helpOpener = DesktopFileOpener();
 
     UiLanguage m_uiLanguage = ChineseLanguage;
     UiLanguage m_appliedLanguage = 2;

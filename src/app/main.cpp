@@ -8,6 +8,7 @@
 #include "settings/ProgramFolders.h"
 
 #include <QCoreApplication>
+#include <QIcon>
 #include <QScreen>
 
 #include <cstdio>
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     qs::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QS500"));
     qs::ApplyApplicationStyle(app);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/qs500.svg")));
 
     qs::MainForm form(qs::DecideProgramFolders(commandLine.configFile), nullptr, commandLine.port);
     qs::SignalCloser closer(&form);

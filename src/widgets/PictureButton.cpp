@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -254,6 +255,11 @@ QSize PictureButton::sizeHint() const {
 }
 QSize PictureButton::minimumSizeHint() const {
     return {24, 20};
+}
+
+void PictureButton::mousePressEvent(QMouseEvent* event) {
+    emit mousePressed(event->button());
+    QAbstractButton::mousePressEvent(event);
 }
 
 void PictureButton::keyPressEvent(QKeyEvent* event) {

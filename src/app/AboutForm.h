@@ -1,0 +1,34 @@
+#pragma once
+
+#include "settings/UiLanguage.h"
+
+#include <QDialog>
+
+namespace qs {
+
+class ScrollText;
+
+// The About window (`TAboutForm`): the product and version, the maker, the function modules and
+// a pointer to the manual, scrolling through a panel that fills the window. Built anew for each
+// opening in the language of that moment; Escape closes it.
+class AboutForm : public QDialog {
+    Q_OBJECT
+public:
+    AboutForm(UiLanguage language, QWidget* parent);
+
+    static QString Caption(UiLanguage language);
+    // "major.minor" of a version such as "1.24.0".
+    static QString ShortVersionText(const QString& version);
+    // The 24 lines of the About text, markup included.
+    static QStringList AboutLines(UiLanguage language);
+
+    void ChangeLanguage(UiLanguage language);
+    ScrollText* scrollText() const { return AAScrollText1; }
+
+private:
+    void FormCreate(UiLanguage language);
+
+    ScrollText* AAScrollText1;
+};
+
+} // namespace qs

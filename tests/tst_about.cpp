@@ -1,0 +1,274 @@
+// The About window and the help pages: the About text and its scrolling, and what the help
+// button and F1 open in each language.
+#include "app/AboutForm.h"
+#include "app/HelpFiles.h"
+#include "formrig.h"
+#include "testwidgets.h"
+#include "widgets/PictureButton.h"
+#include "widgets/ScrollText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+#include <QtTest>
+
+using namespace qs;
+
+namespace {
+
+// Closes every About window that comes up with Escape, keeping its caption and first line.
+struct AboutCatcher {
+    AboutCatcher() {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto* about = qobject_cast<AboutForm*>(QApplication::activeModalWidget());
+            if (!about)
+                return;
+            captions << about->windowTitle();
+            firstLines << about->scrollText()->displayLines().value(0).text;
+            QTest::keyClick(about, Qt::Key_Escape);
+            if (about->isVisible()) {
+                captions << QStringLiteral("Escape did not close it");
+                about->reject();
+            }
+        });
+        timer.start(20);
+    }
+    QTimer timer;
+    QStringList captions;
+    QStringList firstLines;
+};
+
+QString versionLine() {
+    return QStringLiteral("QS500 V") + AboutForm::ShortVersionText(QStringLiteral(QS500_VERSION));
+}
+
+} // namespace
+
+// Stand-in help pages in the folder a main window takes its companions from.
+bool putHelpPages(const QString& folder) {
+    for (UiLanguage language : {EnglishLanguage, ChineseLanguage}) {
+        QFile page(QDir(folder).filePath(HelpFileName(language)));
+        if (!page.open(QIODevice::WriteOnly) || page.write("<html></html>") < 0)
+            return false;
+    }
+    return true;
+}
+
+class TestAbout : public QObject {
+    Q_OBJECT
+private slots:
+    void aboutText_data();
+    void aboutText();
+    void shortVersion_data();
+    void shortVersion();
+    void scrollPausesThenStepsThenStartsOver();
+    void aboutWindowFillsItselfAndScrolls();
+    void helpButton_data();
+    void helpButton();
+    void noBrowserNamesTheFolder_data();
+    void noBrowserNamesTheFolder();
+};
+
+void TestAbout::aboutText_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("line"); // 1-based, as the table of lines counts
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("style");
+    for (int language : {0, 1}) {
+        const char* tag = language ? "English" : "Chinese";
+        QTest::addRow("%s, version", tag) << language << 1 << versionLine() << "Title1";
+        QTest::addRow("%s, maker heading", tag)
+            << language << 3 << (language ? "About the maker" : "关于制造商") << "Title2";
+        QTest::addRow("%s, modules", tag)
+            << language << 9 << (language ? "Main Function Module" : "主要功能模块") << "Title2";
+        QTest::addRow("%s, first module", tag)
+            << language << 10 << (language ? "Sysytem Configuration" : "系统参数设置") << "Text1";
+        QTest::addRow("%s, style carries on", tag)
+            << language << 17 << (language ? "Query Printing Function" : "查询打印功能") << "Text1";
+        QTest::addRow("%s, manual", tag)
+            << language << 20
+            << (language ? "Please refer to the software manual." : "请参阅软件相关操作手册") << "Text1";
+        QTest::addRow("%s, a bare style tag", tag) << language << 23 << ""
+                                                   << "Title2";
+    }
+    QTest::newRow("English, thanks") << 1 << 24 << "Thanks for buying products!"
+                                     << "Title2";
+}
+
+void TestAbout::aboutText() {
+    QFETCH(int, language);
+    QFETCH(int, line);
+    QFETCH(QString, text);
+    QFETCH(QString, style);
+    QWidget owner;
+    AboutForm about(UiLanguage(language), &owner);
+    QCOMPARE(about.objectName(), QStringLiteral("TAboutForm"));
+    QCOMPARE(about.windowTitle(), language ? QStringLiteral("About QS500") : QStringLiteral("关于QS500"));
+    const QVector<ScrollText::Line> lines = about.scrollText()->displayLines();
+    QCOMPARE(lines.size(), 24);
+    QCOMPARE(lines[line - 1].text, text);
+    QCOMPARE(lines[line - 1].style, style);
+    // No markup is left over, and a screen reader gets the same text.
+    QStringList plain;
+    for (const ScrollText::Line& shown : lines) {
+        QVERIFY2(!shown.text.contains(QLatin1Char('<')), qPrintable(shown.text));
+        plain << shown.text;
+    }
+    QCOMPARE(about.scrollText()->accessibleDescription(), plain.join(QLatin1Char('\n')));
+    QCOMPARE(about.scrollText()->accessibleName(), versionLine());
+}
+
+void TestAbout::shortVersion_data() {
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("three parts") << "0.1.0"
+                                 << "0.1";
+    QTest::newRow("four parts") << "1.24.0.0"
+                                << "1.24";
+    QTest::newRow("two parts") << "2.5"
+                               << "2.5";
+}
+
+void TestAbout::shortVersion() {
+    QFETCH(QString, version);
+    QFETCH(QString, shown);
+    QCOMPARE(AboutForm::ShortVersionText(version), shown);
+}
+
+void TestAbout::scrollPausesThenStepsThenStartsOver() {
+    ScrollText text;
+    text.resize(254, 348);
+    text.setLines({QStringLiteral("<Title1>Top"), QString(), QStringLiteral("<Text1>Bottom")});
+    const int height = text.textHeight();
+    QVERIFY(height > 0);
+    for (int pass = 0; pass < 2; ++pass) {
+        QCOMPARE(text.pass(), pass);
+        QVERIFY(text.isPausing());
+        QCOMPARE(text.offset(), 0);
+        QCOMPARE(text.stepInterval(), ScrollText::PauseMs);
+        text.advance(); // the pause ends; the text has not moved yet
+        QVERIFY(!text.isPausing());
+        QCOMPARE(text.stepInterval(), ScrollText::StepMs);
+        for (int step = 1; step < height; ++step) {
+            text.advance();
+            QCOMPARE(text.offset(), step);
+        }
+        text.advance(); // the last line has passed the top: the next pass begins
+    }
+}
+
+void TestAbout::aboutWindowFillsItselfAndScrolls() {
+    QWidget owner;
+    AboutForm about(EnglishLanguage, &owner);
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    QCOMPARE(about.size(), QSize(254, 348));
+    QS_FIND(ScrollText, panel, &about, QStringLiteral("AAScrollText1"));
+    QCOMPARE(panel->geometry(), about.rect());
+    // Scrolling runs on its own from the start.
+    QTRY_VERIFY_WITH_TIMEOUT(panel->offset() > 0, 10000);
+    QTest::keyClick(&about, Qt::Key_Escape);
+    QVERIFY(!about.isVisible());
+}
+
+void TestAbout::helpButton_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("switchTo"); // -1: no language change before the action
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("page");    // help page opened, or none
+    QTest::addColumn<QString>("caption"); // About window shown, or none
+    const QString english = QStringLiteral("English(United States).html");
+    const QString chinese = QStringLiteral("Chinese(PRC).html");
+    QTest::newRow("left click, English") << 1 << -1 << "left" << english << "";
+    QTest::newRow("left click, Chinese") << 0 << -1 << "left" << chinese << "";
+    QTest::newRow("F1, English") << 1 << -1 << "F1" << english << "";
+    QTest::newRow("right click, English") << 1 << -1 << "right"
+                                          << ""
+                                          << "About QS500";
+    QTest::newRow("right click, Chinese") << 0 << -1 << "right"
+                                          << ""
+                                          << "关于QS500";
+    QTest::newRow("middle click") << 1 << -1 << "middle"
+                                  << ""
+                                  << "";
+    QTest::newRow("left click after a switch to Chinese") << 1 << 0 << "left" << chinese << "";
+    QTest::newRow("F1 after a switch to English") << 0 << 1 << "F1" << english << "";
+    QTest::newRow("right click after a switch to English") << 0 << 1 << "right"
+                                                           << ""
+                                                           << "About QS500";
+}
+
+void TestAbout::helpButton() {
+    QFETCH(int, language);
+    QFETCH(int, switchTo);
+    QFETCH(QString, action);
+    QFETCH(QString, page);
+    QFETCH(QString, caption);
+    FormRig rig(UiLanguage(language), {}, FormRig::NoSupply);
+    QVERIFY(rig.ready);
+    QVERIFY(putHelpPages(rig.form->helpFolder()));
+    QStringList opened;
+    rig.form->setHelpOpener([&opened](const QUrl& url) {
+        opened << url.toLocalFile();
+        return true;
+    });
+    if (switchTo >= 0)
+        rig.form->ChangeLanguage(UiLanguage(switchTo));
+    AboutCatcher catcher;
+    QS_FIND(PictureButton, help, rig.form.get(), QStringLiteral("ImageButtonSystemHelp"));
+    if (action == QLatin1String("F1")) {
+        rig.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(rig.form.get()));
+        QTest::keyClick(rig.form.get(), Qt::Key_F1);
+    } else {
+        const Qt::MouseButton button = action == QLatin1String("left")    ? Qt::LeftButton
+                                       : action == QLatin1String("right") ? Qt::RightButton
+                                                                          : Qt::MiddleButton;
+        QTest::mouseClick(help, button);
+    }
+    const QStringList expectedPages =
+        page.isEmpty() ? QStringList() : QStringList{QDir(rig.form->helpFolder()).filePath(page)};
+    QCOMPARE(opened, expectedPages);
+    QCOMPARE(catcher.captions, caption.isEmpty() ? QStringList() : QStringList{caption});
+    if (!caption.isEmpty())
+        QCOMPARE(catcher.firstLines, QStringList{versionLine()});
+    QCOMPARE(rig.boxes, QStringList());
+}
+
+void TestAbout::noBrowserNamesTheFolder_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("pageMissing");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("nothing opens it, English") << 1 << false << "the help pages are in";
+    QTest::newRow("page missing, Chinese") << 0 << true << "帮助文件";
+}
+
+void TestAbout::noBrowserNamesTheFolder() {
+    QFETCH(int, language);
+    QFETCH(bool, pageMissing);
+    QFETCH(QString, says);
+    FormRig rig(UiLanguage(language), {}, FormRig::NoSupply);
+    QVERIFY(rig.ready);
+    QVERIFY(putHelpPages(rig.form->helpFolder()));
+    int tries = 0;
+    rig.form->setHelpOpener([&tries](const QUrl&) {
+        ++tries;
+        return false;
+    });
+    const QString path = QDir(rig.form->helpFolder()).filePath(HelpFileName(UiLanguage(language)));
+    const QString kept = path + QStringLiteral(".kept");
+    if (pageMissing)
+        QVERIFY(QFile::rename(path, kept));
+    rig.form->ImageButtonSystemHelpClick();
+    if (pageMissing)
+        QVERIFY(QFile::rename(kept, path));
+    QCOMPARE(tries, pageMissing ? 0 : 1);
+    QCOMPARE(rig.boxes.size(), 1);
+    QVERIFY2(rig.boxes[0].contains(says), qPrintable(rig.boxes[0]));
+    QVERIFY2(rig.boxes[0].contains(QDir::toNativeSeparators(QDir(rig.form->helpFolder()).absolutePath())),
+             qPrintable(rig.boxes[0]));
+}
+
+QTEST_MAIN(TestAbout)
+#include "tst_about.moc"
