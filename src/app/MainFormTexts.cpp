@@ -86,6 +86,11 @@ const QVector<NamedText>& MainFormCaptions() {
         {"LabelTestSetCTo", {" ～", " ~"}},
         {"LabelTestMAXTo", {" ～", " ~"}},
         {"LabelTestMINTo", {" ～", " ~"}},
+        // The words on the four picture buttons at the top, beside their pictures.
+        {"ImageButtonSystemConfig", {"系统配置", "Config"}},
+        {"ImageButtonSystemSave", {"保存配置", "Save"}},
+        {"ImageButtonSystemOpen", {"打开配置", "Open"}},
+        {"ImageButtonSystemHelp", {"帮助", "Help"}},
     };
     return texts;
 }

@@ -1,5 +1,6 @@
 #include "widgets/PictureButton.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -311,9 +312,29 @@ void PictureButton::paintEvent(QPaintEvent*) {
         ink = m_accent.lighter(130);
 
     // Glyph centred, about two thirds of the height; pressed nudges it down like a real key.
+    // With a text, the glyph and the text sit side by side, centred together.
     const double size = std::min(frame.width(), frame.height()) * 0.68;
     const double scale = size / 24.0;
-    p.translate(width() / 2.0 - size / 2.0, height() / 2.0 - size / 2.0 + (down ? 1.0 : 0.0));
+    const double nudge = down ? 1.0 : 0.0;
+    double glyphLeft = width() / 2.0 - size / 2.0;
+    if (!text().isEmpty()) {
+        const double gap = size * 0.3;
+        const double room = frame.width() - size - gap - 2 * size * 0.25;
+        QFont font = this->font();
+        font.setBold(true);
+        int pixels = qMax(8, qRound(frame.height() * 0.3));
+        font.setPixelSize(pixels);
+        // A smaller font, not a cut word, where the button is narrow.
+        while (pixels > 8 && QFontMetricsF(font).horizontalAdvance(text()) > room)
+            font.setPixelSize(--pixels);
+        const double textWidth = std::min(QFontMetricsF(font).horizontalAdvance(text()), room);
+        glyphLeft = (width() - (size + gap + textWidth)) / 2.0;
+        p.setFont(font);
+        p.setPen(ink);
+        const QRectF textRect(glyphLeft + size + gap, nudge, textWidth + 1, height());
+        p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+    p.translate(glyphLeft, height() / 2.0 - size / 2.0 + nudge);
     p.scale(scale, scale);
     p.setPen(QPen(ink, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);

@@ -5,9 +5,10 @@
 
 namespace qs {
 
-// Flat button showing one drawn glyph and no text, for the tool buttons across the top of the
-// main window and of the plot window. The caller sets the accessible name and tool tip. An
-// engaged button (the "on" twin of a two-state pair) is drawn lit.
+// Flat button showing one drawn glyph, for the tool buttons across the top of the main window
+// and of the plot window; a button given a text shows it beside the glyph. The caller sets the
+// accessible name and tool tip. An engaged button (the "on" twin of a two-state pair) is drawn
+// lit.
 class PictureButton : public QAbstractButton {
     Q_OBJECT
 public:
