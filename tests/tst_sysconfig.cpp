@@ -304,6 +304,20 @@ void TestSysConfig::portListFromTheSystemTree() {
     QVERIFY(
         addTty(roots.sysfsRoot, QStringLiteral("ttyACM0"), QStringLiteral("usb"), QStringLiteral("cdc_acm")));
     QVERIFY(addTty(roots.sysfsRoot, QStringLiteral("ttyXR0"), QString(), QString()));
+    // A newer kernel's chain: the port, two serial-base devices, then the motherboard's pnp bus.
+    {
+        const QString pnp = roots.sysfsRoot + QStringLiteral("/devices/pnp0/00:00");
+        const QString port = pnp + QStringLiteral("/00:00:0/00:00:0.0");
+        const QString classFolder = roots.sysfsRoot + QStringLiteral("/class/tty/ttyS2");
+        QVERIFY(QDir().mkpath(port) && QDir().mkpath(classFolder) &&
+                QDir().mkpath(roots.sysfsRoot + QStringLiteral("/bus/serial-base")));
+        QVERIFY(QFile::link(port, classFolder + QStringLiteral("/device")));
+        QVERIFY(
+            QFile::link(roots.sysfsRoot + QStringLiteral("/bus/pnp"), pnp + QStringLiteral("/subsystem")));
+        for (const QString& level : {port, pnp + QStringLiteral("/00:00:0")})
+            QVERIFY(QFile::link(roots.sysfsRoot + QStringLiteral("/bus/serial-base"),
+                                level + QStringLiteral("/subsystem")));
+    }
     // The adapter's stable name, a relative link the way udev makes it.
     QVERIFY(QDir().mkpath(roots.byIdFolder));
     const QString byId = roots.byIdFolder + QStringLiteral("/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
@@ -311,7 +325,7 @@ void TestSysConfig::portListFromTheSystemTree() {
 
     QList<SerialDevice> devices;
     for (const char* tty :
-         {"ttyUSB2", "ttyS9", "ttyACM0", "ttyUSB1", "ttyS0", "ttyXR0", "ttyUSB0", "ttyS1"}) {
+         {"ttyUSB2", "ttyS9", "ttyACM0", "ttyUSB1", "ttyS0", "ttyXR0", "ttyUSB0", "ttyS1", "ttyS2"}) {
         SerialDevice device;
         device.ttyName = QLatin1String(tty);
         // The vendor id alone marks an FTDI adapter whose driver link is missing.
@@ -321,9 +335,9 @@ void TestSysConfig::portListFromTheSystemTree() {
     }
     // Sorted, numbers by value; a path's "/" comes first.
     const QStringList expected = {
-        byId + QStringLiteral(" (FTDI)"), QStringLiteral("COM1"),          QStringLiteral("COM2"),
-        QStringLiteral("COM10 (PCI)"),    QStringLiteral("ttyACM0 (USB)"), QStringLiteral("ttyUSB1 (USB)"),
-        QStringLiteral("ttyUSB2 (FTDI)"), QStringLiteral("ttyXR0 (USB)"),
+        byId + QStringLiteral(" (FTDI)"), QStringLiteral("COM1"),           QStringLiteral("COM2"),
+        QStringLiteral("COM3"),           QStringLiteral("COM10 (PCI)"),    QStringLiteral("ttyACM0 (USB)"),
+        QStringLiteral("ttyUSB1 (USB)"),  QStringLiteral("ttyUSB2 (FTDI)"), QStringLiteral("ttyXR0 (USB)"),
     };
     QCOMPARE(PortEntries(devices, roots), expected);
 }

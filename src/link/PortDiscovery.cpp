@@ -59,7 +59,13 @@ QList<SerialDevice> PresentSerialDevices() {
 
 QString PortKindSuffix(const SerialDevice& device, const PortDiscoveryRoots& roots) {
     const QString folder = deviceFolder(device, roots);
-    const QString bus = linkTargetName(folder + QStringLiteral("/subsystem"));
+    QString bus = linkTargetName(folder + QStringLiteral("/subsystem"));
+    // Newer kernels put serial-base devices between a port and the bus it sits on.
+    QString ancestor = QFileInfo(folder).canonicalFilePath();
+    for (int level = 0; bus == QLatin1String("serial-base") && level < 4 && !ancestor.isEmpty(); ++level) {
+        ancestor = QFileInfo(ancestor).absolutePath();
+        bus = linkTargetName(ancestor + QStringLiteral("/subsystem"));
+    }
     if (bus == QLatin1String("platform") || bus == QLatin1String("pnp"))
         return QString();
     if (bus == QLatin1String("pci"))
