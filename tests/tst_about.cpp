@@ -3,6 +3,7 @@
 #include "app/AboutForm.h"
 #include "app/HelpFiles.h"
 #include "formrig.h"
+#include "panel/ExportDelivery.h"
 #include "testwidgets.h"
 #include "widgets/PictureButton.h"
 #include "widgets/ScrollText.h"
@@ -10,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QtTest>
 
@@ -68,6 +71,7 @@ private slots:
     void helpButton();
     void noBrowserNamesTheFolder_data();
     void noBrowserNamesTheFolder();
+    void desktopOpenerAsksForAnApplication();
 };
 
 void TestAbout::aboutText_data() {
@@ -268,6 +272,50 @@ void TestAbout::noBrowserNamesTheFolder() {
     QVERIFY2(rig.boxes[0].contains(says), qPrintable(rig.boxes[0]));
     QVERIFY2(rig.boxes[0].contains(QDir::toNativeSeparators(QDir(rig.form->helpFolder()).absolutePath())),
              qPrintable(rig.boxes[0]));
+}
+
+// No application for web pages on the desktop: the page is not handed to xdg-open, which would
+// report success all the same; one registered is found.
+void TestAbout::desktopOpenerAsksForAnApplication() {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty())
+        QSKIP("xdg-utils is not installed");
+    QTemporaryDir dir;
+    const QDir base(dir.path());
+    QVERIFY(base.mkpath(QStringLiteral("config")) && base.mkpath(QStringLiteral("data/applications")) &&
+            base.mkpath(QStringLiteral("dirs")));
+    const QByteArray names[] = {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CURRENT_DESKTOP"};
+    // The type database is read once, from the system's folders, before they are replaced here.
+    QVERIFY(QMimeDatabase().mimeTypeForName(QStringLiteral("text/html")).isValid());
+    QHash<QByteArray, QByteArray> saved;
+    for (const QByteArray& name : names)
+        saved.insert(name, qgetenv(name.constData()));
+    qputenv("XDG_CONFIG_HOME", base.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", base.filePath(QStringLiteral("data")).toLocal8Bit());
+    qputenv("XDG_DATA_DIRS", base.filePath(QStringLiteral("dirs")).toLocal8Bit());
+    qunsetenv("XDG_CURRENT_DESKTOP");
+    const QString page = base.filePath(HelpFileName(EnglishLanguage));
+    QVERIFY(putHelpPages(dir.path()));
+    const bool foundWithoutApplication = DesktopHasApplicationFor(QUrl::fromLocalFile(page));
+    const bool openedWithoutApplication = DesktopFileOpener()(QUrl::fromLocalFile(page));
+
+    auto write = [&base](const QString& name, const QByteArray& text) {
+        QFile file(base.filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    };
+    QVERIFY(write(QStringLiteral("data/applications/qs500-test-viewer.desktop"),
+                  "[Desktop Entry]\nType=Application\nName=Viewer\nExec=true %f\nMimeType=text/html;\n"));
+    QVERIFY(write(QStringLiteral("config/mimeapps.list"),
+                  "[Default Applications]\ntext/html=qs500-test-viewer.desktop\n"));
+    const bool foundWithApplication = DesktopHasApplicationFor(QUrl::fromLocalFile(page));
+    for (auto it = saved.cbegin(); it != saved.cend(); ++it) {
+        if (it.value().isEmpty())
+            qunsetenv(it.key().constData());
+        else
+            qputenv(it.key().constData(), it.value());
+    }
+    QVERIFY(!foundWithoutApplication);
+    QVERIFY(!openedWithoutApplication);
+    QVERIFY(foundWithApplication);
 }
 
 QTEST_MAIN(TestAbout)

@@ -6,12 +6,29 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace qs {
 
+bool DesktopHasApplicationFor(const QUrl& url) {
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (!url.isLocalFile() || xdgMime.isEmpty())
+        return true; // cannot tell: the desktop may try
+    const QString type = QMimeDatabase().mimeTypeForFile(url.toLocalFile()).name();
+    if (type.isEmpty())
+        return true;
+    QProcess query;
+    query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), type});
+    if (!query.waitForFinished(3000) || query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
+        return true;
+    return !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
 FileOpener DesktopFileOpener() {
-    return [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    return [](const QUrl& url) { return DesktopHasApplicationFor(url) && QDesktopServices::openUrl(url); };
 }
 
 bool DeliverExport(QWidget* owner, UiLanguage language, const QString& fileName,

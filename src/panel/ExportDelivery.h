@@ -14,6 +14,10 @@ namespace qs {
 // How an exported file is opened: the desktop's opener unless a caller replaces it.
 using FileOpener = std::function<bool(const QUrl&)>;
 FileOpener DesktopFileOpener();
+// Whether the desktop has an application for this file's type. xdg-open reports success as soon
+// as it has started, even when none takes the file; the desktop's table says beforehand. True
+// where that cannot be told.
+bool DesktopHasApplicationFor(const QUrl& url);
 
 // Writes an export file `fileName` into the user's temporary export folder with `write`
 // (given that folder, with its trailing separator) and opens it with `open`. A folder or file
