@@ -7,6 +7,7 @@
 #include "settings/NumberText.h"
 #include "widgets/NamedWidget.h"
 #include "widgets/PictureButton.h"
+#include "widgets/UpdatesFrozen.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -168,6 +169,7 @@ void DisplayPlotForm::makePair(PictureButton* off, PictureButton* on,
 }
 
 void DisplayPlotForm::ChangeLanguage(UiLanguage language, bool dvmShown) {
+    const UpdatesFrozen frozen(this);
     m_language = language;
     m_dvmShown = dvmShown;
     ApplyPlotTexts(m_plot, language, dvmShown, true);
