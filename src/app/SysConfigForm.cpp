@@ -5,10 +5,10 @@
 #include "settings/NumberText.h"
 #include "settings/SharedTexts.h"
 #include "settings/SystemPara.h"
-#include "widgets/DialogChrome.h"
 #include "widgets/NamedControls.h"
 #include "widgets/NamedWidget.h"
 #include "widgets/NumericField.h"
+#include "widgets/SkinnedDialog.h"
 #include "widgets/UpdatesFrozen.h"
 
 #include <QCheckBox>
@@ -119,13 +119,8 @@ bool baudFromText(const QString& text, qint32* baud) {
 
 SysConfigForm::SysConfigForm(SystemSettings& settings, UiLanguage language, QWidget* parent,
                              PortLister listPorts)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_settings(settings),
+    : SkinnedDialog(parent, QStringLiteral("TSysConfigForm")), m_settings(settings),
       m_listPorts(listPorts ? std::move(listPorts) : PortLister(&EnumComPorts)) {
-    setObjectName(QStringLiteral("TSysConfigForm"));
-
-    m_background = named<QWidget>(this, "ImageBG");
-    m_background->setAttribute(Qt::WA_StyledBackground, true);
-
     auto* left = new QVBoxLayout;
     auto* right = new QVBoxLayout;
     for (QVBoxLayout* column : {left, right})
@@ -206,50 +201,27 @@ SysConfigForm::SysConfigForm(SystemSettings& settings, UiLanguage language, QWid
         step->setRange(0, StepMax);
     m_trackRate->setRange(0.02, 86400);
 
-    m_okPanel = DialogButtonPanel(this, "TePanelOK");
-    m_ok = named<QPushButton>(m_okPanel, "ButtonOk");
-    m_ok->setDefault(true);
-    m_cancelPanel = DialogButtonPanel(this, "TePanelCancel");
-    m_cancel = named<QPushButton>(m_cancelPanel, "ButtonCancel");
-
     m_enumTimer = new QTimer(this);
     m_enumTimer->setObjectName(QStringLiteral("TimerEnumComPorts"));
     m_enumTimer->setSingleShot(true);
     m_enumTimer->setInterval(EnumComPortsDelayMs);
 
-    // Sized by its contents in either language and any font; the user cannot resize it.
     auto* columns = new QHBoxLayout;
     columns->setSpacing(12);
     columns->addLayout(left);
     columns->addLayout(right);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(12);
-    buttons->addStretch();
-    buttons->addWidget(m_okPanel);
-    buttons->addWidget(m_cancelPanel);
-    buttons->addStretch();
-    auto* form = new QVBoxLayout(this);
-    form->setSizeConstraint(QLayout::SetFixedSize);
-    form->setContentsMargins(16, 16, 16, 16);
-    form->setSpacing(14);
-    form->addLayout(columns);
-    form->addLayout(buttons);
 
     connect(m_enumTimer, &QTimer::timeout, this, &SysConfigForm::TimerEnumComPortsTimer);
     connect(m_autoLanguage, &QRadioButton::toggled, this, &SysConfigForm::RadioLanguageOptionSet1Click);
     connect(m_manualLanguage, &QRadioButton::toggled, this, &SysConfigForm::RadioLanguageOptionSet2Click);
-    connect(m_ok, &QPushButton::clicked, this, &SysConfigForm::ButtonOkClick);
-    connect(m_cancel, &QPushButton::clicked, this, &SysConfigForm::ButtonCancelClick);
-
-    setStyleSheet(DialogStyleSheet(QStringLiteral(R"(
+    setBody(columns, QMargins(16, 16, 16, 16), 14, QStringLiteral(R"(
 QFrame[group="true"] { border: 1px solid #3b4653; border-radius: 4px; }
 QLabel[caption="true"] { color: #e6ebf0; font-weight: bold; }
 QRadioButton, QCheckBox { color: #c9d3dc; }
 QRadioButton:disabled, QCheckBox:disabled { color: #6b7682; }
-)")));
+)"));
 
     FormCreate(language);
-    FormResize();
 }
 
 NumericField* SysConfigForm::addField(const char* name, const char* unit, int decimals) {
@@ -361,19 +333,6 @@ void SysConfigForm::ButtonOkClick() {
     }
     m_cvMaxChanged = cvMaxChanged;
     accept();
-}
-
-void SysConfigForm::ButtonCancelClick() {
-    reject();
-}
-
-void SysConfigForm::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    FormResize();
-}
-
-void SysConfigForm::FormResize() {
-    PlaceDialogChrome(this, m_background, {m_ok, m_cancel});
 }
 
 } // namespace qs

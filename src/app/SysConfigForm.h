@@ -1,15 +1,12 @@
 #pragma once
 
 #include "settings/UiLanguage.h"
-
-#include <QDialog>
+#include "widgets/SkinnedDialog.h"
 
 #include <functional>
 
 class QCheckBox;
 class QComboBox;
-class QFrame;
-class QPushButton;
 class QRadioButton;
 class QTimer;
 
@@ -22,7 +19,7 @@ class SystemSettings;
 // knob steps and the voltage limit. OK checks the form, stores it in the record and writes the
 // system parameters; the caller then applies them. Cancel changes nothing. The caller sets the
 // caption and shows it modally.
-class SysConfigForm : public QDialog {
+class SysConfigForm : public SkinnedDialog {
     Q_OBJECT
 public:
     // The port list's entries (name + kind suffix); a test gives its own.
@@ -39,15 +36,10 @@ public:
     void TimerEnumComPortsTimer();
     void RadioLanguageOptionSet1Click();
     void RadioLanguageOptionSet2Click();
-    void ButtonOkClick();
-    void ButtonCancelClick();
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
+    void ButtonOkClick() override;
 
 private:
     void FormCreate(UiLanguage language);
-    void FormResize();
     NumericField* addField(const char* name, const char* unit, int decimals);
 
     SystemSettings& m_settings;
@@ -55,7 +47,6 @@ private:
     UiLanguage m_language = ChineseLanguage;
     bool m_cvMaxChanged = false;
 
-    QWidget* m_background;
     QComboBox* m_port;
     QComboBox* m_baud;
     QComboBox* m_parity;
@@ -73,10 +64,6 @@ private:
     NumericField* m_ccPageUpDown;
     NumericField* m_ccMouseScroll;
     NumericField* m_ccMax;
-    QFrame* m_okPanel;
-    QPushButton* m_ok;
-    QFrame* m_cancelPanel;
-    QPushButton* m_cancel;
     QTimer* m_enumTimer;
 };
 

@@ -3,10 +3,10 @@
 #include "panel/HotKeyPresets.h"
 #include "settings/SharedTexts.h"
 #include "settings/SystemPara.h"
-#include "widgets/DialogChrome.h"
 #include "widgets/NamedControls.h"
 #include "widgets/NamedWidget.h"
 #include "widgets/NumericField.h"
+#include "widgets/SkinnedDialog.h"
 #include "widgets/UpdatesFrozen.h"
 
 #include <QFrame>
@@ -36,13 +36,8 @@ constexpr int FieldHeight = 28;
 
 SetHotKeyForm::SetHotKeyForm(HotKeyPresets& presets, int selectedHotKey, const SystemSettings& settings,
                              UiLanguage language, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_presets(presets),
+    : SkinnedDialog(parent, QStringLiteral("TSetHotKeyForm")), m_presets(presets),
       m_selectedHotKey(selectedHotKey), m_settings(settings) {
-    setObjectName(QStringLiteral("TSetHotKeyForm"));
-
-    m_background = named<QWidget>(this, "ImageBG");
-    m_background->setAttribute(Qt::WA_StyledBackground, true);
-
     m_voltageLabel = named<QLabel>(this, "LabelVoltage");
     m_voltage = named<NumericField>(this, "iAnalogVoltage");
     m_voltage->setUnit(QStringLiteral("V"));
@@ -54,13 +49,6 @@ SetHotKeyForm::SetHotKeyForm(HotKeyPresets& presets, int selectedHotKey, const S
         field->setMinimumHeight(FieldHeight);
     }
 
-    m_okPanel = DialogButtonPanel(this, "TePanelOK");
-    m_ok = named<QPushButton>(m_okPanel, "ButtonOk");
-    m_ok->setDefault(true);
-    m_cancelPanel = DialogButtonPanel(this, "TePanelCancel");
-    m_cancel = named<QPushButton>(m_cancelPanel, "ButtonCancel");
-
-    // Sized by its contents in either language; the user cannot resize it.
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(8);
     fields->setVerticalSpacing(10);
@@ -68,26 +56,8 @@ SetHotKeyForm::SetHotKeyForm(HotKeyPresets& presets, int selectedHotKey, const S
     fields->addWidget(m_voltage, 0, 1);
     fields->addWidget(m_currentLabel, 1, 0);
     fields->addWidget(m_current, 1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(12);
-    buttons->addStretch();
-    buttons->addWidget(m_okPanel);
-    buttons->addWidget(m_cancelPanel);
-    buttons->addStretch();
-    auto* form = new QVBoxLayout(this);
-    form->setSizeConstraint(QLayout::SetFixedSize);
-    form->setContentsMargins(18, 22, 20, 18);
-    form->setSpacing(18);
-    form->addLayout(fields);
-    form->addLayout(buttons);
-
-    connect(m_ok, &QPushButton::clicked, this, &SetHotKeyForm::ButtonOkClick);
-    connect(m_cancel, &QPushButton::clicked, this, &SetHotKeyForm::ButtonCancelClick);
-
-    setStyleSheet(DialogStyleSheet());
-
+    setBody(fields, QMargins(18, 22, 20, 18), 18);
     FormCreate(language);
-    FormResize();
 }
 
 QString SetHotKeyForm::Caption(UiLanguage language) {
@@ -126,19 +96,6 @@ void SetHotKeyForm::ButtonOkClick() {
         return;
     }
     accept();
-}
-
-void SetHotKeyForm::ButtonCancelClick() {
-    reject();
-}
-
-void SetHotKeyForm::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    FormResize();
-}
-
-void SetHotKeyForm::FormResize() {
-    PlaceDialogChrome(this, m_background, {m_ok, m_cancel});
 }
 
 } // namespace qs
