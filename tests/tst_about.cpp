@@ -8,6 +8,7 @@
 #include "widgets/PictureButton.h"
 #include "widgets/ScrollText.h"
 
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -193,6 +194,9 @@ void TestAbout::helpButton_data() {
     QTest::newRow("right click, Chinese") << 0 << -1 << "right"
                                           << ""
                                           << "关于QS500";
+    QTest::newRow("context-menu key, Chinese") << 0 << -1 << "menu key"
+                                               << ""
+                                               << "关于QS500";
     QTest::newRow("middle click") << 1 << -1 << "middle"
                                   << ""
                                   << "";
@@ -225,6 +229,10 @@ void TestAbout::helpButton() {
         rig.form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(rig.form.get()));
         QTest::keyClick(rig.form.get(), Qt::Key_F1);
+    } else if (action == QLatin1String("menu key")) {
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, help->rect().center(),
+                                  help->mapToGlobal(help->rect().center()));
+        QApplication::sendEvent(help, &menuKey);
     } else {
         const Qt::MouseButton button = action == QLatin1String("left")    ? Qt::LeftButton
                                        : action == QLatin1String("right") ? Qt::RightButton

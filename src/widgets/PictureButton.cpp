@@ -1,5 +1,6 @@
 #include "widgets/PictureButton.h"
 
+#include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QKeyEvent>
@@ -261,6 +262,15 @@ QSize PictureButton::minimumSizeHint() const {
 void PictureButton::mousePressEvent(QMouseEvent* event) {
     emit mousePressed(event->button());
     QAbstractButton::mousePressEvent(event);
+}
+
+void PictureButton::contextMenuEvent(QContextMenuEvent* event) {
+    if (event->reason() != QContextMenuEvent::Keyboard) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit mousePressed(Qt::RightButton);
 }
 
 void PictureButton::keyPressEvent(QKeyEvent* event) {

@@ -46,13 +46,16 @@ public:
     QSize minimumSizeHint() const override;
 
 signals:
-    // Any mouse button pressed on the button; `clicked` still follows the left button only.
+    // Any mouse button pressed on the button; `clicked` still follows the left button only. The
+    // keyboard's context-menu key counts as the right button, so what a right click opens is
+    // reachable without a mouse.
     void mousePressed(Qt::MouseButton button);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     Kind m_kind;
