@@ -175,8 +175,7 @@ void DisplayPlotForm::ChangeLanguage(UiLanguage language, bool dvmShown) {
     ApplyPlotTexts(m_plot, language, dvmShown, true);
     m_plot->setStatisticsLegend(PlotLegendCaptions(language));
     setWindowTitle(PlotWindowCaption().in(language));
-    m_plot->setAccessibleName(language == ChineseLanguage ? QString::fromUtf8("放大曲线图")
-                                                          : QStringLiteral("Enlarged plot"));
+    m_plot->setAccessibleName(EnlargedPlotName().in(language));
     // A picture button's accessible name is its hint.
     for (QWidget* control : ApplyAccessibleNames(this, PlotWindowHints(), language))
         control->setToolTip(control->accessibleName());

@@ -38,6 +38,10 @@ BilingualText PlotWindowCaption() {
     return {"图表", "Plot"};
 }
 
+BilingualText EnlargedPlotName() {
+    return {"放大曲线图", "Enlarged plot"};
+}
+
 QStringList PlotLegendCaptions(UiLanguage language) {
     if (language == ChineseLanguage)
         return {QString::fromUtf8("标题"), QString::fromUtf8("          测量值"),

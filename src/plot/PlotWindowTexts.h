@@ -11,6 +11,8 @@ namespace qs {
 const QVector<NamedText>& PlotWindowHints();
 BilingualText PlotWindowCancelText();
 BilingualText PlotWindowCaption();
+// The enlarged plot's accessible name.
+BilingualText EnlargedPlotName();
 // The statistics legend's column captions: title, value, max, min, mean (the last four with
 // their ten leading blanks).
 QStringList PlotLegendCaptions(UiLanguage language);
