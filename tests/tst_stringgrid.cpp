@@ -75,6 +75,7 @@ private slots:
     void keysCrossTheFixedEdge();
     void editorTabOpensTheNextDataCell();
     void contextMenuOverFixedCells();
+    void fontFitsTheCaptions();
 };
 
 void TestStringGrid::init() {
@@ -369,6 +370,37 @@ void TestStringGrid::contextMenuOverFixedCells() {
     // In the grid's viewport coordinates, as for any other cell.
     QCOMPARE(requested.at(0).at(0).toPoint(),
              grid.viewport()->mapFromGlobal(part.viewport()->mapToGlobal(at)));
+}
+
+// A grid told the largest font it may use picks the largest at which its captions fit the
+// columns as first laid out, and rows to match, on both parts.
+void TestStringGrid::fontFitsTheCaptions() {
+    const QStringList captions = {"Step", "File No.", "Volt.(V)", "Curr.(A)", "Delay(S)"};
+    int narrowSize = 0;
+    for (int width : {250, 600}) {
+        StringGrid grid(20, 5, Fixed);
+        grid.setHorizontalHeaderLabels(captions);
+        grid.setDesignWidths(DesignWidths);
+        grid.fitFontToColumns(40);
+        grid.resize(width, 220);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        GridRig::settle();
+        const QHeaderView* header = grid.horizontalHeader();
+        const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        const int size = grid.font().pixelSize();
+        QVERIFY(size >= 8 && size < 40);
+        for (int column = 0; column < captions.size(); ++column)
+            QVERIFY2(header->fontMetrics().horizontalAdvance(captions[column]) + margins <=
+                         grid.columnWidth(column),
+                     qPrintable(captions[column]));
+        QCOMPARE(grid.fixedPart()->font().pixelSize(), size);
+        QCOMPARE(grid.rowHeight(0), grid.fontMetrics().height() + 4);
+        QCOMPARE(grid.fixedPart()->rowHeight(0), grid.rowHeight(0));
+        // More room, a larger font.
+        QVERIFY(size > narrowSize);
+        narrowSize = size;
+    }
 }
 
 QTEST_MAIN(TestStringGrid)

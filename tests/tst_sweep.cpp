@@ -256,7 +256,7 @@ void TestSweep::layoutKeepsControlsApart() {
     check(rects, panel);
     const QSize sweeping = rects.value(QStringLiteral("PanelVoltageSweeping")).size();
     check(VoltageSweepLayout::SweepingRects(sweeping.width(), sweeping.height()), sweeping);
-    QVERIFY(VoltageSweepLayout::FontPixelSize(panel.height()) >= 8);
+    QVERIFY(VoltageSweepLayout::FontPixelSize(panel) >= 8);
 
     // The real controls land there, in a panel that is resized after they were built.
     QFrame frame;

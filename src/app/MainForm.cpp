@@ -31,6 +31,7 @@
 #include "plot/PlotTexts.h"
 #include "plot/StripChart.h"
 #include "settings/ConfigurationFile.h"
+#include "settings/NumberText.h"
 #include "settings/SharedTexts.h"
 #include "widgets/Knob.h"
 #include "widgets/Led.h"
@@ -52,6 +53,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace qs {
 
@@ -393,7 +396,8 @@ void MainForm::layOutControls(int W, int H) {
     // Buttons and the gauge fill their wrapper panels, overlapping the panel's edge.
     const QRect gauge = m_w.PanelProgramRunGuage->rect();
     m_w.bsSkinGaugeProgramRun->setGeometry(-3, 0, gauge.width() + 6, gauge.height() + 2);
-    applyFonts(H);
+    // Texts run across: a window narrower than the design's shape takes the fonts of its width.
+    applyFonts(std::min(H, RoundHalfToEven(W * double(MainLayout::DesignHeight) / MainLayout::DesignWidth)));
 }
 
 void MainForm::applyFonts(int H) {

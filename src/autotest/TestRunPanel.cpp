@@ -16,6 +16,8 @@ namespace {
 
 // Captions of the main window are 0.0125 of its height; this panel is 0.186 of it.
 constexpr double CaptionPerPanelHeight = 0.0125 / 0.186;
+// Its shape in the 1530 x 1055 design: 0.186 of the height, 0.286 of the width.
+constexpr double DesignHeightPerWidth = 0.186 * 1055 / (0.286 * 1530);
 
 // A button that fills a panel of its own.
 QPushButton* panelButton(QWidget* parent, const char* panelName, const char* buttonName, QFrame** panel) {
@@ -25,7 +27,7 @@ QPushButton* panelButton(QWidget* parent, const char* panelName, const char* but
 
 } // namespace
 
-TestRunPanel::TestRunPanel(QWidget* panel) : PanelFiller(panel, CaptionPerPanelHeight) {
+TestRunPanel::TestRunPanel(QWidget* panel) : PanelFiller(panel, CaptionPerPanelHeight, DesignHeightPerWidth) {
     setObjectName(QStringLiteral("TestRunPanel"));
     LabelTestDBName = named<QLabel>(this, "LabelTestDBName");
     LabelTestDBName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -19,6 +18,8 @@ namespace {
 
 // Captions of the main window are 0.0125 of its height; this panel is 0.55 of it.
 constexpr double CaptionPerPanelHeight = 0.0125 / 0.55;
+// Its shape in the 1530 x 1055 design: 0.55 of the height, 0.286 of the width.
+constexpr double DesignHeightPerWidth = 0.55 * 1055 / (0.286 * 1530);
 
 QAction* menuItem(QMenu* menu, const char* name) {
     auto* action = new QAction(menu);
@@ -29,7 +30,7 @@ QAction* menuItem(QMenu* menu, const char* name) {
 
 } // namespace
 
-TestSetPanel::TestSetPanel(QWidget* panel) : PanelFiller(panel, CaptionPerPanelHeight) {
+TestSetPanel::TestSetPanel(QWidget* panel) : PanelFiller(panel, CaptionPerPanelHeight, DesignHeightPerWidth) {
     setObjectName(QStringLiteral("TestSetPanel"));
     AdvStringGridTest = named<TestGrid>(this, "AdvStringGridTest");
     AdvStringGridTest->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -96,9 +97,8 @@ QList<NumericField*> TestSetPanel::windowInputs() const {
 
 void TestSetPanel::layOut() {
     AdvStringGridTest->setGeometry(frac(0, 0, 1, 0.43));
-    const int rowHeight = AdvStringGridTest->fontMetrics().height() + 4;
-    AdvStringGridTest->verticalHeader()->setDefaultSectionSize(rowHeight);
-    AdvStringGridTest->verticalHeader()->setMinimumSectionSize(rowHeight);
+    // The columns keep their design widths in pixels: the grid's font is chosen to fit them.
+    AdvStringGridTest->fitFontToColumns(captionPixelSize());
     bsComboBoxTestGrdEditStepType->resize(bsComboBoxTestGrdEditStepType->sizeHint().width(),
                                           frac(0, 0, 1, 0.06).height());
 

@@ -16,10 +16,12 @@ namespace {
 
 // Captions of the main window are 0.0125 of its height; this panel is 0.213 of it.
 constexpr double CaptionPerPanelHeight = 0.0125 / 0.213;
+// Its shape in the 1530 x 1055 design: 0.213 of the height, 0.286 of the width.
+constexpr double DesignHeightPerWidth = 0.213 * 1055 / (0.286 * 1530);
 
 } // namespace
 
-ListRunPanel::ListRunPanel(QWidget* panel) : PanelFiller(panel, CaptionPerPanelHeight) {
+ListRunPanel::ListRunPanel(QWidget* panel) : PanelFiller(panel, CaptionPerPanelHeight, DesignHeightPerWidth) {
     setObjectName(QStringLiteral("ListRunPanel"));
     LabelProgramRunTimes = named<QLabel>(this, "LabelProgramRunTimes");
     PanelProgramRunOption = named<QFrame>(this, "PanelProgramRunOption");

@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -18,10 +17,12 @@ namespace {
 
 // Captions of the main window are 0.0125 of its height; this panel is 0.517 of it.
 constexpr double CaptionPerPanelHeight = 0.0125 / 0.517;
+// Its shape in the 1530 x 1055 design: 0.517 of the height, 0.286 of the width.
+constexpr double DesignHeightPerWidth = 0.517 * 1055 / (0.286 * 1530);
 
 } // namespace
 
-ListSetPanel::ListSetPanel(QWidget* panel) : PanelFiller(panel, CaptionPerPanelHeight) {
+ListSetPanel::ListSetPanel(QWidget* panel) : PanelFiller(panel, CaptionPerPanelHeight, DesignHeightPerWidth) {
     setObjectName(QStringLiteral("ListSetPanel"));
     AdvStringGridProgram = named<ProgramGrid>(this, "AdvStringGridProgram");
     AdvStringGridProgram->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -74,9 +75,8 @@ ListSetPanel::ListSetPanel(QWidget* panel) : PanelFiller(panel, CaptionPerPanelH
 
 void ListSetPanel::layOut() {
     AdvStringGridProgram->setGeometry(frac(0, 0, 1, 0.565));
-    const int rowHeight = AdvStringGridProgram->fontMetrics().height() + 4;
-    AdvStringGridProgram->verticalHeader()->setDefaultSectionSize(rowHeight);
-    AdvStringGridProgram->verticalHeader()->setMinimumSectionSize(rowHeight);
+    // The columns keep their design widths in pixels: the grid's font is chosen to fit them.
+    AdvStringGridProgram->fitFontToColumns(captionPixelSize());
 
     const double rh = 0.062;
     const double row[5] = {0.588, 0.661, 0.734, 0.807, 0.88};

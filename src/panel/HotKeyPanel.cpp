@@ -9,6 +9,7 @@
 #include "panel/SetHotKeyForm.h"
 #include "settings/SystemPara.h"
 #include "widgets/NamedWidget.h"
+#include "widgets/PanelFiller.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -22,6 +23,8 @@ namespace qs {
 namespace {
 // The panel's share of the window height, for text sizes that match the rest of the window.
 constexpr double PanelHeightFraction = 0.248;
+// Its shape in the 1530 x 1055 design, 0.282 of the width: a narrower panel takes smaller texts.
+constexpr double DesignHeightPerWidth = PanelHeightFraction * 1055 / (0.282 * 1530);
 constexpr double CaptionFontFraction = 0.0125;
 } // namespace
 
@@ -134,7 +137,8 @@ void HotKeyPanel::FormResize() {
     const int w = m_panel->width();
     const int h = m_panel->height();
     QFont font = m_panel->font();
-    font.setPixelSize(FontPixelSize(CaptionFontFraction, PanelHeightFraction, h));
+    font.setPixelSize(FontPixelSize(CaptionFontFraction, PanelHeightFraction,
+                                    TextHeight(m_panel->size(), DesignHeightPerWidth)));
     QFont title = font;
     title.setBold(true);
     m_label->setFont(title);

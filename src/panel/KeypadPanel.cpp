@@ -6,6 +6,7 @@
 #include "settings/SystemPara.h"
 #include "widgets/InstrumentColors.h"
 #include "widgets/NamedWidget.h"
+#include "widgets/PanelFiller.h"
 #include "widgets/SevenSegmentDisplay.h"
 
 #include <QEvent>
@@ -22,6 +23,8 @@ namespace {
 constexpr int Digits[KeypadPanel::KeyCount] = {1, 2, 3, -1, 4, 5, 6, 0, 7, 8, 9, -1};
 
 constexpr double PanelHeightFraction = 0.205;
+// Its shape in the 1530 x 1055 design, 0.282 of the width: a narrower panel takes smaller texts.
+constexpr double DesignHeightPerWidth = PanelHeightFraction * 1055 / (0.282 * 1530);
 constexpr double CaptionFontFraction = 0.0125;
 constexpr double KeyFontFraction = 0.0145;
 
@@ -132,14 +135,17 @@ void KeypadPanel::FormResize() {
     using namespace KeyPanelGeometry;
     const double w = m_panel->width();
     const double h = m_panel->height();
+    // Edges rounded, not sizes: controls that touch in the design must not overlap by a pixel.
     auto rect = [w, h](double left, double top, double width, double height) {
-        return QRect(RoundEven(left * w), RoundEven(top * h), RoundEven(width * w), RoundEven(height * h));
+        return QRect(QPoint(RoundEven(left * w), RoundEven(top * h)),
+                     QPoint(RoundEven((left + width) * w) - 1, RoundEven((top + height) * h) - 1));
     };
 
     QFont caption = m_panel->font();
-    caption.setPixelSize(FontPixelSize(CaptionFontFraction, PanelHeightFraction, int(h)));
+    const int textHeight = TextHeight(m_panel->size(), DesignHeightPerWidth);
+    caption.setPixelSize(FontPixelSize(CaptionFontFraction, PanelHeightFraction, textHeight));
     QFont keys = caption;
-    keys.setPixelSize(FontPixelSize(KeyFontFraction, PanelHeightFraction, int(h)));
+    keys.setPixelSize(FontPixelSize(KeyFontFraction, PanelHeightFraction, textHeight));
     keys.setBold(true);
 
     QFont title = caption;
@@ -148,7 +154,7 @@ void KeypadPanel::FormResize() {
     m_label->setGeometry(rect(0.03, 0.02, 0.2, 0.22));
     m_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // Display height follows its width, as the other seven-segment read-outs do.
-    const QRect displayRect = rect(0.22, 0.03, 0.42, 0.2);
+    const QRect displayRect = rect(0.24, 0.03, 0.4, 0.2);
     m_display->setGeometry(displayRect);
     m_voltage->setFont(caption);
     m_current->setFont(caption);

@@ -10,6 +10,7 @@ namespace {
 
 // The panel is 0.232 of the window height; captions are 0.0125 of it.
 constexpr double PanelHeightFraction = 0.232;
+constexpr double PanelWidthFraction = 0.282;
 constexpr double CaptionFontFraction = 0.0125;
 
 constexpr double Margin = 0.03;
@@ -75,8 +76,12 @@ double CaptionPerPanelHeight() {
     return CaptionFontFraction / PanelHeightFraction;
 }
 
-int FontPixelSize(int panelH) {
-    return CaptionPixelSize(CaptionPerPanelHeight(), panelH);
+double DesignHeightPerWidth() {
+    return PanelHeightFraction * 1055 / (PanelWidthFraction * 1530);
+}
+
+int FontPixelSize(QSize panel) {
+    return CaptionPixelSize(CaptionPerPanelHeight(), TextHeight(panel, DesignHeightPerWidth()));
 }
 
 } // namespace VoltageSweepLayout

@@ -19,7 +19,9 @@ QHash<QString, QRect> SweepingRects(int w, int h);
 
 // Text size in the panel: the window's caption size, expressed through the panel's height.
 double CaptionPerPanelHeight();
-int FontPixelSize(int panelH);
+// The panel's height / width in the design.
+double DesignHeightPerWidth();
+int FontPixelSize(QSize panel);
 
 } // namespace VoltageSweepLayout
 

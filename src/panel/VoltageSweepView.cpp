@@ -51,7 +51,8 @@ void setPixelSize(QWidget* widget, int size, bool bold = false) {
 } // namespace
 
 VoltageSweepView::VoltageSweepView(QWidget* panel)
-    : PanelFiller(panel, VoltageSweepLayout::CaptionPerPanelHeight()) {
+    : PanelFiller(panel, VoltageSweepLayout::CaptionPerPanelHeight(),
+                  VoltageSweepLayout::DesignHeightPerWidth()) {
     setObjectName(QStringLiteral("VoltageSweepView"));
     LabelVoltageSweep = named<QLabel>(this, "LabelVoltageSweep");
     LabelVoltageSweep->setProperty("panelTitle", true);

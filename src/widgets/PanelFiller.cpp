@@ -19,8 +19,12 @@ int CaptionPixelSize(double captionPerHeight, int height) {
     return std::max(8, int(std::lround(captionPerHeight * height)));
 }
 
-PanelFiller::PanelFiller(QWidget* panel, double captionPerHeight)
-    : QWidget(panel), m_captionPerHeight(captionPerHeight) {
+int TextHeight(const QSize& size, double designHeightPerWidth) {
+    return std::min(size.height(), int(std::lround(size.width() * designHeightPerWidth)));
+}
+
+PanelFiller::PanelFiller(QWidget* panel, double captionPerHeight, double designHeightPerWidth)
+    : QWidget(panel), m_captionPerHeight(captionPerHeight), m_designHeightPerWidth(designHeightPerWidth) {
     // The page panels have no layout of their own: this one keeps the filler on the whole panel.
     auto* fill = new QVBoxLayout(panel);
     fill->setContentsMargins(0, 0, 0, 0);
@@ -33,7 +37,7 @@ QRect PanelFiller::frac(double left, double top, double w, double h) const {
 }
 
 int PanelFiller::captionPixelSize() const {
-    return CaptionPixelSize(m_captionPerHeight, height());
+    return CaptionPixelSize(m_captionPerHeight, TextHeight(size(), m_designHeightPerWidth));
 }
 
 void PanelFiller::layOutLines(const QVector<int>& tops, int height, const QVector<QVector<LinePair>>& lines) {
@@ -92,6 +96,12 @@ void PanelFiller::resizeEvent(QResizeEvent* event) {
     QFont f = font();
     f.setPixelSize(captionPixelSize());
     setFont(f);
+    // Under the application's style sheet a font set here does not reach the children; popups
+    // keep the normal font.
+    for (QWidget* child : findChildren<QWidget*>()) {
+        if (!child->isWindow())
+            child->setFont(f);
+    }
     layOut();
 }
 

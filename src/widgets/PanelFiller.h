@@ -9,14 +9,18 @@ namespace qs {
 QRect FractionRect(double left, double top, double width, double height, const QSize& size);
 // A caption font of `captionPerHeight` of a panel `height` pixels high; never below 8 px.
 int CaptionPixelSize(double captionPerHeight, int height);
+// The height a panel of `size` sets its text sizes by: its own, or less when it is narrower
+// than its design shape (height / width), since texts run across.
+int TextHeight(const QSize& size, double designHeightPerWidth);
 
 // A widget that always covers its parent page panel and lays its controls out by fractions of
 // that size, with a caption font in proportion to the panel's height.
 class PanelFiller : public QWidget {
     Q_OBJECT
 public:
-    // `captionPerHeight`: caption font size as a fraction of the panel's height.
-    PanelFiller(QWidget* panel, double captionPerHeight);
+    // `captionPerHeight`: caption font size as a fraction of the panel's height;
+    // `designHeightPerWidth`: the panel's shape in the design.
+    PanelFiller(QWidget* panel, double captionPerHeight, double designHeightPerWidth);
 
     // Rectangle from fractions of this widget's size, rounded.
     QRect frac(double left, double top, double width, double height) const;
@@ -44,6 +48,7 @@ protected:
 
 private:
     double m_captionPerHeight;
+    double m_designHeightPerWidth;
 };
 
 } // namespace qs

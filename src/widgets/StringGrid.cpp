@@ -124,6 +124,7 @@ void StringGrid::setDesignWidths(const QVector<int>& widths) {
         setColumnWidth(column, widths[column]);
     if (isVisible())
         fitDesignWidthsOnce();
+    applyFittedFont();
 }
 
 void StringGrid::setCellDelegate(QAbstractItemDelegate* delegate) {
@@ -195,10 +196,15 @@ void StringGrid::resizeEvent(QResizeEvent* event) {
 void StringGrid::fitDesignWidthsOnce() {
     if (m_designWidthsFitted || m_designWidths.isEmpty())
         return;
-    int available = availableWidth();
-    if (available <= 0)
+    if (availableWidth() <= 0)
         return;
     m_designWidthsFitted = true;
+    fitDesignWidths();
+    applyFittedFont();
+}
+
+void StringGrid::fitDesignWidths() {
+    int available = availableWidth();
     const int columns = qMin(int(m_designWidths.size()), columnCount());
     for (int column = columns; column < columnCount(); ++column)
         available -= columnWidth(column);
@@ -218,6 +224,44 @@ void StringGrid::fitDesignWidthsOnce() {
         setColumnWidth(column, qMax(least, width));
         used += qMax(least, width);
     }
+}
+
+void StringGrid::fitFontToColumns(int mostPixels) {
+    m_mostPixelSize = qMax(8, mostPixels);
+    applyFittedFont();
+}
+
+void StringGrid::applyFittedFont() {
+    if (m_mostPixelSize <= 0)
+        return;
+    QHeaderView* header = horizontalHeader();
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    QFont font = this->font();
+    int size = m_mostPixelSize;
+    for (; size > 8; --size) {
+        font.setPixelSize(size);
+        const QFontMetrics metrics(font);
+        bool fits = true;
+        for (int column = 0; column < columnCount() && fits; ++column) {
+            const QTableWidgetItem* caption = horizontalHeaderItem(column);
+            fits = isColumnHidden(column) || !caption ||
+                   metrics.horizontalAdvance(caption->text()) + margins <= columnWidth(column);
+        }
+        if (fits)
+            break;
+    }
+    font.setPixelSize(size);
+    // Under the application's style sheet a font reaches no child by itself.
+    setFont(font);
+    for (QWidget* child : findChildren<QWidget*>()) {
+        if (!child->isWindow())
+            child->setFont(font);
+    }
+    const int rowHeight = QFontMetrics(font).height() + 4;
+    // The minimum first: a default below the old minimum would not take.
+    verticalHeader()->setMinimumSectionSize(rowHeight);
+    verticalHeader()->setDefaultSectionSize(rowHeight);
+    syncRowHeights();
 }
 
 int StringGrid::availableWidth() const {

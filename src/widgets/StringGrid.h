@@ -30,6 +30,9 @@ public:
     // false: a grid narrower than the design keeps the design widths and scrolls (for columns
     // whose headers would not fit any narrower); wider grids still fill their width.
     void setShrinkToFit(bool shrink) { m_shrinkToFit = shrink; }
+    // The largest font of at most `mostPixels` (never below 8) at which every column caption
+    // fits its column, with rows to match; chosen again when the design widths are fitted.
+    void fitFontToColumns(int mostPixels);
     // One delegate draws the cells of both parts.
     void setCellDelegate(QAbstractItemDelegate* delegate);
     // A fixed cell of the current row: delegates may mark it, so the current row shows
@@ -47,6 +50,8 @@ protected:
 
 private:
     void fitDesignWidthsOnce();
+    void fitDesignWidths();
+    void applyFittedFont();
     int availableWidth() const;
     void syncFixedPart();
     void syncColumns();
@@ -58,6 +63,7 @@ private:
     QVector<int> m_designWidths;
     bool m_designWidthsFitted = false;
     bool m_shrinkToFit = true;
+    int m_mostPixelSize = 0; // 0: the font is not the grid's to choose
 };
 
 } // namespace qs
