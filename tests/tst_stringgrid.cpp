@@ -400,6 +400,12 @@ void TestStringGrid::fontFitsTheCaptions() {
         // More room, a larger font.
         QVERIFY(size > narrowSize);
         narrowSize = size;
+        // Longer captions, as another language brings, get a font they fit in.
+        grid.setHorizontalHeaderLabels({"Step", "File Number", "Voltage (V)", "Current (A)", "Delay (S)"});
+        QVERIFY(grid.font().pixelSize() < size);
+        QVERIFY(grid.font().pixelSize() == 8 ||
+                header->fontMetrics().horizontalAdvance(QStringLiteral("Voltage (V)")) + margins <=
+                    grid.columnWidth(2));
     }
 }
 

@@ -83,6 +83,11 @@ StringGrid::StringGrid(int rows, int columns, int fixedColumns, QWidget* parent)
     });
     connect(verticalHeader(), &QHeaderView::sectionResized, this,
             [this](int row, int, int size) { m_fixedPart->setRowHeight(row, size); });
+    // New captions (another language) must fit their columns too.
+    connect(model(), &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation orientation) {
+        if (orientation == Qt::Horizontal)
+            applyFittedFont();
+    });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, part->verticalScrollBar(), &QScrollBar::setValue);
     // The part's range may settle after the grid's; its top row must not stay clamped.
     connect(part->verticalScrollBar(), &QScrollBar::rangeChanged, this,
