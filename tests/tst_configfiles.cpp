@@ -49,6 +49,7 @@ class TestConfigFiles : public QObject {
 private slots:
     void saveThenOpenKeepsEverySection();
     void openAppliesEveryPageAtOnce();
+    void newLimitsComeBeforeTheValues();
     void refusedFilesChangeNothing_data();
     void refusedFilesChangeNothing();
     void saveFailureIsTold();
@@ -124,6 +125,34 @@ void TestConfigFiles::openAppliesEveryPageAtOnce() {
     const int ticks = rig.form->polling().PollTickCount();
     QVERIFY(SimProcess::pumpUntil([&] { return rig.form->polling().PollTickCount() > ticks + 5; }, 5000));
     QVERIFY(rig.form->link().comm().CommOnline());
+}
+
+// A file with a higher voltage limit: its sweep values are read within the new limit, not cut to
+// the old one.
+void TestConfigFiles::newLimitsComeBeforeTheValues() {
+    ConfigRig rig;
+    QVERIFY(rig.ready);
+    rig.form->settings().Para.CV_MAX = 10;
+    QVERIFY(rig.form->settings().WriteSystemPara());
+    rig.form->close();
+    rig.FormRig::open();
+    rig.form->setFileChooser(
+        [&rig](bool, const QString&, const QString&, const QString&) { return rig.chosenFile; });
+    QS_FIND(NumericField, sweepStart, rig.form.get(), "iAnalogVoltageSweepStart");
+    QCOMPARE(sweepStart->maximum(), 10.0);
+    const QString higher = rig.dir.filePath(QStringLiteral("higher.Par"));
+    QVERIFY(QFile::copy(rig.config, higher));
+    {
+        IniFile ini(higher);
+        ini.writeString(QStringLiteral("SystemPara"), QStringLiteral("CV_MAX"), QStringLiteral("50"));
+        ini.writeString(QStringLiteral("VoltSweepPara"), QStringLiteral("VoltSweepStart"),
+                        QStringLiteral("40"));
+        QVERIFY(ini.save());
+    }
+    rig.open(higher);
+    QCOMPARE(rig.boxes, QStringList());
+    QCOMPARE(sweepStart->maximum(), 50.0);
+    QCOMPARE(sweepStart->value(), 40.0);
 }
 
 void TestConfigFiles::refusedFilesChangeNothing_data() {
