@@ -4,7 +4,7 @@ QS500_PACKAGES=(
   qt6-base-dev qt6-serialport-dev qt6-svg-dev libqt6sql6-sqlite libgl-dev
   libqcustomplot-dev libxlsxwriter-dev libminizip-dev
   xvfb x11-utils imagemagick fonts-wqy-microhei xdg-utils unzip locales poppler-utils
-  desktop-file-utils
+  desktop-file-utils postgresql libqt6sql6-psql
 )
 
 # Runs a command as root: directly when we are root, through sudo otherwise.

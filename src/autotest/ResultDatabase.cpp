@@ -40,6 +40,31 @@ constexpr TextColumn TextColumns[] = {
     {"Pass", &TestRecord::Pass},
 };
 
+} // namespace
+
+QStringList TestRecordColumnNames() {
+    QStringList names;
+    for (const TextColumn& column : TextColumns)
+        names << QLatin1String(column.name);
+    return names;
+}
+
+QStringList TestRecordValues(const TestRecord& record) {
+    QStringList values;
+    for (const TextColumn& column : TextColumns)
+        values << record.*column.field;
+    return values;
+}
+
+TestRecord TestRecordFromValues(const QStringList& values) {
+    TestRecord record;
+    for (int i = 0; i < int(std::size(TextColumns)) && i < values.size(); ++i)
+        record.*TextColumns[i].field = values[i];
+    return record;
+}
+
+namespace {
+
 QString createTableText() {
     QStringList columns{QStringLiteral("AUTOINC INTEGER PRIMARY KEY AUTOINCREMENT")};
     for (const TextColumn& column : TextColumns)

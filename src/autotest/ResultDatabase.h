@@ -19,6 +19,12 @@ struct TestRecord {
     QString DateTimeStr, SetVoltage, SetCurrent, TestOption, RealValue, MaxValue, MinValue, Delay, Pass;
 };
 
+// The nine columns of a record in table order ("DateTimeStr" ... "Pass"), and a record's values
+// in that order; the shared store and the outbox keep the same columns.
+QStringList TestRecordColumnNames();
+QStringList TestRecordValues(const TestRecord& record);
+TestRecord TestRecordFromValues(const QStringList& values);
+
 // "yyyy-MM-dd hh:mm:ss" of `at` (local clock).
 QString TestDateTimeText(const QDateTime& at);
 

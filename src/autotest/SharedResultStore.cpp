@@ -1,0 +1,304 @@
+#include "autotest/SharedResultStore.h"
+
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+#include <QVariant>
+#include <algorithm>
+
+#include <atomic>
+
+namespace qs {
+
+namespace {
+
+const QString Table = QStringLiteral("qs500_results");
+// The columns before the record's own nine; identifiers fold to lower case on the server.
+const QStringList RunColumns = {QStringLiteral("run_id"), QStringLiteral("step"), QStringLiteral("station"),
+                                QStringLiteral("test_db_name")};
+constexpr int ConnectTimeoutSeconds = 3;
+
+QStringList recordColumns() {
+    QStringList names;
+    for (const QString& name : TestRecordColumnNames())
+        names << name.toLower();
+    return names;
+}
+
+QString newConnectionName() {
+    static std::atomic<int> counter{0};
+    return QStringLiteral("qs-sharedstore-%1").arg(++counter);
+}
+
+QString errorText(const QSqlError& error) {
+    const QString database = error.databaseText().trimmed();
+    return database.isEmpty() ? error.text().trimmed() : database;
+}
+
+// libpq tells connection failures in words only; the server's own failures carry an SQLSTATE.
+StoreProblem classify(const QSqlError& error) {
+    const QString code = error.nativeErrorCode();
+    const QString text = error.text();
+    if (code == QLatin1String("28P01") || code == QLatin1String("28000") ||
+        text.contains(QLatin1String("password"), Qt::CaseInsensitive))
+        return StoreProblem::WrongPassword;
+    if (code == QLatin1String("3D000") ||
+        (text.contains(QLatin1String("database")) && text.contains(QLatin1String("does not exist"))))
+        return StoreProblem::DatabaseMissing;
+    if (text.contains(QLatin1String("could not connect"), Qt::CaseInsensitive) ||
+        text.contains(QLatin1String("connection to server"), Qt::CaseInsensitive) ||
+        text.contains(QLatin1String("could not translate host name"), Qt::CaseInsensitive) ||
+        text.contains(QLatin1String("timeout expired"), Qt::CaseInsensitive) ||
+        text.contains(QLatin1String("server closed the connection"), Qt::CaseInsensitive) ||
+        text.contains(QLatin1String("no connection to the server"), Qt::CaseInsensitive))
+        return StoreProblem::HostUnreachable;
+    return StoreProblem::Failed;
+}
+
+} // namespace
+
+QString StoreProblemText(StoreProblem problem, const QString& detail, UiLanguage language) {
+    switch (problem) {
+    case StoreProblem::None:
+        return QString();
+    case StoreProblem::HostUnreachable:
+        return BilingualText{"无法连接结果数据库服务器：服务器没有应答。请检查主机名、端口和网络。",
+                             "The result server cannot be reached: check the host, the port and the network."}
+            .in(language);
+    case StoreProblem::WrongPassword:
+        return BilingualText{
+            "结果数据库服务器拒绝了用户名或密码。请检查用户名，以及 ~/.pgpass 或 PGPASSWORD 中的密码。",
+            "The result server refused the user or the password: check the user, and the "
+            "password in ~/.pgpass or PGPASSWORD."}
+            .in(language);
+    case StoreProblem::DatabaseMissing:
+        return BilingualText{"结果数据库服务器上没有这个数据库。请检查数据库名称。",
+                             "The result server has no database of that name: check the database name."}
+            .in(language);
+    case StoreProblem::ForeignTable:
+        return BilingualText{
+            "结果数据库中的 qs500_results 表结构不符，不能使用。",
+            "The table qs500_results on the result server has other columns and cannot be used."}
+            .in(language);
+    case StoreProblem::Failed:
+        return BilingualText{"结果数据库服务器出错：%1", "The result server reported an error: %1"}
+            .in(language)
+            .arg(detail);
+    }
+    return QString();
+}
+
+QString NewRunId() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+QString SharedResultStore::TableName() {
+    return Table;
+}
+
+SharedResultStore::SharedResultStore(const ResultStoreSettings& settings)
+    : m_settings(settings), m_connectionName(newConnectionName()) {
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
+    // Empty settings leave libpq to its environment (PGHOST, PGDATABASE, ...), as psql does.
+    if (!m_settings.Host.isEmpty())
+        m_db.setHostName(m_settings.Host);
+    if (!m_settings.Host.isEmpty() || m_settings.Port != 5432)
+        m_db.setPort(m_settings.Port);
+    if (!m_settings.Database.isEmpty())
+        m_db.setDatabaseName(m_settings.Database);
+    if (!m_settings.User.isEmpty())
+        m_db.setUserName(m_settings.User);
+    QString options = QStringLiteral("connect_timeout=%1").arg(ConnectTimeoutSeconds);
+    if (!m_settings.SslMode.isEmpty())
+        options += QStringLiteral(";sslmode=%1").arg(m_settings.SslMode);
+    m_db.setConnectOptions(options);
+}
+
+SharedResultStore::~SharedResultStore() {
+    Close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+bool SharedResultStore::isOpen() const {
+    return m_db.isOpen();
+}
+
+void SharedResultStore::Close() {
+    if (m_db.isOpen())
+        m_db.close();
+}
+
+bool SharedResultStore::fail(StoreProblem problem, const QString& what) {
+    m_problem = problem;
+    m_lastError = what;
+    return false;
+}
+
+bool SharedResultStore::Open() {
+    m_problem = StoreProblem::None;
+    m_lastError.clear();
+    if (!m_db.isValid())
+        return fail(StoreProblem::Failed, QStringLiteral("the PostgreSQL driver of Qt SQL is not installed"));
+    // A connection the server dropped reports itself open: ask it.
+    if (m_db.isOpen()) {
+        QSqlQuery ping(m_db);
+        if (ping.exec(QStringLiteral("SELECT 1")))
+            return true;
+        m_db.close();
+    }
+    if (!m_db.open())
+        return fail(classify(m_db.lastError()), errorText(m_db.lastError()));
+    if (!ensureTable()) {
+        m_db.close();
+        return false;
+    }
+    return true;
+}
+
+bool SharedResultStore::ensureTable() {
+    auto columnsPresent = [this](QSet<QString>* columns) {
+        QSqlQuery query(m_db);
+        query.prepare(QStringLiteral("SELECT column_name FROM information_schema.columns "
+                                     "WHERE table_schema = current_schema() AND table_name = ?"));
+        query.addBindValue(Table);
+        if (!query.exec())
+            return false;
+        while (query.next())
+            columns->insert(query.value(0).toString());
+        return true;
+    };
+    QSet<QString> columns;
+    if (!columnsPresent(&columns))
+        return fail(StoreProblem::Failed, errorText(m_db.lastError()));
+    if (columns.isEmpty()) {
+        QStringList definitions{
+            QStringLiteral("id bigserial PRIMARY KEY"), QStringLiteral("run_id text NOT NULL"),
+            QStringLiteral("step integer NOT NULL"), QStringLiteral("station text NOT NULL"),
+            QStringLiteral("test_db_name text NOT NULL")};
+        for (const QString& name : recordColumns())
+            definitions << name + QStringLiteral(" text");
+        definitions << QStringLiteral("UNIQUE (run_id, step)");
+        QSqlQuery create(m_db);
+        // Two stations may start on an empty server at once: the loser finds the table made.
+        const bool made =
+            create.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
+                            .arg(Table, definitions.join(QStringLiteral(", ")))) &&
+            create.exec(
+                QStringLiteral("CREATE INDEX IF NOT EXISTS %1_name_time ON %1 (test_db_name, datetimestr)")
+                    .arg(Table));
+        const QString createError = errorText(create.lastError());
+        columns.clear();
+        if (!columnsPresent(&columns) || columns.isEmpty())
+            return fail(StoreProblem::Failed, createError);
+        if (!made)
+            create.exec(
+                QStringLiteral("CREATE INDEX IF NOT EXISTS %1_name_time ON %1 (test_db_name, datetimestr)")
+                    .arg(Table));
+    }
+    QStringList expected{QStringLiteral("id")};
+    expected << RunColumns << recordColumns();
+    for (const QString& name : expected) {
+        if (!columns.contains(name))
+            return fail(StoreProblem::ForeignTable,
+                        QStringLiteral("table %1 has no column %2").arg(Table, name));
+    }
+    return true;
+}
+
+bool SharedResultStore::RecordRun(const StoredRun& run) {
+    if (!Open())
+        return false;
+    const QStringList names = RunColumns + recordColumns();
+    const QString marks = QStringLiteral("?,").repeated(names.size()).chopped(1);
+    if (!m_db.transaction())
+        return fail(classify(m_db.lastError()), errorText(m_db.lastError()));
+    QSqlQuery insert(m_db);
+    bool ok =
+        insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT (run_id, step) DO NOTHING")
+                           .arg(Table, names.join(QLatin1Char(',')), marks));
+    for (int step = 0; ok && step < run.records.size(); ++step) {
+        insert.addBindValue(run.runId);
+        insert.addBindValue(step + 1);
+        insert.addBindValue(run.station);
+        insert.addBindValue(run.testDbName);
+        for (const QString& value : TestRecordValues(run.records[step]))
+            insert.addBindValue(value);
+        ok = insert.exec();
+    }
+    if (ok && m_db.commit())
+        return true;
+    const QSqlError error = insert.lastError().isValid() ? insert.lastError() : m_db.lastError();
+    m_db.rollback();
+    return fail(classify(error), errorText(error));
+}
+
+QStringList SharedResultStore::ListDatabaseNames() {
+    QStringList names;
+    if (!Open())
+        return names;
+    QSqlQuery query(m_db);
+    if (!query.exec(QStringLiteral("SELECT DISTINCT test_db_name FROM %1 ORDER BY 1").arg(Table))) {
+        fail(classify(query.lastError()), errorText(query.lastError()));
+        return names;
+    }
+    while (query.next())
+        names << query.value(0).toString();
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    return names;
+}
+
+bool SharedResultStore::SelectRecords(const QString& name, const QString& begin, const QString& end,
+                                      QVector<QStringList>* records) {
+    records->clear();
+    if (!Open())
+        return false;
+    const QStringList values = recordColumns();
+    QSqlQuery select(m_db);
+    select.setForwardOnly(true);
+    const bool ok = select.prepare(
+        QStringLiteral("SELECT id, %1, station FROM %2 WHERE test_db_name = ? AND datetimestr >= ? "
+                       "AND datetimestr <= ? ORDER BY datetimestr DESC, run_id, step")
+            .arg(values.join(QLatin1Char(',')), Table));
+    select.addBindValue(name);
+    select.addBindValue(begin);
+    select.addBindValue(end);
+    if (!ok || !select.exec())
+        return fail(classify(select.lastError()), errorText(select.lastError()));
+    const int columns = values.size() + 2;
+    while (select.next()) {
+        QStringList record;
+        record.reserve(columns);
+        for (int column = 0; column < columns; ++column)
+            record << select.value(column).toString();
+        records->append(record);
+    }
+    if (select.lastError().isValid()) {
+        records->clear();
+        return fail(classify(select.lastError()), errorText(select.lastError()));
+    }
+    return true;
+}
+
+bool SharedResultStore::DeleteRecords(const QVector<qint64>& keys) {
+    if (!Open())
+        return false;
+    if (!m_db.transaction())
+        return fail(classify(m_db.lastError()), errorText(m_db.lastError()));
+    QSqlQuery statement(m_db);
+    bool ok = statement.prepare(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(Table));
+    for (int i = 0; ok && i < keys.size(); ++i) {
+        statement.addBindValue(keys[i]);
+        ok = statement.exec();
+    }
+    if (ok && m_db.commit())
+        return true;
+    const QSqlError error = statement.lastError().isValid() ? statement.lastError() : m_db.lastError();
+    m_db.rollback();
+    return fail(classify(error), errorText(error));
+}
+
+} // namespace qs
