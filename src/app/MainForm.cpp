@@ -194,6 +194,7 @@ void MainForm::FormCreate() {
     m_link->setUiLanguage(m_uiLanguage);
     m_w.ImageMainBG->lower();
     m_settings.ReadSystemPara();
+    m_settings.ReadResultStorePara();
     ChangeLanguage(m_uiLanguage);
     applySettingsFile();
     SetPageControlShow(0);
@@ -242,6 +243,7 @@ void MainForm::ImageButtonSystemOpenClick() {
     }
     // The port, the language and the decimal separator follow at the next start-up.
     m_settings.ReadSystemPara();
+    m_settings.ReadResultStorePara();
     applySettingsFile();
 }
 

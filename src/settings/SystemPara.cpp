@@ -50,6 +50,16 @@ bool SystemSettings::WriteSysDecimalPara() const {
     return ini.save();
 }
 
+void SystemSettings::ReadResultStorePara() {
+    ResultStore = ResultStoreSettings::Read(IniFile(ConfigFilePath));
+}
+
+bool SystemSettings::WriteResultStorePara() const {
+    IniFile ini(ConfigFilePath);
+    ResultStore.Write(ini);
+    return ini.save();
+}
+
 void SystemSettings::ReadSystemPara() {
     const IniFile ini(ConfigFilePath);
     const DecimalSeparators& sep = Separators;

@@ -2,6 +2,7 @@
 
 #include "settings/NumberText.h"
 #include "settings/ProgramFolders.h"
+#include "settings/ResultStoreSettings.h"
 
 #include <QString>
 
@@ -50,6 +51,8 @@ public:
     QString DataFolder;
     QString InstallFolder;
     SystemParaRecord Para;
+    // Where the tester's results go (section ResultStore).
+    ResultStoreSettings ResultStore;
     DecimalSeparators Separators;
 
     // `systemSeparator` empty: ask the system locale.
@@ -57,6 +60,8 @@ public:
     bool WriteSysDecimalPara() const;
     void ReadSystemPara();
     bool WriteSystemPara() const;
+    void ReadResultStorePara();
+    bool WriteResultStorePara() const;
 
     // A port for this run only (the command line's --port): it replaces CommPort when the
     // settings are read, and the stored CommPort is written back in its place.
