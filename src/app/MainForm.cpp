@@ -10,7 +10,9 @@
 #include "app/PageTabStrip.h"
 #include "app/ResizeRule.h"
 #include "app/SysConfigForm.h"
+#include "autotest/ResultRecorder.h"
 #include "autotest/TestPage.h"
+#include "autotest/TestSequencer.h"
 #include "link/ConnectionStartup.h"
 #include "link/InstrumentLink.h"
 #include "link/LinkTexts.h"
@@ -102,7 +104,9 @@ MainForm::MainForm(const ProgramFolders& folders, QWidget* parent, const QString
     addFeature<VoltageSweep>(m_w.PanelVoltageSweepMain);
     addFeature<KeypadPanel>(m_w.PanelCustomSetValueMain);
     addFeature<ListPage>(m_w.PanelProgramSetMain, m_w.PanelProgramRunMain, this);
-    addFeature<TestPage>(m_w.PanelTestSetMain, m_w.PanelTestRunMain, this);
+    TestPage* testPage = addFeature<TestPage>(m_w.PanelTestSetMain, m_w.PanelTestRunMain, this);
+    m_recorder = testPage->sequencer().recorder();
+    connect(m_recorder, &ResultRecorder::waitingChanged, this, &MainForm::showResultsWaiting);
 
     wireLink();
     m_plotPopup = new PlotPopupMenu(m_w.iPlotPower, this);
@@ -330,12 +334,19 @@ void MainForm::ChangeLanguage(UiLanguage language) {
     if (system == working || system == workingEnglish)
         m_w.LabelStatusBarSystem->setText(SystemWorkingText(language));
     m_link->setUiLanguage(language);
+    showResultsWaiting();
     m_plotPopup->ChangeLanguage(language);
     for (const auto& feature : m_features)
         feature->ChangeLanguage(language);
     m_appliedLanguage = language;
     if (m_plotForm)
         m_plotForm->ChangeLanguage(language, dvmShown);
+}
+
+void MainForm::showResultsWaiting() {
+    const int runs = m_recorder->WaitingRuns();
+    m_w.LabelStatusBarResults->setVisible(runs > 0);
+    m_w.LabelStatusBarResults->setText(ResultsWaitingText(m_uiLanguage).arg(runs));
 }
 
 void MainForm::SetPageControlShow(int page) {
@@ -418,7 +429,8 @@ void MainForm::applyFonts(int H) {
             role = FontRole::Unit;
         setPixelSize(label, MainLayout::FontPixelSize(role, H));
     }
-    for (QLabel* status : {m_w.LabelStatusBarModel, m_w.LabelStatusBarSystem, m_w.LabelStatusBarComm})
+    for (QLabel* status : {m_w.LabelStatusBarModel, m_w.LabelStatusBarSystem, m_w.LabelStatusBarComm,
+                           m_w.LabelStatusBarResults})
         setPixelSize(status, MainLayout::FontPixelSize(FontRole::Status, H));
     for (QPushButton* tab : m_w.LabelSelectPage)
         setPixelSize(tab, MainLayout::FontPixelSize(FontRole::Tab, H), true);

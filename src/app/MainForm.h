@@ -22,6 +22,7 @@ class PanelLock;
 class PlotPopupMenu;
 class PollingCycle;
 class QuickSetPanel;
+class ResultRecorder;
 class SupplyActivity;
 struct FrontPanelContext;
 
@@ -104,6 +105,8 @@ private:
     void applyVoltageLimit();
     void applyCurrentLimit();
     void limitsApplied();
+    // The status line's count of test runs waiting for the shared result server.
+    void showResultsWaiting();
     template <typename Feature, typename... Args> Feature* addFeature(Args&&... args);
 
     SystemSettings m_settings;
@@ -121,6 +124,7 @@ private:
     DisplayPlotForm* m_plotForm = nullptr;
     PlotPopupMenu* m_plotPopup = nullptr;
     FileChooser m_chooseFile;
+    ResultRecorder* m_recorder = nullptr;
     FileOpener m_helpOpener = DesktopFileOpener();
 
     UiLanguage m_uiLanguage = ChineseLanguage;

@@ -162,4 +162,8 @@ const QVector<NamedText>& MainFormAccessibleNames() {
     return names;
 }
 
+QString ResultsWaitingText(UiLanguage language) {
+    return BilingualText{"待上传结果：%1", "Results waiting: %1"}.in(language);
+}
+
 } // namespace qs

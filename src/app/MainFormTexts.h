@@ -10,5 +10,7 @@ namespace qs {
 const QVector<NamedText>& MainFormCaptions();
 // Accessible names of the controls that show no text of their own.
 const QVector<NamedText>& MainFormAccessibleNames();
+// The status line while test runs wait for the shared result server; %1 is their number.
+QString ResultsWaitingText(UiLanguage language);
 
 } // namespace qs

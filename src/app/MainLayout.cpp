@@ -98,7 +98,9 @@ QVector<NamedRect> layOut(double W, double H) {
     const int statusHeight = b.y(0.028);
     b.add("LabelStatusBarModel", b.x(0.026), statusTop, b.x(0.25), statusHeight);
     b.add("LabelStatusBarSystem", b.x(0.284), statusTop, b.x(0.15), statusHeight);
-    b.add("LabelStatusBarComm", b.x(0.44), statusTop, b.x(0.2), statusHeight);
+    const int commLeft = b.x(0.44), commWidth = b.x(0.11);
+    b.add("LabelStatusBarComm", commLeft, statusTop, commWidth, statusHeight);
+    b.add("LabelStatusBarResults", commLeft + commWidth, statusTop, b.x(0.125), statusHeight);
 
     b.add("LabelPCControlNotice", b.x(0.018), b.y(0.915), RoundHalfToEven(0.16 * W + 150), b.y(0.028));
     b.add("PanelProgramRunGuage", b.x(0.698), b.y(0.9615), b.x(0.28), b.y(0.028));

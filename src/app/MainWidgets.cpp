@@ -76,7 +76,11 @@ MainWidgets::MainWidgets(QWidget* form) {
     LabelStatusBarSystem = named<QLabel>(form, "LabelStatusBarSystem");
     LabelStatusBarComm = named<QLabel>(form, "LabelStatusBarComm");
     LabelStatusBarComm->setText(QString::fromUtf8("通信等待..."));
-    for (QLabel* status : {LabelStatusBarModel, LabelStatusBarSystem, LabelStatusBarComm})
+    // Shown only while test results wait for the shared result server.
+    LabelStatusBarResults = named<QLabel>(form, "LabelStatusBarResults");
+    LabelStatusBarResults->hide();
+    for (QLabel* status :
+         {LabelStatusBarModel, LabelStatusBarSystem, LabelStatusBarComm, LabelStatusBarResults})
         status->setProperty("statusLabel", true);
 
     PanelProgramRunGuage = named<QFrame>(form, "PanelProgramRunGuage");

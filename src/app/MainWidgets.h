@@ -48,6 +48,7 @@ struct MainWidgets {
     QLabel* LabelStatusBarModel;
     QLabel* LabelStatusBarSystem;
     QLabel* LabelStatusBarComm;
+    QLabel* LabelStatusBarResults;
     QFrame* PanelProgramRunGuage;
     QProgressBar* bsSkinGaugeProgramRun;
     QFrame* PanelHotKeyMain;

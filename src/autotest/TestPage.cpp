@@ -42,7 +42,8 @@ TestPage::TestPage(FrontPanelContext& context, QWidget* testSetPanel, QWidget* t
       m_run(new TestRunPanel(testRunPanel)) {
     setObjectName(QStringLiteral("TestPage"));
     m_sequencer = new TestSequencer(context.link, context.activity, *this, context.settings.Separators,
-                                    context.settings.DataFolder, context.settings.InstallFolder, this);
+                                    context.settings.ResultStore, context.settings.DataFolder,
+                                    context.settings.InstallFolder, this);
     m_chooseFile = DialogFileChooser(m_ctx.window);
     InitAutoTestGrd();
     FillNumbers(m_set->bsComboBoxTestStepTotal, 1, MaxTestSteps);
@@ -459,6 +460,17 @@ void TestPage::showSetPoint(double volts, double amperes) {
 
 void TestPage::showRunning(bool running) {
     m_run->showRunning(running);
+}
+
+void TestPage::tellStoreProblem(StoreProblem problem, const QString& detail) {
+    const UiLanguage language = m_ctx.language();
+    const QString waiting =
+        BilingualText{"测试结果暂存在本机，服务器可以接收时会自动上传。",
+                      "The results wait on this computer and are sent when the server takes them."}
+            .in(language);
+    QMessageBox::warning(m_ctx.window, BoxTitle(),
+                         StoreProblemText(problem, detail, language) + QLatin1Char('\n') + waiting,
+                         QMessageBox::Ok);
 }
 
 void TestPage::tell(TestMessage message) {

@@ -75,6 +75,7 @@ private:
     void showSetPoint(double volts, double amperes) override;
     void showRunning(bool running) override;
     void tell(TestMessage message) override;
+    void tellStoreProblem(StoreProblem problem, const QString& detail) override;
 
     void connectControls();
     // Step, Run and the scheme and name controls follow what the supply is busy with.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "autotest/SharedResultStore.h"
 #include "autotest/TestTexts.h"
 #include "link/SupplyActivity.h"
 
@@ -32,6 +33,9 @@ public:
     virtual void showRunning(bool running) = 0;
     // A modal message box.
     virtual void tell(TestMessage message) = 0;
+    // The shared result store refused the run for a reason the user must put right (the run
+    // waits on this computer meanwhile): a modal box with the problem in plain words.
+    virtual void tellStoreProblem(StoreProblem problem, const QString& detail) = 0;
 };
 
 } // namespace qs

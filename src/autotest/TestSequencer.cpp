@@ -18,10 +18,10 @@ constexpr int RunStartDelayMs = 500;
 } // namespace
 
 TestSequencer::TestSequencer(InstrumentLink& link, SupplyActivity& activity, TestPageHost& host,
-                             const DecimalSeparators& separators, const QString& dataFolder,
-                             const QString& templateFolder, QObject* parent)
+                             const DecimalSeparators& separators, const ResultStoreSettings& store,
+                             const QString& dataFolder, const QString& templateFolder, QObject* parent)
     : QObject(parent), m_link(link), m_activity(activity), m_host(host), m_separators(separators),
-      m_database(dataFolder, templateFolder),
+      m_recorder(new ResultRecorder(store, dataFolder, templateFolder, this)),
       m_watch(new MeasurementWatch(link.comm(), link.decoder(), this)), m_timer(new QTimer(this)) {
     m_timer->setObjectName(QStringLiteral("TimerTest"));
     m_timer->setTimerType(Qt::PreciseTimer);
@@ -58,11 +58,15 @@ bool TestSequencer::judgeRow(int row, const TestStepValues& step) {
 
 bool TestSequencer::record(const QVector<TestRecord>& records) {
     const PlotGapSuppressed quiet(m_link.comm());
-    const bool written =
-        m_database.OpenResultDatabase(m_host.databaseName()) && m_database.AppendTestRecords(records);
-    m_database.Close();
+    // A run waiting in the outbox for the shared store is safe: it is not a failure. A server
+    // that cannot be reached is the status line's matter; one that refuses needs the user.
+    const ResultRecorder::Outcome outcome = m_recorder->Record(m_host.databaseName(), records);
+    const StoreProblem problem = m_recorder->lastProblem();
+    m_storeProblemToTell = outcome == ResultRecorder::Outcome::Waiting && problem != StoreProblem::None &&
+                           problem != StoreProblem::HostUnreachable;
+    const bool written = outcome != ResultRecorder::Outcome::Failed;
     if (!written)
-        qWarning("Test results not recorded: %s", qPrintable(m_database.lastError()));
+        qWarning("Test results not recorded: %s", qPrintable(m_recorder->lastError()));
     return written;
 }
 
@@ -112,6 +116,14 @@ void TestSequencer::ButtonTestStepClick() {
         m_host.tell(TestMessage::SaveFailed);
     }
     endActivity();
+    tellStoreProblem();
+}
+
+void TestSequencer::tellStoreProblem() {
+    if (!m_storeProblemToTell)
+        return;
+    m_storeProblemToTell = false;
+    m_host.tellStoreProblem(m_recorder->lastProblem(), m_recorder->lastError());
 }
 
 void TestSequencer::ButtonTestRunClick() {
@@ -169,6 +181,7 @@ void TestSequencer::finishRun() {
         m_host.tell(TestMessage::SaveFailed);
     else
         m_host.tell(TestRunPassed ? TestMessage::Passed : TestMessage::Failed);
+    tellStoreProblem();
 }
 
 QVector<TestRecord> TestSequencer::runRecords() const {

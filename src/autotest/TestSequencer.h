@@ -1,6 +1,7 @@
 #pragma once
 
 #include "autotest/ResultDatabase.h"
+#include "autotest/ResultRecorder.h"
 #include "autotest/TestSteps.h"
 #include "link/SupplyActivity.h"
 
@@ -24,14 +25,15 @@ struct DecimalSeparators;
 class TestSequencer : public QObject {
     Q_OBJECT
 public:
-    // The DB folder is in `dataFolder`; new databases are copied from the template in
-    // `templateFolder`.
+    // Results go where `store` says: the DB folder in `dataFolder` (new databases copied from the
+    // template in `templateFolder`) or the shared store, with its outbox in `dataFolder`.
     TestSequencer(InstrumentLink& link, SupplyActivity& activity, TestPageHost& host,
-                  const DecimalSeparators& separators, const QString& dataFolder,
-                  const QString& templateFolder, QObject* parent = nullptr);
+                  const DecimalSeparators& separators, const ResultStoreSettings& store,
+                  const QString& dataFolder, const QString& templateFolder, QObject* parent = nullptr);
     ~TestSequencer() override;
 
     QTimer* TimerTest() const { return m_timer; }
+    ResultRecorder* recorder() const { return m_recorder; }
     bool isRunning() const { return m_activity.IsCurrent(m_token); }
 
     void ButtonTestStepClick();
@@ -53,6 +55,8 @@ private:
     // Writes `records` (all or none), the live plot marking no gap meanwhile; false when they
     // could not be written.
     bool record(const QVector<TestRecord>& records);
+    // After the verdict: what the shared store refused, if the user must put it right.
+    void tellStoreProblem();
     // The records of a run: every step under one time stamp, in table order.
     QVector<TestRecord> runRecords() const;
     // The end of an automatic run: the last step judged, every step recorded, the verdict told.
@@ -63,7 +67,8 @@ private:
     SupplyActivity& m_activity;
     TestPageHost& m_host;
     const DecimalSeparators& m_separators;
-    ResultDatabase m_database;
+    ResultRecorder* m_recorder;
+    bool m_storeProblemToTell = false;
     MeasurementWatch* m_watch;
     QTimer* m_timer;
     SupplyActivity::Token m_token = 0;

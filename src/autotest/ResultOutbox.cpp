@@ -1,0 +1,141 @@
+#include "autotest/ResultOutbox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <atomic>
+
+namespace qs {
+
+namespace {
+
+const QString FileName = QStringLiteral("ResultOutbox.db");
+constexpr int BusyTimeoutMs = 2000;
+
+QString newConnectionName() {
+    static std::atomic<int> counter{0};
+    return QStringLiteral("qs-outbox-%1").arg(++counter);
+}
+
+} // namespace
+
+ResultOutbox::ResultOutbox(const QString& dataFolder)
+    : m_dataFolder(dataFolder), m_connectionName(newConnectionName()),
+      m_db(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName)) {}
+
+ResultOutbox::~ResultOutbox() {
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+QString ResultOutbox::path() const {
+    return QDir(m_dataFolder).filePath(FileName);
+}
+
+bool ResultOutbox::fail(const QString& what) {
+    m_lastError = what;
+    return false;
+}
+
+bool ResultOutbox::open(bool make) {
+    if (m_db.isOpen())
+        return true;
+    if (!make && !QFile::exists(path()))
+        return false;
+    m_db.setDatabaseName(path());
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
+    if (!m_db.open())
+        return fail(m_db.lastError().text());
+    QStringList columns{QStringLiteral("seq INTEGER PRIMARY KEY AUTOINCREMENT"),
+                        QStringLiteral("run_id TEXT NOT NULL"), QStringLiteral("step INTEGER NOT NULL"),
+                        QStringLiteral("station TEXT"), QStringLiteral("test_db_name TEXT")};
+    for (const QString& name : TestRecordColumnNames())
+        columns << name + QStringLiteral(" TEXT");
+    QSqlQuery create(m_db);
+    if (!create.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS outbox (%1)")
+                         .arg(columns.join(QStringLiteral(", "))))) {
+        m_db.close();
+        return fail(create.lastError().text());
+    }
+    return true;
+}
+
+bool ResultOutbox::Append(const StoredRun& run) {
+    if (!open(true))
+        return false;
+    const QStringList names = QStringList{QStringLiteral("run_id"), QStringLiteral("step"),
+                                          QStringLiteral("station"), QStringLiteral("test_db_name")} +
+                              TestRecordColumnNames();
+    const QString marks = QStringLiteral("?,").repeated(names.size()).chopped(1);
+    if (!m_db.transaction())
+        return fail(m_db.lastError().text());
+    QSqlQuery insert(m_db);
+    bool ok = insert.prepare(
+        QStringLiteral("INSERT INTO outbox (%1) VALUES (%2)").arg(names.join(QLatin1Char(',')), marks));
+    for (int step = 0; ok && step < run.records.size(); ++step) {
+        insert.addBindValue(run.runId);
+        insert.addBindValue(step + 1);
+        insert.addBindValue(run.station);
+        insert.addBindValue(run.testDbName);
+        for (const QString& value : TestRecordValues(run.records[step]))
+            insert.addBindValue(value);
+        ok = insert.exec();
+    }
+    if (ok && m_db.commit())
+        return true;
+    const QString error = insert.lastError().isValid() ? insert.lastError().text() : m_db.lastError().text();
+    m_db.rollback();
+    return fail(error);
+}
+
+QStringList ResultOutbox::WaitingRuns() {
+    QStringList runs;
+    if (!open(false))
+        return runs;
+    QSqlQuery query(m_db);
+    if (!query.exec(QStringLiteral("SELECT run_id FROM outbox GROUP BY run_id ORDER BY MIN(seq)"))) {
+        fail(query.lastError().text());
+        return runs;
+    }
+    while (query.next())
+        runs << query.value(0).toString();
+    return runs;
+}
+
+bool ResultOutbox::Take(const QString& runId, StoredRun* run) {
+    if (!open(false))
+        return false;
+    QSqlQuery query(m_db);
+    query.prepare(
+        QStringLiteral("SELECT station, test_db_name, %1 FROM outbox WHERE run_id = ? ORDER BY step")
+            .arg(TestRecordColumnNames().join(QLatin1Char(','))));
+    query.addBindValue(runId);
+    if (!query.exec())
+        return fail(query.lastError().text());
+    *run = StoredRun{runId, QString(), QString(), {}};
+    const int values = TestRecordColumnNames().size();
+    while (query.next()) {
+        run->station = query.value(0).toString();
+        run->testDbName = query.value(1).toString();
+        QStringList record;
+        for (int column = 0; column < values; ++column)
+            record << query.value(2 + column).toString();
+        run->records << TestRecordFromValues(record);
+    }
+    return !run->records.isEmpty() || fail(QStringLiteral("run %1 is not in the outbox").arg(runId));
+}
+
+bool ResultOutbox::Remove(const QString& runId) {
+    if (!open(false))
+        return false;
+    QSqlQuery remove(m_db);
+    remove.prepare(QStringLiteral("DELETE FROM outbox WHERE run_id = ?"));
+    remove.addBindValue(runId);
+    return remove.exec() || fail(remove.lastError().text());
+}
+
+} // namespace qs

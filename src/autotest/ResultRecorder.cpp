@@ -1,0 +1,101 @@
+#include "autotest/ResultRecorder.h"
+
+#include "autotest/ResultOutbox.h"
+
+namespace qs {
+
+namespace {
+// While runs wait, the server is asked again this often.
+constexpr int RetryIntervalMs = 15000;
+
+bool sameServer(const ResultStoreSettings& a, const ResultStoreSettings& b) {
+    return a.Host == b.Host && a.Port == b.Port && a.Database == b.Database && a.User == b.User &&
+           a.SslMode == b.SslMode;
+}
+} // namespace
+
+ResultRecorder::ResultRecorder(const ResultStoreSettings& store, const QString& dataFolder,
+                               const QString& templateFolder, QObject* parent)
+    : QObject(parent), m_store(store), m_dataFolder(dataFolder), m_database(dataFolder, templateFolder),
+      m_outbox(std::make_unique<ResultOutbox>(dataFolder)) {
+    m_retry.setObjectName(QStringLiteral("TimerResultOutbox"));
+    m_retry.setInterval(RetryIntervalMs);
+    connect(&m_retry, &QTimer::timeout, this, [this] { ForwardOutbox(); });
+    // Runs left from an earlier session count from the start; the first retry sends them.
+    setWaiting(int(m_outbox->WaitingRuns().size()));
+}
+
+ResultRecorder::~ResultRecorder() = default;
+
+SharedResultStore& ResultRecorder::sharedStore() {
+    if (!m_shared || !sameServer(m_sharedSettings, m_store)) {
+        m_shared = std::make_unique<SharedResultStore>(m_store);
+        m_sharedSettings = m_store;
+    }
+    return *m_shared;
+}
+
+void ResultRecorder::setWaiting(int runs) {
+    if (runs > 0 && !m_retry.isActive())
+        m_retry.start();
+    else if (runs == 0)
+        m_retry.stop();
+    if (runs == m_waiting)
+        return;
+    m_waiting = runs;
+    emit waitingChanged(runs);
+}
+
+ResultRecorder::Outcome ResultRecorder::Record(const QString& testDbName,
+                                               const QVector<TestRecord>& records) {
+    m_lastError.clear();
+    m_problem = StoreProblem::None;
+    if (!m_store.isShared()) {
+        const bool written =
+            m_database.OpenResultDatabase(testDbName) && m_database.AppendTestRecords(records);
+        m_database.Close();
+        if (!written)
+            m_lastError = m_database.lastError();
+        return written ? Outcome::Stored : Outcome::Failed;
+    }
+    const StoredRun run{NewRunId(), m_store.stationName(), testDbName, records};
+    // Older runs go first: a new run never overtakes one that waits.
+    if (ForwardOutbox() == 0) {
+        SharedResultStore& store = sharedStore();
+        if (store.RecordRun(run))
+            return Outcome::Stored;
+        m_problem = store.problem();
+        m_lastError = store.lastError();
+    }
+    if (!m_outbox->Append(run)) {
+        m_lastError = m_outbox->lastError();
+        return Outcome::Failed;
+    }
+    setWaiting(int(m_outbox->WaitingRuns().size()));
+    return Outcome::Waiting;
+}
+
+int ResultRecorder::ForwardOutbox() {
+    QStringList waiting = m_outbox->WaitingRuns();
+    if (!waiting.isEmpty() && m_store.isShared()) {
+        SharedResultStore& store = sharedStore();
+        while (!waiting.isEmpty()) {
+            StoredRun run;
+            if (!m_outbox->Take(waiting.first(), &run))
+                break;
+            // Stored twice is harmless: the server keeps a run id once.
+            if (!store.RecordRun(run)) {
+                m_problem = store.problem();
+                m_lastError = store.lastError();
+                break;
+            }
+            if (!m_outbox->Remove(run.runId))
+                break;
+            waiting.removeFirst();
+        }
+    }
+    setWaiting(int(waiting.size()));
+    return int(waiting.size());
+}
+
+} // namespace qs

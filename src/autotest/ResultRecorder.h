@@ -1,0 +1,63 @@
+#pragma once
+
+// Where the tester's runs are recorded: the local result file of the chosen name, or the store
+// the stations of a line share. A run the shared store cannot take now waits in the outbox and
+// is sent, in order and once, as soon as the server answers again; it is never lost.
+
+#include "autotest/ResultDatabase.h"
+#include "autotest/SharedResultStore.h"
+#include "settings/ResultStoreSettings.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+
+namespace qs {
+
+class ResultOutbox;
+
+class ResultRecorder : public QObject {
+    Q_OBJECT
+public:
+    enum class Outcome {
+        Stored,  // in the local file, or on the server
+        Waiting, // in the outbox, for the server
+        Failed,  // nowhere: the caller tells the user and keeps the results on screen
+    };
+
+    // `store` is read at each recording, so a changed configuration applies at once.
+    ResultRecorder(const ResultStoreSettings& store, const QString& dataFolder, const QString& templateFolder,
+                   QObject* parent = nullptr);
+    ~ResultRecorder() override;
+
+    // One run (or one step) in one piece.
+    Outcome Record(const QString& testDbName, const QVector<TestRecord>& records);
+    // Sends what waits in the outbox, oldest first, until the server refuses; the number left.
+    int ForwardOutbox();
+    int WaitingRuns() const { return m_waiting; }
+    QString lastError() const { return m_lastError; }
+    StoreProblem lastProblem() const { return m_problem; }
+    QTimer* retryTimer() { return &m_retry; }
+
+signals:
+    // The number of runs waiting for the server changed.
+    void waitingChanged(int runs);
+
+private:
+    SharedResultStore& sharedStore();
+    void setWaiting(int runs);
+
+    const ResultStoreSettings& m_store;
+    QString m_dataFolder;
+    ResultDatabase m_database;
+    std::unique_ptr<ResultOutbox> m_outbox;
+    std::unique_ptr<SharedResultStore> m_shared;
+    ResultStoreSettings m_sharedSettings; // what m_shared was made with
+    QTimer m_retry;
+    int m_waiting = 0;
+    QString m_lastError;
+    StoreProblem m_problem = StoreProblem::None;
+};
+
+} // namespace qs
