@@ -1,5 +1,6 @@
 #include "app/SysConfigForm.h"
 
+#include "autotest/SharedResultStore.h"
 #include "link/PortDiscovery.h"
 #include "link/ReplyParse.h"
 #include "settings/NumberText.h"
@@ -11,6 +12,7 @@
 #include "widgets/SkinnedDialog.h"
 #include "widgets/UpdatesFrozen.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -19,8 +21,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QSysInfo>
+#include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -51,6 +57,20 @@ constexpr NamedText Texts[] = {
     {"LabelCurve", {"曲线", "Curve"}},
     {"LabelCurve1", {"跟踪速度", "TrackRate"}},
     {"CheckRadioBoxAllowTrackDVMCurve", {"跟踪DVM曲线", "Track DVM Curve"}},
+    {"LabelResultStore", {"测试结果保存到", "Results go to"}},
+    {"RadioResultStoreLocal", {"本机文件", "Local files"}},
+    {"RadioResultStorePostgreSql", {"PostgreSQL 服务器", "PostgreSQL server"}},
+    {"LabelResultStoreServer", {"服务器", "Server"}},
+    {"LabelResultStoreHost", {"主机", "Host"}},
+    {"LabelResultStorePort", {"端口", "Port"}},
+    {"LabelResultStoreDatabase", {"数据库", "Database"}},
+    {"LabelResultStoreUser", {"用户名", "User"}},
+    {"LabelResultStoreStation", {"工位名", "Station"}},
+    {"LabelResultStoreSslMode", {"SSL 模式", "SSL mode"}},
+    {"LabelResultStorePassword",
+     {"密码不保存在这里：取自 ~/.pgpass 或环境变量 PGPASSWORD。",
+      "The password is not kept here: it comes from ~/.pgpass or PGPASSWORD."}},
+    {"ButtonTestConnection", {"测试连接", "Test connection"}},
     {"ButtonOk", {"确定", "OK"}},
     {"ButtonCancel", {"取消", "Cancel"}},
 };
@@ -69,7 +89,24 @@ constexpr NamedText AccessibleNames[] = {
     {"iAnalogCC_PageUpDown", {"电流 翻页键 (A)", "Current Key-Page (A)"}},
     {"iAnalogCC_MouseScroll", {"电流 鼠标滚动 (A)", "Current Mouse-Wheel (A)"}},
     {"iAnalogCC_MAX", {"最大电流 (A)", "Max Curr. (A)"}},
+    {"EditResultStoreHost", {"主机", "Host"}},
+    {"EditResultStorePort", {"端口", "Port"}},
+    {"EditResultStoreDatabase", {"数据库", "Database"}},
+    {"EditResultStoreUser", {"用户名", "User"}},
+    {"EditResultStoreStation", {"工位名", "Station"}},
+    {"ComboBoxResultStoreSslMode", {"SSL 模式", "SSL mode"}},
+    {"LabelTestConnection", {"连接测试结果", "Connection test result"}},
 };
+
+constexpr BilingualText SystemPageText = {"系统", "System"};
+constexpr BilingualText ResultStorePageText = {"结果数据库", "Result store"};
+constexpr BilingualText SslDefaultText = {"libpq 默认", "libpq default"};
+constexpr BilingualText HostHint = {"空：libpq 的默认主机 (PGHOST 或本机)",
+                                    "Empty: libpq's default host (PGHOST or this machine)"};
+constexpr BilingualText ConnectingText = {"正在连接…", "Connecting…"};
+constexpr BilingualText ConnectedText = {"已连接；结果表已就绪。", "Connected; the results table is ready."};
+constexpr BilingualText PortNotNumberText = {"端口必须是 1 到 65535 之间的整数。",
+                                             "The port must be a whole number from 1 to 65535."};
 
 constexpr BilingualText CaptionText = {"系统配置", "System Config"};
 constexpr BilingualText TrackHint = {"显示/隐藏 曲线", "Show/hide the curve"};
@@ -77,16 +114,22 @@ constexpr BilingualText BaudNotNumberText = {"波特率必须是整数。", "The
 
 const char* const BaudRates[] = {"4800", "9600", "19200", "38400"};
 const char* const Parities[] = {"None", "Odd", "Even"};
+// libpq's own words; the first entry (empty) leaves the choice to libpq.
+const char* const SslModes[] = {"", "disable", "prefer", "require", "verify-ca", "verify-full"};
 
 constexpr int FieldWidth = 150;
+constexpr QColor PlaceholderColor(0x7d, 0x89, 0x96);
+constexpr QColor DisabledPlaceholderColor(0x4c, 0x55, 0x5f);
 constexpr int EnumComPortsDelayMs = 10;
 constexpr double StepMax = 10;
 constexpr int StepDecimals = 4;
 constexpr int TrackRateDecimals = 2;
 
 // A framed group whose first row is its caption label.
-QGridLayout* group(QVBoxLayout* column, QWidget* parent, const char* captionName) {
+QGridLayout* group(QVBoxLayout* column, QWidget* parent, const char* captionName, QFrame** made = nullptr) {
     auto* frame = new QFrame(parent);
+    if (made)
+        *made = frame;
     frame->setProperty("group", true);
     auto* grid = new QGridLayout(frame);
     grid->setContentsMargins(12, 8, 12, 10);
@@ -115,38 +158,91 @@ bool baudFromText(const QString& text, qint32* baud) {
     return ok;
 }
 
+bool portFromText(const QString& text, int* port) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok, 10);
+    if (!ok || value < 1 || value > 65535)
+        return false;
+    *port = value;
+    return true;
+}
+
 } // namespace
 
 SysConfigForm::SysConfigForm(SystemSettings& settings, UiLanguage language, QWidget* parent,
                              PortLister listPorts)
     : SkinnedDialog(parent, QStringLiteral("TSysConfigForm")), m_settings(settings),
       m_listPorts(listPorts ? std::move(listPorts) : PortLister(&EnumComPorts)) {
+    m_pages = named<QTabWidget>(this, "PageControlSysConfig");
+    m_pages->addTab(createSystemPage(), QString());
+    m_resultStorePage = createResultStorePage();
+    m_pages->addTab(m_resultStorePage, QString());
+
+    m_enumTimer = new QTimer(this);
+    m_enumTimer->setObjectName(QStringLiteral("TimerEnumComPorts"));
+    m_enumTimer->setSingleShot(true);
+    m_enumTimer->setInterval(EnumComPortsDelayMs);
+
+    auto* body = new QVBoxLayout;
+    body->addWidget(m_pages);
+
+    connect(m_enumTimer, &QTimer::timeout, this, &SysConfigForm::TimerEnumComPortsTimer);
+    connect(m_autoLanguage, &QRadioButton::toggled, this, &SysConfigForm::RadioLanguageOptionSet1Click);
+    connect(m_manualLanguage, &QRadioButton::toggled, this, &SysConfigForm::RadioLanguageOptionSet2Click);
+    connect(m_storeShared, &QRadioButton::toggled, this, &SysConfigForm::RadioResultStoreKindClick);
+    connect(m_testConnection, &QPushButton::clicked, this, &SysConfigForm::ButtonTestConnectionClick);
+    // A result shown is about the values it was tested with.
+    for (QLineEdit* edit : {m_storeHost, m_storePort, m_storeDatabase, m_storeUser})
+        connect(edit, &QLineEdit::textEdited, m_testResult, &QLabel::clear);
+    connect(m_storeSslMode, &QComboBox::activated, m_testResult, &QLabel::clear);
+    setBody(body, QMargins(16, 16, 16, 16), 14, QStringLiteral(R"(
+QFrame[group="true"] { border: 1px solid #3b4653; border-radius: 4px; }
+QLabel[caption="true"] { color: #e6ebf0; font-weight: bold; }
+QLabel:disabled { color: #6b7682; }
+QLabel#LabelTestConnection[failed="true"] { color: #ff9b8f; }
+QLabel#LabelTestConnection[failed="false"] { color: #8fd694; }
+QRadioButton, QCheckBox { color: #c9d3dc; }
+QRadioButton:disabled, QCheckBox:disabled { color: #6b7682; }
+QTabWidget::pane { border: none; }
+QTabBar::tab { color: #c9d3dc; background: #232a32; border: 1px solid #3b4653; border-bottom: none;
+    border-top-left-radius: 4px; border-top-right-radius: 4px; padding: 5px 16px; margin-right: 2px; }
+QTabBar::tab:selected { color: #e6ebf0; background: #3a4654; }
+QTabBar::tab:hover { border-color: #2f8fd8; }
+QPushButton#ButtonTestConnection { padding: 4px 12px; }
+QPushButton:disabled { color: #6b7682; border-color: #343c46; background: #20252b; }
+)"));
+
+    FormCreate(language);
+}
+
+QWidget* SysConfigForm::createSystemPage() {
+    auto* page = named<QWidget>(this, "TabSheetSystem");
     auto* left = new QVBoxLayout;
     auto* right = new QVBoxLayout;
     for (QVBoxLayout* column : {left, right})
         column->setSpacing(10);
 
-    QGridLayout* comm = group(left, this, "LabelComm");
-    m_port = named<QComboBox>(this, "ComboBoxCommPort");
+    QGridLayout* comm = group(left, page, "LabelComm");
+    m_port = named<QComboBox>(page, "ComboBoxCommPort");
     m_port->setEditable(true);
     // The list is sorted by discovery; what the user types stays text only.
     m_port->setInsertPolicy(QComboBox::NoInsert);
     m_port->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_port->setMinimumContentsLength(14);
-    m_baud = named<QComboBox>(this, "ComboBoxCommBaud");
+    m_baud = named<QComboBox>(page, "ComboBoxCommBaud");
     m_baud->setEditable(true);
     m_baud->setInsertPolicy(QComboBox::NoInsert);
     for (const char* rate : BaudRates)
         m_baud->addItem(QLatin1String(rate));
-    m_parity = named<QComboBox>(this, "ComboBoxCommParity");
+    m_parity = named<QComboBox>(page, "ComboBoxCommParity");
     for (const char* parity : Parities)
         m_parity->addItem(QLatin1String(parity));
-    addRow(comm, named<QLabel>(this, "LabelComm2"), m_port);
-    addRow(comm, named<QLabel>(this, "LabelComm1"), m_baud);
-    addRow(comm, named<QLabel>(this, "LabelComm3"), m_parity);
+    addRow(comm, named<QLabel>(page, "LabelComm2"), m_port);
+    addRow(comm, named<QLabel>(page, "LabelComm1"), m_baud);
+    addRow(comm, named<QLabel>(page, "LabelComm3"), m_parity);
 
-    QGridLayout* languageGroup = group(left, this, "LabelLanguage");
-    auto* modes = new QWidget(this);
+    QGridLayout* languageGroup = group(left, page, "LabelLanguage");
+    auto* modes = new QWidget(page);
     auto* modesLayout = new QHBoxLayout(modes);
     modesLayout->setContentsMargins(0, 0, 0, 0);
     m_autoLanguage = named<QRadioButton>(modes, "RadioLanguageOptionSet1");
@@ -155,7 +251,7 @@ SysConfigForm::SysConfigForm(SystemSettings& settings, UiLanguage language, QWid
     modesLayout->addWidget(m_manualLanguage);
     modesLayout->addStretch();
     // A panel of their own, so the two pairs are separate choices.
-    auto* manual = named<QWidget>(this, "PanelLanguageOption2");
+    auto* manual = named<QWidget>(page, "PanelLanguageOption2");
     auto* manualLayout = new QHBoxLayout(manual);
     manualLayout->setContentsMargins(0, 0, 0, 0);
     m_chinese = named<QRadioButton>(manual, "RadioLanguageOptionChinese");
@@ -166,34 +262,34 @@ SysConfigForm::SysConfigForm(SystemSettings& settings, UiLanguage language, QWid
     languageGroup->addWidget(modes, 1, 0, 1, 2);
     languageGroup->addWidget(manual, 2, 0, 1, 2);
 
-    QGridLayout* curve = group(left, this, "LabelCurve");
-    m_trackDvm = named<QCheckBox>(this, "CheckRadioBoxAllowTrackDVMCurve");
+    QGridLayout* curve = group(left, page, "LabelCurve");
+    m_trackDvm = named<QCheckBox>(page, "CheckRadioBoxAllowTrackDVMCurve");
     curve->addWidget(m_trackDvm, 1, 0, 1, 2);
-    m_trackRate = addField("iAnalogCurveTrackRate", "S", TrackRateDecimals);
-    addRow(curve, named<QLabel>(this, "LabelCurve1"), m_trackRate);
+    m_trackRate = addField(page, "iAnalogCurveTrackRate", "S", TrackRateDecimals);
+    addRow(curve, named<QLabel>(page, "LabelCurve1"), m_trackRate);
     left->addStretch();
 
-    QGridLayout* voltage = group(right, this, "LabelVoltage");
-    m_cvDirectKey = addField("iAnalogCV_DirectKey", "V", StepDecimals);
-    m_cvPageUpDown = addField("iAnalogCV_PageUpDown", "V", StepDecimals);
-    m_cvMouseScroll = addField("iAnalogCV_MouseScroll", "V", StepDecimals);
-    m_cvMax = addField("iAnalogCV_MAX", "V", StepDecimals);
-    addRow(voltage, named<QLabel>(this, "LabelVoltage1"), m_cvDirectKey);
-    addRow(voltage, named<QLabel>(this, "LabelVoltage2"), m_cvPageUpDown);
-    addRow(voltage, named<QLabel>(this, "LabelVoltage3"), m_cvMouseScroll);
-    addRow(voltage, named<QLabel>(this, "LabelVoltage4"), m_cvMax);
+    QGridLayout* voltage = group(right, page, "LabelVoltage");
+    m_cvDirectKey = addField(page, "iAnalogCV_DirectKey", "V", StepDecimals);
+    m_cvPageUpDown = addField(page, "iAnalogCV_PageUpDown", "V", StepDecimals);
+    m_cvMouseScroll = addField(page, "iAnalogCV_MouseScroll", "V", StepDecimals);
+    m_cvMax = addField(page, "iAnalogCV_MAX", "V", StepDecimals);
+    addRow(voltage, named<QLabel>(page, "LabelVoltage1"), m_cvDirectKey);
+    addRow(voltage, named<QLabel>(page, "LabelVoltage2"), m_cvPageUpDown);
+    addRow(voltage, named<QLabel>(page, "LabelVoltage3"), m_cvMouseScroll);
+    addRow(voltage, named<QLabel>(page, "LabelVoltage4"), m_cvMax);
 
-    QGridLayout* current = group(right, this, "LabelCurrent");
-    m_ccDirectKey = addField("iAnalogCC_DirectKey", "A", StepDecimals);
-    m_ccPageUpDown = addField("iAnalogCC_PageUpDown", "A", StepDecimals);
-    m_ccMouseScroll = addField("iAnalogCC_MouseScroll", "A", StepDecimals);
-    m_ccMax = addField("iAnalogCC_MAX", "A", StepDecimals);
+    QGridLayout* current = group(right, page, "LabelCurrent");
+    m_ccDirectKey = addField(page, "iAnalogCC_DirectKey", "A", StepDecimals);
+    m_ccPageUpDown = addField(page, "iAnalogCC_PageUpDown", "A", StepDecimals);
+    m_ccMouseScroll = addField(page, "iAnalogCC_MouseScroll", "A", StepDecimals);
+    m_ccMax = addField(page, "iAnalogCC_MAX", "A", StepDecimals);
     // The current limit is the supply's; it is shown, never edited here.
     m_ccMax->setEnabled(false);
-    addRow(current, named<QLabel>(this, "LabelCurrent1"), m_ccDirectKey);
-    addRow(current, named<QLabel>(this, "LabelCurrent2"), m_ccPageUpDown);
-    addRow(current, named<QLabel>(this, "LabelCurrent3"), m_ccMouseScroll);
-    addRow(current, named<QLabel>(this, "LabelCurrent4"), m_ccMax);
+    addRow(current, named<QLabel>(page, "LabelCurrent1"), m_ccDirectKey);
+    addRow(current, named<QLabel>(page, "LabelCurrent2"), m_ccPageUpDown);
+    addRow(current, named<QLabel>(page, "LabelCurrent3"), m_ccMouseScroll);
+    addRow(current, named<QLabel>(page, "LabelCurrent4"), m_ccMax);
     right->addStretch();
 
     for (NumericField* step :
@@ -201,31 +297,79 @@ SysConfigForm::SysConfigForm(SystemSettings& settings, UiLanguage language, QWid
         step->setRange(0, StepMax);
     m_trackRate->setRange(0.02, 86400);
 
-    m_enumTimer = new QTimer(this);
-    m_enumTimer->setObjectName(QStringLiteral("TimerEnumComPorts"));
-    m_enumTimer->setSingleShot(true);
-    m_enumTimer->setInterval(EnumComPortsDelayMs);
-
-    auto* columns = new QHBoxLayout;
+    auto* columns = new QHBoxLayout(page);
+    columns->setContentsMargins(0, 12, 0, 0);
     columns->setSpacing(12);
     columns->addLayout(left);
     columns->addLayout(right);
-
-    connect(m_enumTimer, &QTimer::timeout, this, &SysConfigForm::TimerEnumComPortsTimer);
-    connect(m_autoLanguage, &QRadioButton::toggled, this, &SysConfigForm::RadioLanguageOptionSet1Click);
-    connect(m_manualLanguage, &QRadioButton::toggled, this, &SysConfigForm::RadioLanguageOptionSet2Click);
-    setBody(columns, QMargins(16, 16, 16, 16), 14, QStringLiteral(R"(
-QFrame[group="true"] { border: 1px solid #3b4653; border-radius: 4px; }
-QLabel[caption="true"] { color: #e6ebf0; font-weight: bold; }
-QRadioButton, QCheckBox { color: #c9d3dc; }
-QRadioButton:disabled, QCheckBox:disabled { color: #6b7682; }
-)"));
-
-    FormCreate(language);
+    return page;
 }
 
-NumericField* SysConfigForm::addField(const char* name, const char* unit, int decimals) {
-    NumericField* field = CentredNumericField(this, QLatin1String(name), QLatin1String(unit), decimals);
+QWidget* SysConfigForm::createResultStorePage() {
+    auto* page = named<QWidget>(this, "TabSheetResultStore");
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 12, 0, 0);
+    column->setSpacing(10);
+
+    QGridLayout* kind = group(column, page, "LabelResultStore");
+    m_storeLocal = named<QRadioButton>(page, "RadioResultStoreLocal");
+    m_storeShared = named<QRadioButton>(page, "RadioResultStorePostgreSql");
+    kind->addWidget(m_storeLocal, 1, 0);
+    kind->addWidget(m_storeShared, 1, 1);
+    kind->setColumnStretch(2, 1);
+
+    QFrame* serverFrame = nullptr;
+    QGridLayout* server = group(column, page, "LabelResultStoreServer", &serverFrame);
+    serverFrame->setObjectName(QStringLiteral("PanelResultStoreServer"));
+    const auto edit = [page](const char* name) {
+        auto* field = named<QLineEdit>(page, QLatin1String(name));
+        field->setMinimumWidth(2 * FieldWidth);
+        // The program's palette leaves the hint as dark as the field.
+        QPalette palette = field->palette();
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            palette.setColor(group, QPalette::PlaceholderText, PlaceholderColor);
+        palette.setColor(QPalette::Disabled, QPalette::PlaceholderText, DisabledPlaceholderColor);
+        field->setPalette(palette);
+        return field;
+    };
+    m_storeHost = edit("EditResultStoreHost");
+    m_storePort = edit("EditResultStorePort");
+    m_storeDatabase = edit("EditResultStoreDatabase");
+    m_storeUser = edit("EditResultStoreUser");
+    m_storeStation = edit("EditResultStoreStation");
+    m_storeStation->setPlaceholderText(QSysInfo::machineHostName());
+    m_storeSslMode = named<QComboBox>(page, "ComboBoxResultStoreSslMode");
+    for (const char* mode : SslModes)
+        m_storeSslMode->addItem(QLatin1String(mode), QLatin1String(mode));
+    addRow(server, named<QLabel>(page, "LabelResultStoreHost"), m_storeHost);
+    addRow(server, named<QLabel>(page, "LabelResultStorePort"), m_storePort);
+    addRow(server, named<QLabel>(page, "LabelResultStoreDatabase"), m_storeDatabase);
+    addRow(server, named<QLabel>(page, "LabelResultStoreUser"), m_storeUser);
+    addRow(server, named<QLabel>(page, "LabelResultStoreStation"), m_storeStation);
+    addRow(server, named<QLabel>(page, "LabelResultStoreSslMode"), m_storeSslMode);
+    auto* password = named<QLabel>(page, "LabelResultStorePassword");
+    server->addWidget(password, server->rowCount(), 0, 1, 2);
+
+    m_testConnection = named<QPushButton>(page, "ButtonTestConnection");
+    m_testConnection->setMinimumHeight(26);
+    m_testResult = named<QLabel>(page, "LabelTestConnection");
+    m_testResult->setWordWrap(true);
+    // A fixed room for the longest message: the dialog keeps its size when one appears, and
+    // keeps it from page to page (a height that follows the width would change it).
+    m_testResult->setFixedHeight(3 * m_testResult->fontMetrics().lineSpacing());
+    m_testResult->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_testResult->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    const int row = server->rowCount();
+    server->addWidget(m_testConnection, row, 0, Qt::AlignTop);
+    server->addWidget(m_testResult, row, 1);
+    column->addStretch();
+
+    m_serverFrame = serverFrame;
+    return page;
+}
+
+NumericField* SysConfigForm::addField(QWidget* parent, const char* name, const char* unit, int decimals) {
+    NumericField* field = CentredNumericField(parent, QLatin1String(name), QLatin1String(unit), decimals);
     field->setMinimumWidth(FieldWidth);
     return field;
 }
@@ -255,8 +399,25 @@ void SysConfigForm::FormCreate(UiLanguage language) {
     m_ccPageUpDown->setValue(para.CC_PageUpDown);
     m_ccMouseScroll->setValue(para.CC_MouseScroll);
     m_ccMax->setValue(para.CC_MAX);
+
+    const ResultStoreSettings& store = m_settings.ResultStore;
+    (store.isShared() ? m_storeShared : m_storeLocal)->setChecked(true);
+    m_storeHost->setText(store.Host);
+    m_storePort->setText(QString::number(store.Port));
+    m_storeDatabase->setText(store.Database);
+    m_storeUser->setText(store.User);
+    m_storeStation->setText(store.Station);
+    int sslMode = m_storeSslMode->findData(store.SslMode);
+    if (sslMode < 0) {
+        // A mode written by hand that the list lacks stays the choice: OK must not lose it.
+        m_storeSslMode->addItem(store.SslMode, store.SslMode);
+        sslMode = m_storeSslMode->count() - 1;
+    }
+    m_storeSslMode->setCurrentIndex(sslMode);
+
     m_enumTimer->start();
     RadioLanguageOptionSet1Click();
+    RadioResultStoreKindClick();
     ChangeLanguage(language);
 }
 
@@ -266,6 +427,12 @@ void SysConfigForm::ChangeLanguage(UiLanguage language) {
     ApplyCaptions(this, Texts, language);
     ApplyAccessibleNames(this, AccessibleNames, language);
     m_trackDvm->setToolTip(TrackHint.in(language));
+    m_pages->setTabText(0, SystemPageText.in(language));
+    m_pages->setTabText(1, ResultStorePageText.in(language));
+    m_storeSslMode->setItemText(0, SslDefaultText.in(language));
+    m_storeHost->setPlaceholderText(HostHint.in(language));
+    // A result told in the old language goes; the button tells it again.
+    m_testResult->clear();
 }
 
 void SysConfigForm::TimerEnumComPortsTimer() {
@@ -295,6 +462,51 @@ void SysConfigForm::RadioLanguageOptionSet2Click() {
     RadioLanguageOptionSet1Click();
 }
 
+void SysConfigForm::RadioResultStoreKindClick() {
+    m_serverFrame->setEnabled(m_storeShared->isChecked());
+}
+
+bool SysConfigForm::resultStoreFromForm(ResultStoreSettings* store) const {
+    store->kind =
+        m_storeShared->isChecked() ? ResultStoreSettings::Kind::PostgreSql : ResultStoreSettings::Kind::Local;
+    int port = 0;
+    if (portFromText(m_storePort->text(), &port))
+        store->Port = port;
+    else if (store->isShared())
+        return false;
+    // Local files need no server: a stray port text there keeps the stored port.
+    store->Host = m_storeHost->text().trimmed();
+    store->Database = m_storeDatabase->text().trimmed();
+    store->User = m_storeUser->text().trimmed();
+    store->Station = m_storeStation->text().trimmed();
+    store->SslMode = m_storeSslMode->currentData().toString();
+    return true;
+}
+
+void SysConfigForm::ButtonTestConnectionClick() {
+    ResultStoreSettings settings = m_settings.ResultStore;
+    settings.kind = ResultStoreSettings::Kind::PostgreSql;
+    bool failed = true;
+    QString told;
+    if (!resultStoreFromForm(&settings)) {
+        told = PortNotNumberText.in(m_language);
+    } else {
+        m_testResult->setText(ConnectingText.in(m_language));
+        m_testResult->repaint();
+        // Open waits for the server (at most its connect timeout) without pumping messages.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        SharedResultStore store(settings);
+        failed = !store.Open();
+        QApplication::restoreOverrideCursor();
+        told = failed ? StoreProblemText(store.problem(), store.lastError(), m_language)
+                      : ConnectedText.in(m_language);
+    }
+    m_testResult->setProperty("failed", failed);
+    m_testResult->style()->unpolish(m_testResult);
+    m_testResult->style()->polish(m_testResult);
+    m_testResult->setText(told);
+}
+
 void SysConfigForm::ButtonOkClick() {
     // A number still being typed counts, as if the field had been left first.
     for (NumericField* field : findChildren<NumericField*>())
@@ -305,6 +517,14 @@ void SysConfigForm::ButtonOkClick() {
         QMessageBox::critical(this, BoxTitle(), BaudNotNumberText.in(m_language), QMessageBox::Ok);
         m_baud->setFocus();
         m_baud->lineEdit()->selectAll();
+        return;
+    }
+    ResultStoreSettings store = m_settings.ResultStore;
+    if (!resultStoreFromForm(&store)) {
+        m_pages->setCurrentWidget(m_resultStorePage);
+        QMessageBox::critical(this, BoxTitle(), PortNotNumberText.in(m_language), QMessageBox::Ok);
+        m_storePort->setFocus();
+        m_storePort->selectAll();
         return;
     }
 
@@ -325,9 +545,15 @@ void SysConfigForm::ButtonOkClick() {
     para.CC_MouseScroll = RoundHalfToEven(m_ccMouseScroll->value(), StepDecimals);
     const bool cvMaxChanged = qAbs(previous.CV_MAX - m_cvMax->value()) >= 0.0001;
     para.CV_MAX = RoundHalfToEven(m_cvMax->value(), StepDecimals);
-    if (!m_settings.WriteSystemPara()) {
-        // The record keeps matching the file; the entries stay in the dialog for another try.
+    const ResultStoreSettings previousStore = m_settings.ResultStore;
+    m_settings.ResultStore = store;
+    const bool systemWritten = m_settings.WriteSystemPara();
+    if (!systemWritten || !m_settings.WriteResultStorePara()) {
+        // The records keep matching the file; the entries stay in the dialog for another try.
         para = previous;
+        m_settings.ResultStore = previousStore;
+        if (systemWritten)
+            m_settings.WriteSystemPara();
         QMessageBox::critical(this, BoxTitle(), FileSaveFailedText(m_language), QMessageBox::Ok);
         return;
     }

@@ -7,18 +7,25 @@
 
 class QCheckBox;
 class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 class QRadioButton;
+class QTabWidget;
 class QTimer;
 
 namespace qs {
 
 class NumericField;
 class SystemSettings;
+struct ResultStoreSettings;
 
 // The system configuration dialog (`TSysConfigForm`): serial settings, language, plot tracking,
-// knob steps and the voltage limit. OK checks the form, stores it in the record and writes the
-// system parameters; the caller then applies them. Cancel changes nothing. The caller sets the
-// caption and shows it modally.
+// knob steps and the voltage limit on one page, where the results go on the other. OK checks the
+// form, stores it in the records and writes the system parameters and the result store; the
+// caller then applies them. Cancel changes nothing. The caller sets the caption and shows it
+// modally.
 class SysConfigForm : public SkinnedDialog {
     Q_OBJECT
 public:
@@ -36,11 +43,18 @@ public:
     void TimerEnumComPortsTimer();
     void RadioLanguageOptionSet1Click();
     void RadioLanguageOptionSet2Click();
+    void RadioResultStoreKindClick();
+    // Opens the store the form describes now (not the stored one) and says how that went.
+    void ButtonTestConnectionClick();
     void ButtonOkClick() override;
 
 private:
+    QWidget* createSystemPage();
+    QWidget* createResultStorePage();
     void FormCreate(UiLanguage language);
-    NumericField* addField(const char* name, const char* unit, int decimals);
+    NumericField* addField(QWidget* parent, const char* name, const char* unit, int decimals);
+    // The result store as the form holds it; false when the port is no whole number in range.
+    bool resultStoreFromForm(ResultStoreSettings* store) const;
 
     SystemSettings& m_settings;
     PortLister m_listPorts;
@@ -65,6 +79,20 @@ private:
     NumericField* m_ccMouseScroll;
     NumericField* m_ccMax;
     QTimer* m_enumTimer;
+
+    QTabWidget* m_pages;
+    QWidget* m_resultStorePage;
+    QRadioButton* m_storeLocal;
+    QRadioButton* m_storeShared;
+    QLineEdit* m_storeHost;
+    QLineEdit* m_storePort;
+    QLineEdit* m_storeDatabase;
+    QLineEdit* m_storeUser;
+    QLineEdit* m_storeStation;
+    QComboBox* m_storeSslMode;
+    QPushButton* m_testConnection;
+    QLabel* m_testResult;
+    QFrame* m_serverFrame; // usable only with the shared store
 };
 
 } // namespace qs

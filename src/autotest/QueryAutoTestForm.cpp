@@ -48,8 +48,12 @@ QString momentText(const QDateEdit* date, const QTimeEdit* time) {
 
 QueryAutoTestForm::QueryAutoTestForm(QWidget* owner, const QString& programFolder, CommLink& comm,
                                      UiLanguage language)
-    : QDialog(owner), m_programFolder(programFolder), m_comm(comm), m_language(language),
-      m_database(programFolder), m_openFile(DesktopFileOpener()) {
+    : QueryAutoTestForm(owner, MakeLocalResultSource(programFolder), comm, language) {}
+
+QueryAutoTestForm::QueryAutoTestForm(QWidget* owner, std::unique_ptr<ResultSource> source, CommLink& comm,
+                                     UiLanguage language)
+    : QDialog(owner), m_source(std::move(source)), m_comm(comm), m_language(language),
+      m_openFile(DesktopFileOpener()) {
     setObjectName(QStringLiteral("TQueryAutoTestForm"));
     setModal(true);
     buildLayout();
@@ -112,7 +116,8 @@ void QueryAutoTestForm::buildLayout() {
                         : label == bsSkinLabelFromDate ? static_cast<QWidget*>(bsSkinDateEdit1)
                                                        : static_cast<QWidget*>(bsSkinDateEdit2));
 
-    AdvStringGrid1 = named<BandedGrid>(this, "AdvStringGrid1", 1, GridColumns, 1);
+    AdvStringGrid1 = named<BandedGrid>(this, "AdvStringGrid1", 1,
+                                       m_source->isShared() ? StationColumn + 1 : GridColumns, 1);
     AdvStringGrid1->setBandLength(1);
     AdvStringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     AdvStringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -159,14 +164,14 @@ void QueryAutoTestForm::ChangeLanguage(UiLanguage language) {
     ApplyCaptions(this, QueryFormCaptions(), language);
     ApplyAccessibleNames(this, QueryFormAccessibleNames(), language);
     QStringList headers;
-    for (int column = 0; column < GridColumns; ++column)
+    for (int column = 0; column < AdvStringGrid1->columnCount(); ++column)
         headers.append(QueryGridHeader(column).in(language));
     AdvStringGrid1->setHorizontalHeaderLabels(headers);
     // The design widths, widened where this font needs more room for a header or a date-time.
     QVector<int> widths = QueryGridWidths(language);
     const QFontMetrics header(AdvStringGrid1->horizontalHeader()->font());
     const QFontMetrics cells(AdvStringGrid1->font());
-    for (int column = 0; column < KeyColumn; ++column)
+    for (int column : visibleColumns())
         widths[column] = qMax(widths[column], header.horizontalAdvance(headers[column]) + 16);
     widths[1] = qMax(widths[1], cells.horizontalAdvance(QStringLiteral("2000-00-00 00:00:00")) + 16);
     AdvStringGrid1->setDesignWidths(widths);
@@ -174,15 +179,34 @@ void QueryAutoTestForm::ChangeLanguage(UiLanguage language) {
 
 int QueryAutoTestForm::gridWidthNeeded() const {
     int width = 2 * AdvStringGrid1->frameWidth() + AdvStringGrid1->verticalScrollBar()->sizeHint().width();
-    for (int column = 0; column < KeyColumn; ++column)
+    for (int column : visibleColumns())
         width += AdvStringGrid1->columnWidth(column);
     return width;
+}
+
+QVector<int> QueryAutoTestForm::visibleColumns() const {
+    QVector<int> columns;
+    for (int column = 0; column < AdvStringGrid1->columnCount(); ++column)
+        if (column != KeyColumn)
+            columns.append(column);
+    return columns;
 }
 
 void QueryAutoTestForm::Timer1Timer() {
     Timer1->stop();
     bsComboBoxFile->clear();
-    bsComboBoxFile->addItems(m_database.ListDatabaseFiles());
+    QStringList names;
+    bool listed = false;
+    {
+        const PlotGapSuppressed quiet(m_comm);
+        listed = m_source->ListNames(&names);
+    }
+    if (!listed) {
+        qWarning("Result names not read: %s", qPrintable(m_source->lastError()));
+        tell(QueryMessage::ListFailed);
+        return;
+    }
+    bsComboBoxFile->addItems(names);
     if (bsComboBoxFile->count() > 0)
         bsComboBoxFile->setCurrentIndex(0);
     ButtonQueryClick();
@@ -204,12 +228,11 @@ void QueryAutoTestForm::ButtonQueryClick() {
     bool read = false;
     {
         const PlotGapSuppressed quiet(m_comm);
-        read =
-            m_database.OpenListedDatabase(file) && m_database.SelectRecords(beginText(), endText(), &found);
+        read = m_source->SelectRecords(file, beginText(), endText(), &found);
     }
     if (!read) {
         // What the grid showed stays, and so do the records the report and the deletion use.
-        qWarning("Result database not read: %s", qPrintable(m_database.lastError()));
+        qWarning("Result database not read: %s", qPrintable(m_source->lastError()));
         tell(QueryMessage::ReadFailed);
         return;
     }
@@ -222,8 +245,9 @@ void QueryAutoTestForm::showRecords() {
     rows.reserve(m_records.size());
     for (int n = 0; n < m_records.size(); ++n) {
         const QStringList& record = m_records.at(n);
-        // Running number, the nine values, the key last.
-        rows.append(QStringList{QString::number(n + 1)} + record.mid(1) + QStringList{record.value(0)});
+        // Running number, the nine values, the key, then the station where there is one.
+        rows.append(QStringList{QString::number(n + 1)} + record.mid(1, 9) + QStringList{record.value(0)} +
+                    record.mid(StationColumn - 1));
     }
     if (rows.isEmpty())
         rows.append(QStringList());
@@ -243,8 +267,13 @@ void QueryAutoTestForm::ButtonDeleteClick() {
     }
     if (keys.isEmpty())
         return;
-    if (!m_database.isOpen() || !m_database.DeleteRecords(keys)) {
-        qWarning("Records not deleted: %s", qPrintable(m_database.lastError()));
+    bool deleted = false;
+    {
+        const PlotGapSuppressed quiet(m_comm);
+        deleted = m_source->DeleteRecords(keys);
+    }
+    if (!deleted) {
+        qWarning("Records not deleted: %s", qPrintable(m_source->lastError()));
         tell(QueryMessage::DeleteRecordsFailed);
         return;
     }
@@ -255,8 +284,13 @@ void QueryAutoTestForm::ButtonDeleteFileClick() {
     if (!ask(QueryMessage::DeleteFileQuestion))
         return;
     const QString file = bsComboBoxFile->currentText();
-    if (!file.isEmpty() && !m_database.DeleteDatabaseFile(file)) {
-        qWarning("Result database not deleted: %s", qPrintable(m_database.lastError()));
+    bool deleted = true;
+    if (!file.isEmpty()) {
+        const PlotGapSuppressed quiet(m_comm);
+        deleted = m_source->DeleteName(file);
+    }
+    if (!deleted) {
+        qWarning("Result database not deleted: %s", qPrintable(m_source->lastError()));
         tell(QueryMessage::DeleteFileFailed);
     }
     Timer1->start();
@@ -315,12 +349,17 @@ void QueryAutoTestForm::ButtonPrintClick() {
 
 QVector<QStringList> QueryAutoTestForm::exportRows() const {
     QVector<QStringList> rows;
+    const QVector<int> columns = visibleColumns();
     QStringList header;
-    for (int column = 0; column < KeyColumn; ++column)
+    for (int column : columns)
         header.append(QueryGridHeader(column).in(m_language));
     rows.append(header);
-    for (int row = 1; row <= AdvStringGrid1->rowCount(); ++row)
-        rows.append(AdvStringGrid1->rowTexts(row).mid(0, KeyColumn));
+    for (int row = 1; row <= AdvStringGrid1->rowCount(); ++row) {
+        QStringList texts;
+        for (int column : columns)
+            texts.append(AdvStringGrid1->cellText(row, column));
+        rows.append(texts);
+    }
     return rows;
 }
 
@@ -358,9 +397,15 @@ bool QueryAutoTestForm::ask(QueryMessage question) {
 }
 
 void QueryAutoTestForm::tell(QueryMessage error) {
-    QMessageBox::critical(this, BoxTitle(),
-                          QueryMessageText(error).in(m_language).arg(bsComboBoxFile->currentText()),
-                          QMessageBox::Ok);
+    const BilingualText text = m_source->isShared() ? QueryServerMessageText(error) : QueryMessageText(error);
+    QString message = text.in(m_language);
+    if (message.contains(QLatin1String("%1")))
+        message = message.arg(bsComboBoxFile->currentText());
+    const QString problem =
+        error == QueryMessage::PrintFailed ? QString() : m_source->problemText(m_language);
+    if (!problem.isEmpty())
+        message += QStringLiteral("\n\n") + problem;
+    QMessageBox::critical(this, BoxTitle(), message, QMessageBox::Ok);
 }
 
 } // namespace qs

@@ -2,13 +2,15 @@
 
 #include "autotest/QueryTexts.h"
 #include "autotest/RecordReport.h"
-#include "autotest/ResultDatabase.h"
+#include "autotest/ResultSource.h"
 #include "panel/ExportDelivery.h"
 #include "settings/UiLanguage.h"
 
 #include <QDialog>
 #include <QStringList>
 #include <QVector>
+
+#include <memory>
 
 class QComboBox;
 class QDateEdit;
@@ -23,18 +25,23 @@ namespace qs {
 class BandedGrid;
 class CommLink;
 
-// The query and report window: the result databases of the DB folder, the records of one of
-// them within a date and time range, deleting those records or the whole file, the report
-// (preview and print) and the spreadsheet and word-processor exports. Modal, made for each
-// opening.
+// The query and report window: the result databases of the DB folder (or the names on the shared
+// store), the records of one of them within a date and time range, deleting those records or the
+// whole file, the report (preview and print) and the spreadsheet and word-processor exports.
+// Modal, made for each opening.
 class QueryAutoTestForm : public QDialog {
     Q_OBJECT
 public:
-    // Record grid columns: 0 the running number, 1..9 the record's values, 10 its hidden key.
+    // Record grid columns: 0 the running number, 1..9 the record's values, 10 its hidden key;
+    // on the shared store also 11, the station.
     static constexpr int GridColumns = 11;
     static constexpr int KeyColumn = 10;
+    static constexpr int StationColumn = 11;
 
+    // On the result files of programFolder/DB.
     QueryAutoTestForm(QWidget* owner, const QString& programFolder, CommLink& comm, UiLanguage language);
+    QueryAutoTestForm(QWidget* owner, std::unique_ptr<ResultSource> source, CommLink& comm,
+                      UiLanguage language);
     ~QueryAutoTestForm() override;
 
     QLabel* bsSkinLabelSelectFile;
@@ -68,7 +75,8 @@ public:
     // The range's ends as the query compares them ("yyyy-MM-dd hh:mm:ss").
     QString beginText() const;
     QString endText() const;
-    // The listed records, each the table's ten values (AUTOINC first).
+    // The listed records, each the table's ten values (AUTOINC first), then the station on the
+    // shared store.
     const QVector<QStringList>& records() const { return m_records; }
     // The report of the listed records on `printer`; false (and told) when it could not be made.
     bool PrintReportTo(QPrinter& printer);
@@ -81,16 +89,17 @@ private:
     int gridWidthNeeded() const;
     // At least one record is listed from a chosen file: the report has something to show.
     bool hasRecords() const;
-    // The grid's header and rows, columns 0..9, as the exports write them.
+    // The grid's header and rows, the visible columns, as the exports write them.
     QVector<QStringList> exportRows() const;
     void showRecords();
     bool ask(QueryMessage question);
     void tell(QueryMessage error);
+    // The grid's columns that are shown, in order.
+    QVector<int> visibleColumns() const;
 
-    QString m_programFolder;
+    std::unique_ptr<ResultSource> m_source;
     CommLink& m_comm;
     UiLanguage m_language;
-    ResultDatabase m_database;
     QVector<QStringList> m_records;
     FileOpener m_openFile;
 };

@@ -33,7 +33,7 @@ const QVector<NamedText>& QueryFormAccessibleNames() {
 }
 
 BilingualText QueryGridHeader(int column) {
-    static const BilingualText headers[10] = {
+    static const BilingualText headers[12] = {
         {"序号", "No."},
         {"日期", "DateTime"},
         {"设置电压", "Voltage Setting"},
@@ -44,14 +44,16 @@ BilingualText QueryGridHeader(int column) {
         {"最小值", "Min"},
         {"延时(S)", "Delay(S)"},
         {"通过", "Pass"},
+        {"", ""},
+        {"工位", "Station"},
     };
-    return column >= 0 && column < 10 ? headers[column] : BilingualText{"", ""};
+    return column >= 0 && column < 12 ? headers[column] : BilingualText{"", ""};
 }
 
 QVector<int> QueryGridWidths(UiLanguage language) {
     if (language == ChineseLanguage)
-        return {30, 120, 60, 60, 60, 60, 60, 60, 60, 60, 0};
-    return {30, 120, 80, 80, 60, 70, 60, 60, 60, 60, 0};
+        return {30, 120, 60, 60, 60, 60, 60, 60, 60, 60, 0, 80};
+    return {30, 120, 80, 80, 60, 70, 60, 60, 60, 60, 0, 80};
 }
 
 BilingualText QueryMessageText(QueryMessage message) {
@@ -69,10 +71,31 @@ BilingualText QueryMessageText(QueryMessage message) {
                 "The records could not be deleted; the database file %1 is unchanged."};
     case QueryMessage::DeleteFileFailed:
         return {"无法删除数据库文件 %1。", "The database file %1 could not be deleted."};
+    case QueryMessage::ListFailed:
+        return {"无法列出数据库文件。", "The database files could not be listed."};
     case QueryMessage::PrintFailed:
         break;
     }
     return {"无法打印报表。", "The report could not be printed."};
+}
+
+BilingualText QueryServerMessageText(QueryMessage message) {
+    switch (message) {
+    case QueryMessage::ListFailed:
+        return {"无法从结果数据库服务器读取数据库名称。",
+                "The database names could not be read from the result server."};
+    case QueryMessage::ReadFailed:
+        return {"无法从结果数据库服务器读取 %1 的记录。",
+                "The records of %1 could not be read from the result server."};
+    case QueryMessage::DeleteRecordsFailed:
+        return {"无法删除记录，结果数据库服务器上的 %1 未改变。",
+                "The records could not be deleted; %1 on the result server is unchanged."};
+    case QueryMessage::DeleteFileFailed:
+        return {"无法从结果数据库服务器删除 %1 的记录。",
+                "The records of %1 could not be deleted from the result server."};
+    default:
+        return QueryMessageText(message);
+    }
 }
 
 BilingualText RecordExportTitle() {

@@ -10,7 +10,8 @@ namespace qs {
 BilingualText QueryWindowCaption();
 const QVector<NamedText>& QueryFormCaptions();
 const QVector<NamedText>& QueryFormAccessibleNames();
-// Headers of the record grid's columns 0..9 (column 10, the key, has none) and their widths.
+// Headers of the record grid's columns 0..9 (column 10, the key, has none) and 11 (the station,
+// on the shared store only), and their widths.
 BilingualText QueryGridHeader(int column);
 QVector<int> QueryGridWidths(UiLanguage language);
 
@@ -21,9 +22,12 @@ enum class QueryMessage {
     DeleteRecordsFailed,
     DeleteFileFailed,
     PrintFailed,
+    ListFailed,
 };
 // Questions are Yes/No warnings, the others error boxes; %1 is the database's file name.
 BilingualText QueryMessageText(QueryMessage message);
+// The same on the shared store, where %1 is a database name, not a file.
+BilingualText QueryServerMessageText(QueryMessage message);
 
 // The exports' worksheet name and document title.
 BilingualText RecordExportTitle();

@@ -17,9 +17,11 @@ namespace {
 
 const QString ReportTitle = QStringLiteral("ZeVO DATA REPORT");
 const QString DateTimeColumn = QStringLiteral("DateTime");
+const QString StationColumn = QStringLiteral("Station");
 
 // Where a field sits in a record (AUTOINC is 0); Delay (8) is not reported.
 constexpr int DateTimeIndex = 1;
+constexpr int StationIndex = 10; // records of the shared store only
 struct ReportField {
     const char* name;
     int index;
@@ -211,22 +213,30 @@ ReportTable BuildReportTable(const QVector<QStringList>& records) {
     table.columns << DateTimeColumn;
     for (const ReportField& field : ReportFields)
         table.columns << QLatin1String(field.name);
+    const bool stations = !records.isEmpty() && records.first().size() > StationIndex;
+    if (stations)
+        table.columns << StationColumn;
 
-    QString run;
+    QString run, runStation;
     int step = 0;
     for (const QStringList& record : records) {
         const QString stamp = record.value(DateTimeIndex);
-        if (table.rows.isEmpty() || stamp != run) {
+        const QString station = record.value(StationIndex);
+        // Two stations may finish a run in the same second.
+        if (table.rows.isEmpty() || stamp != run || station != runStation) {
             QStringList header(table.columns.size());
             header[0] = stamp;
             table.rows << header;
             table.runHeader << true;
             run = stamp;
+            runStation = station;
             step = 0;
         }
         QStringList row{QString::number(++step)};
         for (const ReportField& field : ReportFields)
             row << record.value(field.index);
+        if (stations)
+            row << station;
         table.rows << row;
         table.runHeader << false;
     }

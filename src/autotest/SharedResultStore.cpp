@@ -301,4 +301,15 @@ bool SharedResultStore::DeleteRecords(const QVector<qint64>& keys) {
     return fail(classify(error), errorText(error));
 }
 
+bool SharedResultStore::DeleteDatabaseName(const QString& name) {
+    if (!Open())
+        return false;
+    QSqlQuery statement(m_db);
+    const bool ok = statement.prepare(QStringLiteral("DELETE FROM %1 WHERE test_db_name = ?").arg(Table));
+    statement.addBindValue(name);
+    if (!ok || !statement.exec())
+        return fail(classify(statement.lastError()), errorText(statement.lastError()));
+    return true;
+}
+
 } // namespace qs

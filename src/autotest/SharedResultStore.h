@@ -64,6 +64,8 @@ public:
                        QVector<QStringList>* records);
     // Deletes the records with these keys in one transaction: all or none.
     bool DeleteRecords(const QVector<qint64>& keys);
+    // Deletes every record of the database name `name`, whichever station wrote it.
+    bool DeleteDatabaseName(const QString& name);
 
     static QString TableName();
 

@@ -293,7 +293,9 @@ void TestPage::ButtonTestReportManageClick() {
     if (!m_ctx.activity.IsIdle())
         return;
     const UiLanguage language = m_ctx.language();
-    QueryAutoTestForm form(m_ctx.window, m_ctx.settings.DataFolder, m_ctx.link.comm(), language);
+    QueryAutoTestForm form(m_ctx.window,
+                           MakeResultSource(m_ctx.settings.ResultStore, m_ctx.settings.DataFolder),
+                           m_ctx.link.comm(), language);
     form.setWindowTitle(QueryWindowCaption().in(language));
     form.exec();
 }

@@ -1,0 +1,72 @@
+#include "autotest/ResultSource.h"
+
+#include "autotest/ResultDatabase.h"
+#include "autotest/SharedResultStore.h"
+
+namespace qs {
+
+namespace {
+
+class LocalResultSource : public ResultSource {
+public:
+    explicit LocalResultSource(const QString& dataFolder) : m_database(dataFolder) {}
+
+    bool ListNames(QStringList* names) override {
+        *names = m_database.ListDatabaseFiles();
+        return true;
+    }
+    bool SelectRecords(const QString& name, const QString& begin, const QString& end,
+                       QVector<QStringList>* records) override {
+        return m_database.OpenListedDatabase(name) && m_database.SelectRecords(begin, end, records);
+    }
+    // The keys belong to the file last read: after a failed read there is none to delete from.
+    bool DeleteRecords(const QVector<qint64>& keys) override {
+        return m_database.isOpen() && m_database.DeleteRecords(keys);
+    }
+    bool DeleteName(const QString& name) override { return m_database.DeleteDatabaseFile(name); }
+    bool isShared() const override { return false; }
+    QString problemText(UiLanguage) const override { return QString(); }
+    QString lastError() const override { return m_database.lastError(); }
+
+private:
+    ResultDatabase m_database;
+};
+
+class SharedResultSource : public ResultSource {
+public:
+    explicit SharedResultSource(const ResultStoreSettings& settings) : m_store(settings) {}
+
+    bool ListNames(QStringList* names) override {
+        *names = m_store.ListDatabaseNames();
+        return m_store.problem() == StoreProblem::None;
+    }
+    bool SelectRecords(const QString& name, const QString& begin, const QString& end,
+                       QVector<QStringList>* records) override {
+        return m_store.SelectRecords(name, begin, end, records);
+    }
+    bool DeleteRecords(const QVector<qint64>& keys) override { return m_store.DeleteRecords(keys); }
+    bool DeleteName(const QString& name) override { return m_store.DeleteDatabaseName(name); }
+    bool isShared() const override { return true; }
+    QString problemText(UiLanguage language) const override {
+        return StoreProblemText(m_store.problem(), m_store.lastError(), language);
+    }
+    QString lastError() const override { return m_store.lastError(); }
+
+private:
+    SharedResultStore m_store;
+};
+
+} // namespace
+
+std::unique_ptr<ResultSource> MakeResultSource(const ResultStoreSettings& settings,
+                                               const QString& dataFolder) {
+    if (settings.isShared())
+        return std::make_unique<SharedResultSource>(settings);
+    return MakeLocalResultSource(dataFolder);
+}
+
+std::unique_ptr<ResultSource> MakeLocalResultSource(const QString& dataFolder) {
+    return std::make_unique<LocalResultSource>(dataFolder);
+}
+
+} // namespace qs

@@ -1,0 +1,356 @@
+// The query and report window on the shared result store, against a real PostgreSQL server (the
+// test runs under pg_virtualenv, which sets PGHOST, PGPORT, PGUSER, PGPASSWORD and PGDATABASE):
+// the names, the date range, the station column, deleting, the report and exports, and a server
+// that cannot be reached.
+#include "autotest/QueryAutoTestForm.h"
+#include "autotest/RecordReport.h"
+#include "autotest/SharedResultStore.h"
+#include "link/CommLink.h"
+#include "testrig.h"
+#include "widgets/BandedGrid.h"
+#include "ziptesting.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTimeEdit>
+#include <QtTest>
+
+using namespace qs;
+
+namespace {
+
+QString at(int daysFromToday, const char* time) {
+    return QDate::currentDate().addDays(daysFromToday).toString(QStringLiteral("yyyy-MM-dd ")) +
+           QLatin1String(time);
+}
+
+ResultStoreSettings serverSettings() {
+    ResultStoreSettings settings;
+    settings.kind = ResultStoreSettings::Kind::PostgreSql;
+    return settings;
+}
+
+// SQL run by psql, outside the program's connections; its rows one a line.
+QStringList psql(const QString& sql) {
+    QProcess process;
+    process.start(QStringLiteral("psql"),
+                  {QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-Atqc"), sql});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return {QStringLiteral("psql failed: ") + QString::fromUtf8(process.readAllStandardError())};
+    return QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// A run of `steps` steps at `when`; step n sets n volts.
+StoredRun run(const QString& station, const QString& name, const QString& when, int steps) {
+    StoredRun stored{NewRunId(), station, name, {}};
+    for (int step = 1; step <= steps; ++step) {
+        const QString volts = QStringLiteral("%1.0000").arg(step);
+        stored.records << TestRecord{
+            when,    volts, QStringLiteral("1.0000"), QStringLiteral("V"), volts, "9.0000", "0.0000",
+            "0.500", "Pass"};
+    }
+    return stored;
+}
+
+// Two names, two stations; LineA has runs on both edges of today and just outside them.
+struct SharedQueryRig {
+    SharedQueryRig() {
+        QObject::connect(&boxCloser, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            boxes << box->text();
+            QAbstractButton* button = box->button(answer);
+            (button ? button : box->button(QMessageBox::Ok))->click();
+        });
+        boxCloser.start(20);
+    }
+
+    bool seed() {
+        SharedResultStore store(serverSettings());
+        for (const StoredRun& stored : {run("station-1", "LineA", at(-1, "23:59:59"), 1),
+                                        run("station-1", "LineA", at(0, "00:00:00"), 2),
+                                        run("station-2", "LineA", at(0, "12:00:00"), 3),
+                                        run("station-2", "LineA", at(0, "23:59:59"), 1),
+                                        run("station-1", "LineA", at(1, "00:00:00"), 1),
+                                        run("station-2", "beta", at(0, "08:00:00"), 2)})
+            if (!store.RecordRun(stored))
+                return false;
+        return true;
+    }
+    // A window as the test page opens it on the shared store, once it has listed the names.
+    std::unique_ptr<QueryAutoTestForm> open(const ResultStoreSettings& settings = serverSettings(),
+                                            UiLanguage language = EnglishLanguage) {
+        auto form = std::make_unique<QueryAutoTestForm>(nullptr, MakeResultSource(settings, dir.path()), comm,
+                                                        language);
+        form->setFileOpener([this](const QUrl& url) {
+            opened << url.toLocalFile();
+            return true;
+        });
+        form->show();
+        SimProcess::pumpUntil([&form] { return !form->Timer1->isActive(); }, 10000);
+        return form;
+    }
+    static void choose(QueryAutoTestForm& form, const QString& name) {
+        form.bsComboBoxFile->setCurrentText(name);
+        form.ButtonQuery->click();
+    }
+    static QStringList column(QueryAutoTestForm& form, int column) {
+        QStringList texts;
+        for (int row = 1; row <= form.AdvStringGrid1->rowCount(); ++row)
+            texts << form.AdvStringGrid1->cellText(row, column);
+        return texts;
+    }
+
+    QTemporaryDir dir;
+    CommLink comm;
+    QTimer boxCloser;
+    QStringList boxes;
+    QStringList opened;
+    QMessageBox::StandardButton answer = QMessageBox::Yes;
+};
+
+} // namespace
+
+class TestSharedQuery : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void namesAndStations();
+    void rangeIsInclusive_data();
+    void rangeIsInclusive();
+    void deleteListedRecords();
+    void deleteName();
+    void reportAndExports();
+    void serverProblemsAreTold_data();
+    void serverProblemsAreTold();
+    void testPageOpensTheSharedStore();
+};
+
+void TestSharedQuery::initTestCase() {
+    if (qEnvironmentVariableIsEmpty("PGHOST"))
+        QFAIL("no PostgreSQL server: run this test under pg_virtualenv (ctest does)");
+    QVERIFY(QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")));
+}
+
+void TestSharedQuery::init() {
+    QCOMPARE(psql(QStringLiteral("DROP TABLE IF EXISTS qs500_results")), QStringList());
+}
+
+void TestSharedQuery::namesAndStations() {
+    SharedQueryRig rig;
+    QVERIFY(rig.seed());
+    auto form = rig.open();
+    QCOMPARE(form->bsComboBoxFile->count(), 2);
+    QCOMPARE(form->bsComboBoxFile->itemText(0), QStringLiteral("beta"));
+    QCOMPARE(form->bsComboBoxFile->itemText(1), QStringLiteral("LineA"));
+    QCOMPARE(SharedQueryRig::column(*form, 1), (QStringList{at(0, "08:00:00"), at(0, "08:00:00")}));
+
+    SharedQueryRig::choose(*form, QStringLiteral("LineA"));
+    QCOMPARE(SharedQueryRig::column(*form, QueryAutoTestForm::StationColumn),
+             (QStringList{"station-2", "station-2", "station-2", "station-2", "station-1", "station-1"}));
+    QCOMPARE(form->AdvStringGrid1->rowTexts(3).mid(0, 10),
+             (QStringList{"3", at(0, "12:00:00"), "2.0000", "1.0000", "V", "2.0000", "9.0000", "0.0000",
+                          "0.500", "Pass"}));
+    QVERIFY(form->AdvStringGrid1->isColumnHidden(QueryAutoTestForm::KeyColumn));
+    QVERIFY(!form->AdvStringGrid1->isColumnHidden(QueryAutoTestForm::StationColumn));
+    auto header = [&form] {
+        return form->AdvStringGrid1->horizontalHeaderItem(QueryAutoTestForm::StationColumn)->text();
+    };
+    QCOMPARE(header(), QStringLiteral("Station"));
+    form->ChangeLanguage(ChineseLanguage);
+    QCOMPARE(header(), QStringLiteral("工位"));
+    QVERIFY(rig.boxes.isEmpty());
+}
+
+void TestSharedQuery::rangeIsInclusive_data() {
+    QTest::addColumn<int>("beginDay");
+    QTest::addColumn<QTime>("beginTime");
+    QTest::addColumn<int>("endDay");
+    QTest::addColumn<QTime>("endTime");
+    QTest::addColumn<QStringList>("listed");
+    const QString midday = at(0, "12:00:00");
+    QTest::newRow("the whole day, both edges")
+        << 0 << QTime(0, 0) << 0 << QTime(23, 59, 59)
+        << QStringList{at(0, "23:59:59"), midday, midday, midday, at(0, "00:00:00"), at(0, "00:00:00")};
+    QTest::newRow("one second") << 0 << QTime(12, 0) << 0 << QTime(12, 0)
+                                << QStringList{midday, midday, midday};
+    QTest::newRow("a second inside each edge")
+        << 0 << QTime(0, 0, 1) << 0 << QTime(23, 59, 58) << QStringList{midday, midday, midday};
+    QTest::newRow("over midnight") << -1 << QTime(23, 59, 59) << 0 << QTime(0, 0)
+                                   << QStringList{at(0, "00:00:00"), at(0, "00:00:00"), at(-1, "23:59:59")};
+    QTest::newRow("begin after end") << 1 << QTime(0, 0) << 0 << QTime(23, 59, 59) << QStringList{QString()};
+}
+
+void TestSharedQuery::rangeIsInclusive() {
+    QFETCH(int, beginDay);
+    QFETCH(QTime, beginTime);
+    QFETCH(int, endDay);
+    QFETCH(QTime, endTime);
+    QFETCH(QStringList, listed);
+    SharedQueryRig rig;
+    QVERIFY(rig.seed());
+    auto form = rig.open();
+    form->bsSkinDateEdit1->setDate(QDate::currentDate().addDays(beginDay));
+    form->bsSkinTimeEdit1->setTime(beginTime);
+    form->bsSkinDateEdit2->setDate(QDate::currentDate().addDays(endDay));
+    form->bsSkinTimeEdit2->setTime(endTime);
+    SharedQueryRig::choose(*form, QStringLiteral("LineA"));
+    QCOMPARE(SharedQueryRig::column(*form, 1), listed);
+}
+
+void TestSharedQuery::deleteListedRecords() {
+    SharedQueryRig rig;
+    QVERIFY(rig.seed());
+    const QStringList before = psql(QStringLiteral("SELECT id FROM qs500_results ORDER BY id"));
+    QCOMPARE(before.size(), 10);
+    auto form = rig.open();
+    form->bsSkinTimeEdit1->setTime(QTime(12, 0));
+    SharedQueryRig::choose(*form, QStringLiteral("LineA"));
+    const QStringList listed = SharedQueryRig::column(*form, QueryAutoTestForm::KeyColumn);
+    QCOMPARE(listed.size(), 4);
+
+    rig.answer = QMessageBox::No;
+    form->ButtonDelete->click();
+    QCOMPARE(psql(QStringLiteral("SELECT id FROM qs500_results ORDER BY id")), before);
+
+    rig.answer = QMessageBox::Yes;
+    form->ButtonDelete->click();
+    QStringList left = before;
+    for (const QString& key : listed)
+        left.removeOne(key);
+    QCOMPARE(psql(QStringLiteral("SELECT id FROM qs500_results ORDER BY id")), left);
+    QCOMPARE(form->AdvStringGrid1->rowCount(), 1);
+    QCOMPARE(rig.boxes.size(), 2);
+    QVERIFY(rig.boxes[1].startsWith(QLatin1String("The deleted Autotest data cannot be recovered.")));
+}
+
+void TestSharedQuery::deleteName() {
+    SharedQueryRig rig;
+    QVERIFY(rig.seed());
+    auto form = rig.open();
+    SharedQueryRig::choose(*form, QStringLiteral("LineA"));
+    rig.answer = QMessageBox::No;
+    form->ButtonDeleteFile->click();
+    QCOMPARE(psql(QStringLiteral("SELECT count(*) FROM qs500_results WHERE test_db_name = 'LineA'")),
+             QStringList{"8"});
+    rig.answer = QMessageBox::Yes;
+    form->ButtonDeleteFile->click();
+    QVERIFY(rig.boxes.last().startsWith(QLatin1String("The deleted autotest files cannot be recovered.")));
+    // Every record of the name, from every day and station; the other name stays.
+    QCOMPARE(psql(QStringLiteral("SELECT test_db_name, count(*) FROM qs500_results GROUP BY 1")),
+             QStringList{"beta|2"});
+    QTRY_COMPARE(form->bsComboBoxFile->count(), 1);
+    QCOMPARE(form->bsComboBoxFile->currentText(), QStringLiteral("beta"));
+    QCOMPARE(rig.boxes.size(), 2);
+}
+
+void TestSharedQuery::reportAndExports() {
+    SharedQueryRig rig;
+    QVERIFY(rig.seed());
+    SharedResultStore store(serverSettings());
+    QVERIFY(store.RecordRun(run("station-1", "LineA", at(0, "12:00:00"), 1)));
+    // The export folder goes under this test's own temporary folder.
+    qputenv("TMPDIR", QFile::encodeName(rig.dir.path()));
+    auto form = rig.open();
+    SharedQueryRig::choose(*form, QStringLiteral("LineA"));
+
+    // Runs of two stations in the same second stay apart in the report.
+    const ReportTable table = BuildReportTable(form->records());
+    QCOMPARE(table.columns.last(), QStringLiteral("Station"));
+    QCOMPARE(table.runHeader.count(true), 4);
+    QCOMPARE(table.rows.size(), 4 + 7);
+    for (int row = 0; row < table.rows.size(); ++row)
+        QCOMPARE(table.rows[row].last().startsWith(QLatin1String("station-")), !table.runHeader[row]);
+
+    form->ButtonSaveToXLS->click();
+    form->ButtonSaveToDOC->click();
+    qunsetenv("TMPDIR");
+    QCOMPARE(rig.opened.size(), 2);
+    QVERIFY(rig.boxes.isEmpty());
+    const QString strings = QString::fromUtf8(zipMember(rig.opened[0], "xl/sharedStrings.xml"));
+    for (const char* text : {"Station", "station-1", "station-2", "Voltage Setting"})
+        QVERIFY2(strings.contains(QLatin1String(text)), text);
+    const QString sheet = QString::fromUtf8(zipMember(rig.opened[0], "xl/worksheets/sheet1.xml"));
+    // The header, seven records; ten columns and the station, the key stays out.
+    QVERIFY(sheet.contains(QLatin1String("\"K8\"")));
+    QVERIFY(!sheet.contains(QLatin1String("\"L1\"")));
+    QVERIFY(!sheet.contains(QLatin1String("\"A9\"")));
+    const QString document = QString::fromUtf8(zipMember(rig.opened[1], "word/document.xml"));
+    QCOMPARE(document.count(QLatin1String("<w:gridCol ")), 11);
+    QVERIFY(document.contains(QLatin1String("station-1")));
+}
+
+void TestSharedQuery::serverProblemsAreTold_data() {
+    QTest::addColumn<bool>("reachable");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("told");
+    QTest::newRow("nobody listening")
+        << false << int(EnglishLanguage)
+        << QStringList{"The database names could not be read from the result server.", "cannot be reached"};
+    QTest::newRow("nobody listening, Chinese")
+        << false << int(ChineseLanguage) << QStringList{"无法从结果数据库服务器读取数据库名称。", "无法连接"};
+    QTest::newRow("table changed under the window")
+        << true << int(EnglishLanguage)
+        << QStringList{"The records of LineA could not be read from the result server.", "reported an error"};
+}
+
+void TestSharedQuery::serverProblemsAreTold() {
+    QFETCH(bool, reachable);
+    QFETCH(int, language);
+    QFETCH(QStringList, told);
+    SharedQueryRig rig;
+    QVERIFY(rig.seed());
+    ResultStoreSettings settings = serverSettings();
+    if (!reachable) {
+        settings.Host = QStringLiteral("127.0.0.1");
+        settings.Port = 1; // nothing listens there
+    }
+    rig.comm.SetCommOnline(true);
+    auto form = rig.open(settings, UiLanguage(language));
+    if (reachable) {
+        SharedQueryRig::choose(*form, QStringLiteral("LineA"));
+        QCOMPARE(form->AdvStringGrid1->rowCount(), 6);
+        QCOMPARE(psql(QStringLiteral("ALTER TABLE qs500_results RENAME COLUMN station TO bench")),
+                 QStringList());
+        form->ButtonQuery->click();
+        // What was listed stays listed.
+        QCOMPARE(form->AdvStringGrid1->rowCount(), 6);
+    } else {
+        QCOMPARE(form->bsComboBoxFile->count(), 0);
+    }
+    QCOMPARE(rig.boxes.size(), 1);
+    for (const QString& text : told)
+        QVERIFY2(rig.boxes[0].contains(text), qPrintable(rig.boxes[0]));
+    QVERIFY(!rig.comm.SuppressPlotGap());
+}
+
+void TestSharedQuery::testPageOpensTheSharedStore() {
+    SharedResultStore store(serverSettings());
+    QVERIFY(store.RecordRun(run("station-1", "ZeVO", at(0, "10:00:00"), 2)));
+    FormRig rig(
+        EnglishLanguage, {}, FormRig::NoSupply, [](IniFile& ini) { serverSettings().Write(ini); },
+        TestRig::TestPageIndex);
+    QVERIFY(rig.ready);
+    auto* page = rig.form->findChild<TestPage*>(QStringLiteral("TestPage"));
+    QVERIFY(page);
+    QStringList stations;
+    QTimer::singleShot(0, [&] {
+        auto* form = qobject_cast<QueryAutoTestForm*>(QApplication::activeModalWidget());
+        if (!form)
+            return;
+        SimProcess::pumpUntil([form] { return !form->Timer1->isActive(); }, 10000);
+        stations = SharedQueryRig::column(*form, QueryAutoTestForm::StationColumn);
+        form->close();
+    });
+    page->runPanel().ButtonTestReportManage->click();
+    QCOMPARE(stations, (QStringList{"station-1", "station-1"}));
+}
+
+QTEST_MAIN(TestSharedQuery)
+#include "tst_sharedquery.moc"
