@@ -67,24 +67,15 @@ bool ResultOutbox::open(bool make) {
 bool ResultOutbox::Append(const StoredRun& run) {
     if (!open(true))
         return false;
-    const QStringList names = QStringList{QStringLiteral("run_id"), QStringLiteral("step"),
-                                          QStringLiteral("station"), QStringLiteral("test_db_name")} +
-                              TestRecordColumnNames();
+    const QStringList names = StoredRunColumns();
     const QString marks = QStringLiteral("?,").repeated(names.size()).chopped(1);
     if (!m_db.transaction())
         return fail(m_db.lastError().text());
     QSqlQuery insert(m_db);
-    bool ok = insert.prepare(
-        QStringLiteral("INSERT INTO outbox (%1) VALUES (%2)").arg(names.join(QLatin1Char(',')), marks));
-    for (int step = 0; ok && step < run.records.size(); ++step) {
-        insert.addBindValue(run.runId);
-        insert.addBindValue(step + 1);
-        insert.addBindValue(run.station);
-        insert.addBindValue(run.testDbName);
-        for (const QString& value : TestRecordValues(run.records[step]))
-            insert.addBindValue(value);
-        ok = insert.exec();
-    }
+    const bool ok =
+        insert.prepare(
+            QStringLiteral("INSERT INTO outbox (%1) VALUES (%2)").arg(names.join(QLatin1Char(',')), marks)) &&
+        InsertStoredRunRows(insert, run);
     if (ok && m_db.commit())
         return true;
     const QString error = insert.lastError().isValid() ? insert.lastError().text() : m_db.lastError().text();

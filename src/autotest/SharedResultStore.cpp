@@ -93,6 +93,24 @@ QString NewRunId() {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
+QStringList StoredRunColumns() {
+    return RunColumns + recordColumns();
+}
+
+bool InsertStoredRunRows(QSqlQuery& insert, const StoredRun& run) {
+    for (int step = 0; step < run.records.size(); ++step) {
+        insert.addBindValue(run.runId);
+        insert.addBindValue(step + 1);
+        insert.addBindValue(run.station);
+        insert.addBindValue(run.testDbName);
+        for (const QString& value : TestRecordValues(run.records[step]))
+            insert.addBindValue(value);
+        if (!insert.exec())
+            return false;
+    }
+    return true;
+}
+
 QString SharedResultStore::TableName() {
     return Table;
 }
@@ -210,23 +228,15 @@ bool SharedResultStore::ensureTable() {
 bool SharedResultStore::RecordRun(const StoredRun& run) {
     if (!Open())
         return false;
-    const QStringList names = RunColumns + recordColumns();
+    const QStringList names = StoredRunColumns();
     const QString marks = QStringLiteral("?,").repeated(names.size()).chopped(1);
     if (!m_db.transaction())
         return fail(classify(m_db.lastError()), errorText(m_db.lastError()));
     QSqlQuery insert(m_db);
-    bool ok =
+    const bool ok =
         insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT (run_id, step) DO NOTHING")
-                           .arg(Table, names.join(QLatin1Char(',')), marks));
-    for (int step = 0; ok && step < run.records.size(); ++step) {
-        insert.addBindValue(run.runId);
-        insert.addBindValue(step + 1);
-        insert.addBindValue(run.station);
-        insert.addBindValue(run.testDbName);
-        for (const QString& value : TestRecordValues(run.records[step]))
-            insert.addBindValue(value);
-        ok = insert.exec();
-    }
+                           .arg(Table, names.join(QLatin1Char(',')), marks)) &&
+        InsertStoredRunRows(insert, run);
     if (ok && m_db.commit())
         return true;
     const QSqlError error = insert.lastError().isValid() ? insert.lastError() : m_db.lastError();

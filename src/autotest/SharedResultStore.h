@@ -11,6 +11,7 @@
 #include "settings/UiLanguage.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -40,6 +41,13 @@ struct StoredRun {
 
 // A new run id: unique across stations and restarts.
 QString NewRunId();
+
+// The columns of a stored run's rows: run_id, step, station, test_db_name, then the record's
+// nine in lower case (the server folds names so; SQLite ignores case).
+QStringList StoredRunColumns();
+// Runs `insert`, prepared with StoredRunColumns() as its values, once per record of `run`;
+// false at the first failure.
+bool InsertStoredRunRows(QSqlQuery& insert, const StoredRun& run);
 
 class SharedResultStore {
 public:
