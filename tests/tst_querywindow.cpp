@@ -5,6 +5,7 @@
 #include "autotest/RecordReport.h"
 #include "autotest/ResultDatabase.h"
 #include "link/CommLink.h"
+#include "querywindowrig.h"
 #include "testrig.h"
 #include "testwidgets.h"
 #include "widgets/BandedGrid.h"
@@ -24,11 +25,6 @@ using namespace qs;
 
 namespace {
 
-QString at(int daysFromToday, const char* time) {
-    return QDate::currentDate().addDays(daysFromToday).toString(QStringLiteral("yyyy-MM-dd ")) +
-           QLatin1String(time);
-}
-
 TestRecord record(const QString& dateTime, int step, const QString& verdict = QStringLiteral("Pass")) {
     TestRecord r;
     r.DateTimeStr = dateTime;
@@ -43,21 +39,9 @@ TestRecord record(const QString& dateTime, int step, const QString& verdict = QS
     return r;
 }
 
-// A program folder with a template and result databases in DB/; message boxes are answered
-// (questions with `answer`) and recorded.
-struct QueryRig {
-    QueryRig() {
-        ResultDatabase::CreateTemplate(dir.filePath(QStringLiteral("sysdb.dll")));
-        QObject::connect(&boxCloser, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            boxes << box->text();
-            QAbstractButton* button = box->button(answer);
-            (button ? button : box->button(QMessageBox::Ok))->click();
-        });
-        boxCloser.start(20);
-    }
+// A program folder with a template and result databases in DB/.
+struct QueryRig : QueryWindowRig {
+    QueryRig() { ResultDatabase::CreateTemplate(dir.filePath(QStringLiteral("sysdb.dll"))); }
 
     bool add(const QString& name, const QVector<TestRecord>& records) {
         ResultDatabase db(dir.path());
@@ -72,28 +56,8 @@ struct QueryRig {
     }
     // A window as the test page opens it, once it has listed the files.
     std::unique_ptr<QueryAutoTestForm> open(UiLanguage language = EnglishLanguage) {
-        auto form = std::make_unique<QueryAutoTestForm>(nullptr, dir.path(), comm, language);
-        form->setFileOpener([this](const QUrl& url) {
-            opened << url.toLocalFile();
-            return true;
-        });
-        form->show();
-        SimProcess::pumpUntil([&form] { return !form->Timer1->isActive(); }, 2000);
-        return form;
+        return shown(std::make_unique<QueryAutoTestForm>(nullptr, dir.path(), comm, language), 2000);
     }
-    static QStringList column(QueryAutoTestForm& form, int column) {
-        QStringList texts;
-        for (int row = 1; row <= form.AdvStringGrid1->rowCount(); ++row)
-            texts << form.AdvStringGrid1->cellText(row, column);
-        return texts;
-    }
-
-    QTemporaryDir dir;
-    CommLink comm;
-    QTimer boxCloser;
-    QStringList boxes;
-    QStringList opened;
-    QMessageBox::StandardButton answer = QMessageBox::Yes;
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "autotest/RecordReport.h"
 #include "autotest/SharedResultStore.h"
 #include "link/CommLink.h"
+#include "querywindowrig.h"
 #include "testrig.h"
 #include "widgets/BandedGrid.h"
 #include "ziptesting.h"
@@ -22,11 +23,6 @@
 using namespace qs;
 
 namespace {
-
-QString at(int daysFromToday, const char* time) {
-    return QDate::currentDate().addDays(daysFromToday).toString(QStringLiteral("yyyy-MM-dd ")) +
-           QLatin1String(time);
-}
 
 ResultStoreSettings serverSettings() {
     ResultStoreSettings settings;
@@ -57,19 +53,7 @@ StoredRun run(const QString& station, const QString& name, const QString& when, 
 }
 
 // Two names, two stations; LineA has runs on both edges of today and just outside them.
-struct SharedQueryRig {
-    SharedQueryRig() {
-        QObject::connect(&boxCloser, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            boxes << box->text();
-            QAbstractButton* button = box->button(answer);
-            (button ? button : box->button(QMessageBox::Ok))->click();
-        });
-        boxCloser.start(20);
-    }
-
+struct SharedQueryRig : QueryWindowRig {
     bool seed() {
         SharedResultStore store(serverSettings());
         for (const StoredRun& stored : {run("station-1", "LineA", at(-1, "23:59:59"), 1),
@@ -85,33 +69,14 @@ struct SharedQueryRig {
     // A window as the test page opens it on the shared store, once it has listed the names.
     std::unique_ptr<QueryAutoTestForm> open(const ResultStoreSettings& settings = serverSettings(),
                                             UiLanguage language = EnglishLanguage) {
-        auto form = std::make_unique<QueryAutoTestForm>(nullptr, MakeResultSource(settings, dir.path()), comm,
-                                                        language);
-        form->setFileOpener([this](const QUrl& url) {
-            opened << url.toLocalFile();
-            return true;
-        });
-        form->show();
-        SimProcess::pumpUntil([&form] { return !form->Timer1->isActive(); }, 10000);
-        return form;
+        return shown(std::make_unique<QueryAutoTestForm>(nullptr, MakeResultSource(settings, dir.path()),
+                                                         comm, language),
+                     10000);
     }
     static void choose(QueryAutoTestForm& form, const QString& name) {
         form.bsComboBoxFile->setCurrentText(name);
         form.ButtonQuery->click();
     }
-    static QStringList column(QueryAutoTestForm& form, int column) {
-        QStringList texts;
-        for (int row = 1; row <= form.AdvStringGrid1->rowCount(); ++row)
-            texts << form.AdvStringGrid1->cellText(row, column);
-        return texts;
-    }
-
-    QTemporaryDir dir;
-    CommLink comm;
-    QTimer boxCloser;
-    QStringList boxes;
-    QStringList opened;
-    QMessageBox::StandardButton answer = QMessageBox::Yes;
 };
 
 } // namespace
