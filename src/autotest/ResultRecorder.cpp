@@ -2,11 +2,15 @@
 
 #include "autotest/ResultOutbox.h"
 
+#include <algorithm>
+
 namespace qs {
 
 namespace {
-// While runs wait, the server is asked again this often.
+// While runs wait, the server is asked again after this long, twice as long after each refusal
+// up to the longest.
 constexpr int RetryIntervalMs = 15000;
+constexpr int LongestRetryIntervalMs = 240000;
 
 bool sameServer(const ResultStoreSettings& a, const ResultStoreSettings& b) {
     return a.Host == b.Host && a.Port == b.Port && a.Database == b.Database && a.User == b.User &&
@@ -20,7 +24,17 @@ ResultRecorder::ResultRecorder(const ResultStoreSettings& store, const QString& 
       m_outbox(std::make_unique<ResultOutbox>(dataFolder)) {
     m_retry.setObjectName(QStringLiteral("TimerResultOutbox"));
     m_retry.setInterval(RetryIntervalMs);
-    connect(&m_retry, &QTimer::timeout, this, [this] { ForwardOutbox(); });
+    connect(&m_retry, &QTimer::timeout, this, [this] {
+        if (m_retryAllowed && !m_retryAllowed())
+            return;
+        const int before = m_waiting;
+        if (ForwardOutbox() < before || m_waiting == 0)
+            m_failedRetries = 0;
+        else
+            ++m_failedRetries;
+        m_retry.setInterval(
+            std::min(LongestRetryIntervalMs, RetryIntervalMs << std::min(m_failedRetries, 4)));
+    });
     // Runs left from an earlier session count from the start; the first retry sends them.
     setWaiting(int(m_outbox->WaitingRuns().size()));
 }

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace qs {
@@ -39,6 +40,9 @@ public:
     QString lastError() const { return m_lastError; }
     StoreProblem lastProblem() const { return m_problem; }
     QTimer* retryTimer() { return &m_retry; }
+    // Asking an unreachable server waits for its connect timeout: the retries hold back while
+    // this says no (the supply is busy with a run whose timing must not slip).
+    void setRetryAllowed(std::function<bool()> allowed) { m_retryAllowed = std::move(allowed); }
 
 signals:
     // The number of runs waiting for the server changed.
@@ -55,6 +59,8 @@ private:
     std::unique_ptr<SharedResultStore> m_shared;
     ResultStoreSettings m_sharedSettings; // what m_shared was made with
     QTimer m_retry;
+    std::function<bool()> m_retryAllowed;
+    int m_failedRetries = 0;
     int m_waiting = 0;
     QString m_lastError;
     StoreProblem m_problem = StoreProblem::None;

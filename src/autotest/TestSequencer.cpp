@@ -24,6 +24,7 @@ TestSequencer::TestSequencer(InstrumentLink& link, SupplyActivity& activity, Tes
       m_recorder(new ResultRecorder(store, dataFolder, templateFolder, this)),
       m_watch(new MeasurementWatch(link.comm(), link.decoder(), this)), m_timer(new QTimer(this)) {
     m_timer->setObjectName(QStringLiteral("TimerTest"));
+    m_recorder->setRetryAllowed([&activity] { return activity.IsIdle(); });
     m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, this, &TestSequencer::TimerTestTimer);
 }
