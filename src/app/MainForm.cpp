@@ -13,6 +13,7 @@
 #include "autotest/ResultRecorder.h"
 #include "autotest/TestPage.h"
 #include "autotest/TestSequencer.h"
+#include "link/AutomationServer.h"
 #include "link/ConnectionStartup.h"
 #include "link/InstrumentLink.h"
 #include "link/LinkTexts.h"
@@ -137,6 +138,10 @@ MainForm::MainForm(const ProgramFolders& folders, QWidget* parent, const QString
             &MainForm::ImageButtonSystemConfigClick);
 
     FormCreate();
+    m_automation = std::make_unique<AutomationServer>(m_link->decoder(), *m_activity);
+    connect(m_automation.get(), &AutomationServer::clientsChanged, this, &MainForm::showRemoteClients);
+    if (!m_automation->Start(m_settings.Automation, m_uiLanguage))
+        MyErrorProc(m_automation->ErrorText());
 }
 
 MainForm::~MainForm() = default;
@@ -199,6 +204,7 @@ void MainForm::FormCreate() {
     m_w.ImageMainBG->lower();
     m_settings.ReadSystemPara();
     m_settings.ReadResultStorePara();
+    m_settings.ReadAutomationPara();
     ChangeLanguage(m_uiLanguage);
     applySettingsFile();
     SetPageControlShow(0);
@@ -248,6 +254,7 @@ void MainForm::ImageButtonSystemOpenClick() {
     // The port, the language and the decimal separator follow at the next start-up.
     m_settings.ReadSystemPara();
     m_settings.ReadResultStorePara();
+    m_settings.ReadAutomationPara();
     applySettingsFile();
 }
 
@@ -335,6 +342,7 @@ void MainForm::ChangeLanguage(UiLanguage language) {
         m_w.LabelStatusBarSystem->setText(SystemWorkingText(language));
     m_link->setUiLanguage(language);
     showResultsWaiting();
+    showRemoteClients();
     m_plotPopup->ChangeLanguage(language);
     for (const auto& feature : m_features)
         feature->ChangeLanguage(language);
@@ -347,6 +355,13 @@ void MainForm::showResultsWaiting() {
     const int runs = m_recorder->WaitingRuns();
     m_w.LabelStatusBarResults->setVisible(runs > 0);
     m_w.LabelStatusBarResults->setText(ResultsWaitingText(m_uiLanguage).arg(runs));
+}
+
+void MainForm::showRemoteClients() {
+    // Languages change before the server exists.
+    const int clients = m_automation ? m_automation->ClientCount() : 0;
+    m_w.LabelStatusBarRemote->setVisible(clients > 0);
+    m_w.LabelStatusBarRemote->setText(RemoteClientsText(m_uiLanguage).arg(clients));
 }
 
 void MainForm::SetPageControlShow(int page) {
@@ -430,7 +445,7 @@ void MainForm::applyFonts(int H) {
         setPixelSize(label, MainLayout::FontPixelSize(role, H));
     }
     for (QLabel* status : {m_w.LabelStatusBarModel, m_w.LabelStatusBarSystem, m_w.LabelStatusBarComm,
-                           m_w.LabelStatusBarResults})
+                           m_w.LabelStatusBarResults, m_w.LabelStatusBarRemote})
         setPixelSize(status, MainLayout::FontPixelSize(FontRole::Status, H));
     for (QPushButton* tab : m_w.LabelSelectPage)
         setPixelSize(tab, MainLayout::FontPixelSize(FontRole::Tab, H), true);
@@ -462,6 +477,9 @@ void MainForm::FormCloseQuery() {
     // Failures here must not keep the window open.
     try {
         m_startup->ReleaseInstrument();
+        // Scripts learn the program is gone only after the supply was handed back.
+        if (m_automation)
+            m_automation->Close();
         writeSettingsFile();
     } catch (...) {
     }

@@ -13,6 +13,7 @@
 
 namespace qs {
 
+class AutomationServer;
 class ConnectionStartup;
 class DisplayPlotForm;
 class InstrumentLink;
@@ -48,6 +49,7 @@ public:
     FrontPanelContext& context() { return *m_context; }
     MainWidgets& widgets() { return m_w; }
     DisplayPlotForm* plotForm() const { return m_plotForm; }
+    AutomationServer& automation() { return *m_automation; }
 
     // Creates the enlarged plot window with this window as its owner (program entry, after the
     // main window).
@@ -107,6 +109,8 @@ private:
     void limitsApplied();
     // The status line's count of test runs waiting for the shared result server.
     void showResultsWaiting();
+    // The status line's count of connected scripts.
+    void showRemoteClients();
     template <typename Feature, typename... Args> Feature* addFeature(Args&&... args);
 
     SystemSettings m_settings;
@@ -119,6 +123,7 @@ private:
     std::unique_ptr<PanelLock> m_lock;
     std::unique_ptr<QuickSetPanel> m_quickSet;
     std::unique_ptr<FrontPanelContext> m_context;
+    std::unique_ptr<AutomationServer> m_automation;
     // Page features in page order, each owning the contents of its page panels.
     std::vector<std::unique_ptr<PageFeature>> m_features;
     DisplayPlotForm* m_plotForm = nullptr;

@@ -166,4 +166,8 @@ QString ResultsWaitingText(UiLanguage language) {
     return BilingualText{"待上传结果：%1", "Results waiting: %1"}.in(language);
 }
 
+QString RemoteClientsText(UiLanguage language) {
+    return BilingualText{"远程：%1", "Remote: %1"}.in(language);
+}
+
 } // namespace qs

@@ -12,5 +12,6 @@ const QVector<NamedText>& MainFormCaptions();
 const QVector<NamedText>& MainFormAccessibleNames();
 // The status line while test runs wait for the shared result server; %1 is their number.
 QString ResultsWaitingText(UiLanguage language);
+QString RemoteClientsText(UiLanguage language);
 
 } // namespace qs

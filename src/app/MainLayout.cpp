@@ -100,7 +100,11 @@ QVector<NamedRect> layOut(double W, double H) {
     b.add("LabelStatusBarSystem", b.x(0.284), statusTop, b.x(0.15), statusHeight);
     const int commLeft = b.x(0.44), commWidth = b.x(0.11);
     b.add("LabelStatusBarComm", commLeft, statusTop, commWidth, statusHeight);
-    b.add("LabelStatusBarResults", commLeft + commWidth, statusTop, b.x(0.125), statusHeight);
+    const int resultsLeft = commLeft + commWidth, resultsWidth = b.x(0.09);
+    b.add("LabelStatusBarResults", resultsLeft, statusTop, resultsWidth, statusHeight);
+    // Clear of the run gauge, which shares the line's height.
+    b.add("LabelStatusBarRemote", resultsLeft + resultsWidth + b.x(0.003), statusTop, b.x(0.052),
+          statusHeight);
 
     b.add("LabelPCControlNotice", b.x(0.018), b.y(0.915), RoundHalfToEven(0.16 * W + 150), b.y(0.028));
     b.add("PanelProgramRunGuage", b.x(0.698), b.y(0.9615), b.x(0.28), b.y(0.028));

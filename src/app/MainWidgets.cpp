@@ -79,8 +79,11 @@ MainWidgets::MainWidgets(QWidget* form) {
     // Shown only while test results wait for the shared result server.
     LabelStatusBarResults = named<QLabel>(form, "LabelStatusBarResults");
     LabelStatusBarResults->hide();
-    for (QLabel* status :
-         {LabelStatusBarModel, LabelStatusBarSystem, LabelStatusBarComm, LabelStatusBarResults})
+    // Shown only while scripts are connected.
+    LabelStatusBarRemote = named<QLabel>(form, "LabelStatusBarRemote");
+    LabelStatusBarRemote->hide();
+    for (QLabel* status : {LabelStatusBarModel, LabelStatusBarSystem, LabelStatusBarComm,
+                           LabelStatusBarResults, LabelStatusBarRemote})
         status->setProperty("statusLabel", true);
 
     PanelProgramRunGuage = named<QFrame>(form, "PanelProgramRunGuage");

@@ -49,6 +49,7 @@ struct MainWidgets {
     QLabel* LabelStatusBarSystem;
     QLabel* LabelStatusBarComm;
     QLabel* LabelStatusBarResults;
+    QLabel* LabelStatusBarRemote;
     QFrame* PanelProgramRunGuage;
     QProgressBar* bsSkinGaugeProgramRun;
     QFrame* PanelHotKeyMain;

@@ -76,4 +76,10 @@ QString SystemWorkingText(UiLanguage language) {
     return kWorking.in(language);
 }
 
+QString AutomationListenErrorText(const QString& where, const QString& why, UiLanguage language) {
+    return BilingualText{"脚本接口无法监听 %1：%2", "The automation socket cannot listen on %1: %2"}
+        .in(language)
+        .arg(where, why);
+}
+
 } // namespace qs

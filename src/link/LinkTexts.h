@@ -18,5 +18,7 @@ QString PortOpenHintText(PortOpenFailure failure, const QString& portName, const
 QString PortBufferErrorText(UiLanguage language);
 QString ModelStatusText(const QString& modelName, UiLanguage language);
 QString SystemWorkingText(UiLanguage language);
+// The scripts' socket could not listen at `where` (a port or a socket file); `why` the reason.
+QString AutomationListenErrorText(const QString& where, const QString& why, UiLanguage language);
 
 } // namespace qs

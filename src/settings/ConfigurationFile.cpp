@@ -12,8 +12,8 @@ namespace qs {
 namespace {
 
 // The sections a settings file of this program may hold; one of them makes it one.
-const char* const KnownSections[] = {"SystemPara",  "HotKeyPara", "VoltSweepPara",
-                                     "ProgramPara", "TestPara",   "ResultStore"};
+const char* const KnownSections[] = {"SystemPara", "HotKeyPara",  "VoltSweepPara", "ProgramPara",
+                                     "TestPara",   "ResultStore", "Automation"};
 
 bool readAll(const QString& path, QByteArray* bytes) {
     QFile file(path);

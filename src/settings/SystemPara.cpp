@@ -54,6 +54,10 @@ void SystemSettings::ReadResultStorePara() {
     ResultStore = ResultStoreSettings::Read(IniFile(ConfigFilePath));
 }
 
+void SystemSettings::ReadAutomationPara() {
+    Automation = AutomationSettings::Read(IniFile(ConfigFilePath));
+}
+
 bool SystemSettings::WriteResultStorePara() const {
     IniFile ini(ConfigFilePath);
     ResultStore.Write(ini);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/AutomationSettings.h"
 #include "settings/NumberText.h"
 #include "settings/ProgramFolders.h"
 #include "settings/ResultStoreSettings.h"
@@ -53,6 +54,8 @@ public:
     SystemParaRecord Para;
     // Where the tester's results go (section ResultStore).
     ResultStoreSettings ResultStore;
+    // The scripts' socket (section Automation).
+    AutomationSettings Automation;
     DecimalSeparators Separators;
 
     // `systemSeparator` empty: ask the system locale.
@@ -62,6 +65,7 @@ public:
     bool WriteSystemPara() const;
     void ReadResultStorePara();
     bool WriteResultStorePara() const;
+    void ReadAutomationPara();
 
     // A port for this run only (the command line's --port): it replaces CommPort when the
     // settings are read, and the stored CommPort is written back in its place.

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace qs {
+
+class IniFile;
+
+// The local socket through which scripts drive the running program. Off unless switched on: an
+// open port is a door, even on the loopback only.
+struct AutomationSettings {
+    bool Enabled = false;
+    int TcpPort = 5025; // the port SCPI tools try first
+    bool UnixSocket = true;
+
+    // Where the Unix socket lives: the session's runtime folder, else the temporary folder.
+    static QString UnixSocketPath();
+    static QString SectionName();
+    static AutomationSettings Read(const IniFile& ini);
+    void Write(IniFile& ini) const;
+};
+
+} // namespace qs

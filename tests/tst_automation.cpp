@@ -1,0 +1,253 @@
+// The scripts' socket of the running program: real sockets, the real window, qs500-sim behind it.
+
+#include "formrig.h"
+#include "link/AutomationServer.h"
+#include "link/ReplyParse.h"
+#include "testwidgets.h"
+#include "widgets/SevenSegmentDisplay.h"
+
+#include <QLabel>
+#include <QLocalSocket>
+#include <QNetworkInterface>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using namespace qs;
+
+namespace {
+
+quint16 freePort() {
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+}
+
+std::function<void(IniFile&)> automationSettings(bool enabled, quint16 port) {
+    return [enabled, port](IniFile& ini) {
+        ini.writeInteger(QStringLiteral("Automation"), QStringLiteral("Enabled"), enabled ? 1 : 0);
+        ini.writeInteger(QStringLiteral("Automation"), QStringLiteral("TcpPort"), port);
+    };
+}
+
+bool connectTcp(QTcpSocket& socket, const QHostAddress& address, quint16 port) {
+    socket.connectToHost(address, port);
+    SimProcess::pumpUntil(
+        [&] {
+            return socket.state() != QAbstractSocket::ConnectingState &&
+                   socket.state() != QAbstractSocket::HostLookupState;
+        },
+        3000);
+    return socket.state() == QAbstractSocket::ConnectedState;
+}
+
+// The next `count` reply lines, without their line feeds; fewer when they do not come.
+QStringList readReplies(QIODevice& socket, int count) {
+    QStringList lines;
+    SimProcess::pumpUntil(
+        [&] {
+            while (lines.size() < count && socket.canReadLine())
+                lines << QString::fromLatin1(socket.readLine()).chopped(1);
+            return lines.size() == count;
+        },
+        5000);
+    return lines;
+}
+
+QStringList ask(QIODevice& socket, const QByteArray& lines, int replies) {
+    socket.write(lines);
+    return readReplies(socket, replies);
+}
+
+} // namespace
+
+class TestAutomation : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void commandsAnswered_data();
+    void commandsAnswered();
+    void fetchMatchesDisplay_data();
+    void fetchMatchesDisplay();
+    void clientsHaveTheirOwnRepliesAndErrors();
+    void unixSocketIsTheUsersOnly();
+    void clientThatNeverReadsIsDropped();
+    void nonLoopbackAddressIsNotListenedOn();
+    void disabledListensNowhere();
+
+private:
+    QTemporaryDir m_runtime;
+    quint16 m_port = 0;
+    std::unique_ptr<FormRig> m_rig;
+    QTcpSocket m_client;
+};
+
+void TestAutomation::initTestCase() {
+    // A socket file of this test's own, whatever else runs on the machine.
+    QVERIFY(m_runtime.isValid());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+    m_port = freePort();
+    QVERIFY(m_port != 0);
+    m_rig = std::make_unique<FormRig>(EnglishLanguage,
+                                      QStringList{QStringLiteral("--volt"), QStringLiteral("7.25")},
+                                      FormRig::Simulated, automationSettings(true, m_port));
+    QVERIFY(m_rig->ready);
+    QVERIFY(m_rig->form->automation().IsListening());
+    QVERIFY(connectTcp(m_client, QHostAddress::LocalHost, m_port));
+}
+
+void TestAutomation::cleanupTestCase() {
+    m_client.abort();
+    m_rig.reset();
+}
+
+void TestAutomation::commandsAnswered_data() {
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<QStringList>("expected");
+    const QString noError = QStringLiteral("0,\"No error\"");
+    QTest::newRow("program identity")
+        << QByteArray("SYST:PROG:IDN?\n") << QStringList{QStringLiteral("QS500 program," QS500_VERSION)};
+    QTest::newRow("long form, any case, CR LF")
+        << QByteArray(":system:PROGram:Busy?\r\n") << QStringList{QStringLiteral("NONE")};
+    QTest::newRow("undefined header") << QByteArray("FOO:BAR 1\nSYST:ERR?\nSYST:ERR?\n")
+                                      << QStringList{QStringLiteral("-113,\"Undefined header\""), noError};
+    QTest::newRow("parameter on a query") << QByteArray("FETC:VOLT? 3\nSYST:ERR?\n")
+                                          << QStringList{QStringLiteral("-108,\"Parameter not allowed\"")};
+    QTest::newRow("garbage bytes") << QByteArray("\x01\xff\x80SYST\x1b\nSYST:ERR?\nSYST:PROG:BUSY?\n")
+                                   << QStringList{QStringLiteral("-101,\"Invalid character\""),
+                                                  QStringLiteral("NONE")};
+    // One error for the whole line, and nothing of its tail taken as a command.
+    QTest::newRow("100 KiB line") << QByteArray(100 * 1024, 'A') + "\nSYST:ERR?\nSYST:ERR?\nSYST:PROG:BUSY?\n"
+                                  << QStringList{QStringLiteral("-223,\"Too much data\""), noError,
+                                                 QStringLiteral("NONE")};
+    QByteArray flood = QByteArray("X\n").repeated(20) + QByteArray("SYST:ERR?\n").repeated(17);
+    QStringList floodReplies;
+    for (int i = 0; i < AutomationServer::MaxErrors - 1; ++i)
+        floodReplies << QStringLiteral("-113,\"Undefined header\"");
+    floodReplies << QStringLiteral("-350,\"Queue overflow\"") << noError;
+    QTest::newRow("error queue overflow") << flood << floodReplies;
+}
+
+void TestAutomation::commandsAnswered() {
+    QFETCH(QByteArray, sent);
+    QFETCH(QStringList, expected);
+    QCOMPARE(ask(m_client, sent, int(expected.size())), expected);
+    QCOMPARE(m_client.bytesAvailable(), 0);
+}
+
+void TestAutomation::fetchMatchesDisplay_data() {
+    QTest::addColumn<QByteArray>("query");
+    QTest::addColumn<QString>("display");
+    QTest::newRow("voltage") << QByteArray("FETC:VOLT?\n") << QStringLiteral("iAnalogVoltageRealValue");
+    QTest::newRow("current") << QByteArray("fetch:current?\n") << QStringLiteral("iAnalogCurrentRealValue");
+    QTest::newRow("power") << QByteArray("FETC:POW?\n") << QStringLiteral("iAnalogPowerRealValue");
+    QTest::newRow("DVM") << QByteArray("FETC:DVM?\n") << QStringLiteral("iAnalogDVMVoltageValue");
+}
+
+void TestAutomation::fetchMatchesDisplay() {
+    QFETCH(QByteArray, query);
+    QFETCH(QString, display);
+    QVERIFY(m_rig->waitWorking());
+    QS_FIND(SevenSegmentDisplay, shown, m_rig->form.get(), display);
+    QVERIFY(SimProcess::pumpUntil([&] { return shown->value() != 0; }, 3000));
+    // The simulator's measurements are steady, so a poll between the two reads changes nothing.
+    const QStringList reply = ask(m_client, query, 1);
+    QCOMPARE(reply, QStringList{FormatCommandNumber(shown->value())});
+}
+
+void TestAutomation::clientsHaveTheirOwnRepliesAndErrors() {
+    QS_FIND(QLabel, remote, m_rig->form.get(), "LabelStatusBarRemote");
+    QCOMPARE(remote->text(), QStringLiteral("Remote: 1"));
+    QLocalSocket second;
+    second.connectToServer(m_rig->form->automation().UnixSocketPath());
+    QVERIFY(second.waitForConnected(3000));
+    QVERIFY(SimProcess::pumpUntil([&] { return remote->text() == QStringLiteral("Remote: 2"); }, 3000));
+    QVERIFY(remote->isVisible());
+
+    // Both ask before either reads: each gets its own answers and only its own error.
+    m_client.write("NOT:A:COMMAND\nSYST:PROG:BUSY?\n");
+    second.write("SYST:ERR?\nSYST:PROG:IDN?\n");
+    QCOMPARE(readReplies(second, 2),
+             (QStringList{QStringLiteral("0,\"No error\""), QStringLiteral("QS500 program," QS500_VERSION)}));
+    QCOMPARE(readReplies(m_client, 1), QStringList{QStringLiteral("NONE")});
+    QCOMPARE(ask(m_client, "SYST:ERR?\n", 1), QStringList{QStringLiteral("-113,\"Undefined header\"")});
+
+    second.abort();
+    QVERIFY(SimProcess::pumpUntil([&] { return remote->text() == QStringLiteral("Remote: 1"); }, 3000));
+}
+
+void TestAutomation::unixSocketIsTheUsersOnly() {
+    const QString path = m_rig->form->automation().UnixSocketPath();
+    QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(m_runtime.path()).absoluteFilePath());
+    struct stat info {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+    QVERIFY(S_ISSOCK(info.st_mode));
+    QCOMPARE(info.st_mode & 0777, mode_t(0600));
+}
+
+void TestAutomation::clientThatNeverReadsIsDropped() {
+    AutomationServer& server = m_rig->form->automation();
+    QTcpSocket lazy;
+    // Qt would read on its own into an unbounded buffer; this client truly takes nothing.
+    lazy.setReadBufferSize(1024);
+    QVERIFY(connectTcp(lazy, QHostAddress::LocalHost, m_port));
+    QVERIFY(SimProcess::pumpUntil([&] { return server.ClientCount() == 2; }, 3000));
+    // Queries without end, their replies never read: the kernel's buffers fill, then the server's.
+    // A few at a time, so the server's backlog is seen growing towards its cap.
+    const QByteArray queries = QByteArray("SYST:PROG:IDN?\n").repeated(64);
+    qint64 written = 0;
+    qint64 peakPending = 0;
+    while (lazy.state() == QAbstractSocket::ConnectedState && written < 64 * 1024 * 1024) {
+        if (lazy.bytesToWrite() == 0)
+            written += lazy.write(queries);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        peakPending = std::max(peakPending, server.PendingOutputBytes());
+    }
+    QVERIFY(SimProcess::pumpUntil([&] { return lazy.state() == QAbstractSocket::UnconnectedState; }, 5000));
+    // Dropped only for a backlog over the cap; the backlog seen between events never went past it.
+    const QString peak = QString::number(peakPending);
+    QVERIFY2(peakPending <= AutomationServer::MaxPendingOutput + AutomationServer::MaxLineBytes,
+             qPrintable(peak));
+    QCOMPARE(server.ClientCount(), 1);
+    // The others are served on.
+    QCOMPARE(ask(m_client, "SYST:PROG:BUSY?\n", 1), QStringList{QStringLiteral("NONE")});
+}
+
+void TestAutomation::nonLoopbackAddressIsNotListenedOn() {
+    QHostAddress outside;
+    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
+        if (!address.isLoopback() && !address.isLinkLocal() &&
+            address.protocol() == QAbstractSocket::IPv4Protocol) {
+            outside = address;
+            break;
+        }
+    }
+    if (outside.isNull())
+        QSKIP("This machine has no address but the loopback.");
+    QTcpSocket socket;
+    QVERIFY(!connectTcp(socket, outside, m_port));
+    QCOMPARE(socket.error(), QAbstractSocket::ConnectionRefusedError);
+}
+
+void TestAutomation::disabledListensNowhere() {
+    const quint16 port = freePort();
+    QVERIFY(port != 0);
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    FormRig rig(EnglishLanguage, {}, FormRig::NoSupply, automationSettings(false, port));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+    QVERIFY(rig.ready);
+    QVERIFY(!rig.form->automation().IsListening());
+    QS_FIND(QLabel, remote, rig.form.get(), "LabelStatusBarRemote");
+    QVERIFY(!remote->isVisible());
+    QTcpSocket socket;
+    QVERIFY(!connectTcp(socket, QHostAddress::LocalHost, port));
+    QCOMPARE(socket.error(), QAbstractSocket::ConnectionRefusedError);
+    QVERIFY(!QFile::exists(QDir(runtime.path()).filePath(QStringLiteral("qs500-scpi"))));
+}
+
+QTEST_MAIN(TestAutomation)
+#include "tst_automation.moc"
