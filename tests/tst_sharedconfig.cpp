@@ -5,6 +5,7 @@
 #include "app/SysConfigForm.h"
 #include "autotest/SharedResultStore.h"
 #include "formrig.h"
+#include "pgtesting.h"
 #include "settings/IniFile.h"
 #include "settings/SystemPara.h"
 #include "testwidgets.h"
@@ -52,18 +53,6 @@ ResultStoreSettings serverAt(const QString& host, int port) {
 // The throwaway server as libpq's environment names it.
 ResultStoreSettings theServer() {
     return serverAt(qEnvironmentVariable("PGHOST"), qEnvironmentVariableIntValue("PGPORT"));
-}
-
-bool sameStore(const ResultStoreSettings& a, const ResultStoreSettings& b) {
-    return a.kind == b.kind && a.Host == b.Host && a.Port == b.Port && a.Database == b.Database &&
-           a.User == b.User && a.Station == b.Station && a.SslMode == b.SslMode;
-}
-
-bool superuser(const QString& sql) {
-    QProcess psql;
-    psql.start(QStringLiteral("psql"),
-               {QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-qc"), sql});
-    return psql.waitForFinished(30000) && psql.exitStatus() == QProcess::NormalExit && psql.exitCode() == 0;
 }
 
 // Message boxes are recorded and closed, so a test fails instead of hanging.
@@ -198,9 +187,9 @@ void TestSharedConfig::okStoresTheFormButNeverThePassword() {
     expected.User = QStringLiteral("tester");
     expected.Station = QStringLiteral("bench-7");
     expected.SslMode = QStringLiteral("require");
-    QVERIFY(sameStore(file.settings.ResultStore, expected));
+    QVERIFY(file.settings.ResultStore == expected);
     const IniFile ini(file.settings.ConfigFilePath);
-    QVERIFY(sameStore(ResultStoreSettings::Read(ini), expected));
+    QVERIFY(ResultStoreSettings::Read(ini) == expected);
     QCOMPARE(ini.readRawString(ResultStoreSettings::SectionName(), QStringLiteral("Kind"), {}),
              QStringLiteral("postgresql"));
     // The system section is written as well.
@@ -306,7 +295,7 @@ void TestSharedConfig::badPortKeepsTheDialogOpen() {
     QVERIFY(form.result() != QDialog::Accepted);
     QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("TabSheetResultStore"));
     QCOMPARE(port->text(), portText);
-    QVERIFY(sameStore(file.settings.ResultStore, store));
+    QVERIFY(file.settings.ResultStore == store);
     QCOMPARE(file.settings.Para.CommPort, commPort);
     QCOMPARE(fileBytes(file.settings.ConfigFilePath), before);
 }

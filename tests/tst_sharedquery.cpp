@@ -6,6 +6,7 @@
 #include "autotest/RecordReport.h"
 #include "autotest/SharedResultStore.h"
 #include "link/CommLink.h"
+#include "pgtesting.h"
 #include "querywindowrig.h"
 #include "testrig.h"
 #include "widgets/BandedGrid.h"
@@ -24,22 +25,6 @@ using namespace qs;
 
 namespace {
 
-ResultStoreSettings serverSettings() {
-    ResultStoreSettings settings;
-    settings.kind = ResultStoreSettings::Kind::PostgreSql;
-    return settings;
-}
-
-// SQL run by psql, outside the program's connections; its rows one a line.
-QStringList psql(const QString& sql) {
-    QProcess process;
-    process.start(QStringLiteral("psql"),
-                  {QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-Atqc"), sql});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return {QStringLiteral("psql failed: ") + QString::fromUtf8(process.readAllStandardError())};
-    return QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
 // A run of `steps` steps at `when`; step n sets n volts.
 StoredRun run(const QString& station, const QString& name, const QString& when, int steps) {
     StoredRun stored{NewRunId(), station, name, {}};
@@ -55,7 +40,7 @@ StoredRun run(const QString& station, const QString& name, const QString& when, 
 // Two names, two stations; LineA has runs on both edges of today and just outside them.
 struct SharedQueryRig : QueryWindowRig {
     bool seed() {
-        SharedResultStore store(serverSettings());
+        SharedResultStore store(sharedStoreSettings());
         for (const StoredRun& stored : {run("station-1", "LineA", at(-1, "23:59:59"), 1),
                                         run("station-1", "LineA", at(0, "00:00:00"), 2),
                                         run("station-2", "LineA", at(0, "12:00:00"), 3),
@@ -67,7 +52,7 @@ struct SharedQueryRig : QueryWindowRig {
         return true;
     }
     // A window as the test page opens it on the shared store, once it has listed the names.
-    std::unique_ptr<QueryAutoTestForm> open(const ResultStoreSettings& settings = serverSettings(),
+    std::unique_ptr<QueryAutoTestForm> open(const ResultStoreSettings& settings = sharedStoreSettings(),
                                             UiLanguage language = EnglishLanguage) {
         return shown(std::make_unique<QueryAutoTestForm>(nullptr, MakeResultSource(settings, dir.path()),
                                                          comm, language),
@@ -104,7 +89,7 @@ void TestSharedQuery::initTestCase() {
 }
 
 void TestSharedQuery::init() {
-    QCOMPARE(psql(QStringLiteral("DROP TABLE IF EXISTS qs500_results")), QStringList());
+    QCOMPARE(psqlRows(QStringLiteral("DROP TABLE IF EXISTS qs500_results")), QStringList());
 }
 
 void TestSharedQuery::namesAndStations() {
@@ -172,7 +157,7 @@ void TestSharedQuery::rangeIsInclusive() {
 void TestSharedQuery::deleteListedRecords() {
     SharedQueryRig rig;
     QVERIFY(rig.seed());
-    const QStringList before = psql(QStringLiteral("SELECT id FROM qs500_results ORDER BY id"));
+    const QStringList before = psqlRows(QStringLiteral("SELECT id FROM qs500_results ORDER BY id"));
     QCOMPARE(before.size(), 10);
     auto form = rig.open();
     form->bsSkinTimeEdit1->setTime(QTime(12, 0));
@@ -182,14 +167,14 @@ void TestSharedQuery::deleteListedRecords() {
 
     rig.answer = QMessageBox::No;
     form->ButtonDelete->click();
-    QCOMPARE(psql(QStringLiteral("SELECT id FROM qs500_results ORDER BY id")), before);
+    QCOMPARE(psqlRows(QStringLiteral("SELECT id FROM qs500_results ORDER BY id")), before);
 
     rig.answer = QMessageBox::Yes;
     form->ButtonDelete->click();
     QStringList left = before;
     for (const QString& key : listed)
         left.removeOne(key);
-    QCOMPARE(psql(QStringLiteral("SELECT id FROM qs500_results ORDER BY id")), left);
+    QCOMPARE(psqlRows(QStringLiteral("SELECT id FROM qs500_results ORDER BY id")), left);
     QCOMPARE(form->AdvStringGrid1->rowCount(), 1);
     QCOMPARE(rig.boxes.size(), 2);
     QVERIFY(rig.boxes[1].startsWith(QLatin1String("The deleted Autotest data cannot be recovered.")));
@@ -202,13 +187,13 @@ void TestSharedQuery::deleteName() {
     SharedQueryRig::choose(*form, QStringLiteral("LineA"));
     rig.answer = QMessageBox::No;
     form->ButtonDeleteFile->click();
-    QCOMPARE(psql(QStringLiteral("SELECT count(*) FROM qs500_results WHERE test_db_name = 'LineA'")),
+    QCOMPARE(psqlRows(QStringLiteral("SELECT count(*) FROM qs500_results WHERE test_db_name = 'LineA'")),
              QStringList{"8"});
     rig.answer = QMessageBox::Yes;
     form->ButtonDeleteFile->click();
     QVERIFY(rig.boxes.last().startsWith(QLatin1String("The deleted autotest files cannot be recovered.")));
     // Every record of the name, from every day and station; the other name stays.
-    QCOMPARE(psql(QStringLiteral("SELECT test_db_name, count(*) FROM qs500_results GROUP BY 1")),
+    QCOMPARE(psqlRows(QStringLiteral("SELECT test_db_name, count(*) FROM qs500_results GROUP BY 1")),
              QStringList{"beta|2"});
     QTRY_COMPARE(form->bsComboBoxFile->count(), 1);
     QCOMPARE(form->bsComboBoxFile->currentText(), QStringLiteral("beta"));
@@ -218,7 +203,7 @@ void TestSharedQuery::deleteName() {
 void TestSharedQuery::reportAndExports() {
     SharedQueryRig rig;
     QVERIFY(rig.seed());
-    SharedResultStore store(serverSettings());
+    SharedResultStore store(sharedStoreSettings());
     QVERIFY(store.RecordRun(run("station-1", "LineA", at(0, "12:00:00"), 1)));
     // The export folder goes under this test's own temporary folder.
     qputenv("TMPDIR", QFile::encodeName(rig.dir.path()));
@@ -271,7 +256,7 @@ void TestSharedQuery::serverProblemsAreTold() {
     QFETCH(QStringList, told);
     SharedQueryRig rig;
     QVERIFY(rig.seed());
-    ResultStoreSettings settings = serverSettings();
+    ResultStoreSettings settings = sharedStoreSettings();
     if (!reachable) {
         settings.Host = QStringLiteral("127.0.0.1");
         settings.Port = 1; // nothing listens there
@@ -281,7 +266,7 @@ void TestSharedQuery::serverProblemsAreTold() {
     if (reachable) {
         SharedQueryRig::choose(*form, QStringLiteral("LineA"));
         QCOMPARE(form->AdvStringGrid1->rowCount(), 6);
-        QCOMPARE(psql(QStringLiteral("ALTER TABLE qs500_results RENAME COLUMN station TO bench")),
+        QCOMPARE(psqlRows(QStringLiteral("ALTER TABLE qs500_results RENAME COLUMN station TO bench")),
                  QStringList());
         form->ButtonQuery->click();
         // What was listed stays listed.
@@ -296,10 +281,10 @@ void TestSharedQuery::serverProblemsAreTold() {
 }
 
 void TestSharedQuery::testPageOpensTheSharedStore() {
-    SharedResultStore store(serverSettings());
+    SharedResultStore store(sharedStoreSettings());
     QVERIFY(store.RecordRun(run("station-1", "ZeVO", at(0, "10:00:00"), 2)));
     FormRig rig(
-        EnglishLanguage, {}, FormRig::NoSupply, [](IniFile& ini) { serverSettings().Write(ini); },
+        EnglishLanguage, {}, FormRig::NoSupply, [](IniFile& ini) { sharedStoreSettings().Write(ini); },
         TestRig::TestPageIndex);
     QVERIFY(rig.ready);
     auto* page = rig.form->findChild<TestPage*>(QStringLiteral("TestPage"));

@@ -5,6 +5,7 @@
 #include "autotest/ResultOutbox.h"
 #include "autotest/ResultRecorder.h"
 #include "autotest/SharedResultStore.h"
+#include "pgtesting.h"
 #include "testrig.h"
 
 #include <QLabel>
@@ -24,11 +25,6 @@ bool runCommand(const QString& program, const QStringList& arguments) {
            process.exitCode() == 0;
 }
 
-bool superuser(const QString& sql) {
-    return runCommand(QStringLiteral("psql"),
-                      {QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-qc"), sql});
-}
-
 // Stops or starts the test's cluster: the one listening on PGPORT.
 bool cluster(const QString& action) {
     QProcess list;
@@ -46,10 +42,7 @@ bool cluster(const QString& action) {
 }
 
 void useSharedStore(TestRig& rig, const QString& station) {
-    ResultStoreSettings& store = rig.form->settings().ResultStore;
-    store = ResultStoreSettings();
-    store.kind = ResultStoreSettings::Kind::PostgreSql;
-    store.Station = station;
+    rig.form->settings().ResultStore = sharedStoreSettings(station);
 }
 
 void fillPassingRows(TestRig& rig, int rows) {
@@ -64,9 +57,7 @@ bool idle(TestRig& rig) {
 
 // The server's records of `name`, each as the nine values and the station.
 QVector<QStringList> serverRecords(const QString& name) {
-    ResultStoreSettings settings;
-    settings.kind = ResultStoreSettings::Kind::PostgreSql;
-    SharedResultStore store(settings);
+    SharedResultStore store(sharedStoreSettings());
     QVector<QStringList> rows;
     store.SelectRecords(name, QStringLiteral("0000"), QStringLiteral("9999"), &rows);
     for (QStringList& row : rows)
@@ -182,9 +173,7 @@ void TestSharedRecording::serverAwayRunsWaitAndGoOnce() {
 // the run is sent again and the server keeps it once.
 void TestSharedRecording::interruptedForwardDoublesNothing() {
     QTemporaryDir dir;
-    ResultStoreSettings settings;
-    settings.kind = ResultStoreSettings::Kind::PostgreSql;
-    settings.Station = QStringLiteral("bench-D");
+    const ResultStoreSettings settings = sharedStoreSettings(QStringLiteral("bench-D"));
     StoredRun run{NewRunId(), settings.Station, QStringLiteral("LineD"), {}};
     for (int step = 1; step <= 5; ++step)
         run.records << TestRecord{QStringLiteral("2026-12-05 10:00:00"),

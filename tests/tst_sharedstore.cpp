@@ -3,6 +3,7 @@
 // PGPASSWORD and PGDATABASE for libpq.
 
 #include "autotest/SharedResultStore.h"
+#include "pgtesting.h"
 
 #include <QProcess>
 #include <QSqlDatabase>
@@ -12,14 +13,6 @@
 using namespace qs;
 
 namespace {
-
-// Settings that leave everything to libpq's environment, with a station name.
-ResultStoreSettings serverSettings(const QString& station = QStringLiteral("bench-1")) {
-    ResultStoreSettings settings;
-    settings.kind = ResultStoreSettings::Kind::PostgreSql;
-    settings.Station = station;
-    return settings;
-}
 
 TestRecord record(const QString& at, const QString& setVoltage,
                   const QString& pass = QStringLiteral("Pass")) {
@@ -39,17 +32,6 @@ StoredRun run(const QString& station, const QString& name, const QString& at, in
     for (int step = 1; step <= steps; ++step)
         stored.records << record(at, QString::number(step) + QStringLiteral(".0000"));
     return stored;
-}
-
-// SQL run as the server's superuser, outside the program's own connections.
-bool superuser(const QString& sql, const QString& database = QString()) {
-    QStringList arguments{QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-qc"),
-                          sql};
-    if (!database.isEmpty())
-        arguments << QStringLiteral("-d") << database;
-    QProcess psql;
-    psql.start(QStringLiteral("psql"), arguments);
-    return psql.waitForFinished(30000) && psql.exitStatus() == QProcess::NormalExit && psql.exitCode() == 0;
 }
 
 } // namespace
@@ -76,7 +58,7 @@ void TestSharedStore::init() {
 }
 
 void TestSharedStore::recordListSelectDelete() {
-    SharedResultStore store(serverSettings());
+    SharedResultStore store(sharedStoreSettings());
     QVERIFY2(store.Open(), qPrintable(store.lastError()));
     const StoredRun early = run(QStringLiteral("bench-1"), QStringLiteral("LineA"), "2026-12-01 08:00:00", 3);
     const StoredRun late = run(QStringLiteral("bench-2"), QStringLiteral("LineA"), "2026-12-01 09:00:00", 2);
@@ -119,11 +101,11 @@ void TestSharedStore::recordListSelectDelete() {
 
 // A forward that was cut off after the server committed is sent again: nothing doubles.
 void TestSharedStore::aRunSentTwiceIsStoredOnce() {
-    SharedResultStore store(serverSettings());
+    SharedResultStore store(sharedStoreSettings());
     const StoredRun stored =
         run(QStringLiteral("bench-1"), QStringLiteral("LineA"), "2026-12-02 10:00:00", 4);
     QVERIFY2(store.RecordRun(stored), qPrintable(store.lastError()));
-    SharedResultStore again(serverSettings());
+    SharedResultStore again(sharedStoreSettings());
     QVERIFY2(again.RecordRun(stored), qPrintable(again.lastError()));
     QVector<QStringList> rows;
     QVERIFY(
@@ -147,7 +129,7 @@ void TestSharedStore::problemsInPlainWords() {
     QFETCH(QString, problem);
     QFETCH(int, expected);
     QFETCH(QString, told);
-    ResultStoreSettings settings = serverSettings();
+    ResultStoreSettings settings = sharedStoreSettings();
     const QByteArray password = qgetenv("PGPASSWORD");
     if (problem == QLatin1String("password")) {
         qputenv("PGPASSWORD", "not-the-password");

@@ -42,6 +42,11 @@ constexpr TextColumn TextColumns[] = {
 
 } // namespace
 
+QString UniqueConnectionName(const char* prefix) {
+    static std::atomic<int> counter{0};
+    return QStringLiteral("%1-%2").arg(QLatin1String(prefix)).arg(++counter);
+}
+
 QStringList TestRecordColumnNames() {
     QStringList names;
     for (const TextColumn& column : TextColumns)
@@ -78,11 +83,6 @@ QString insertText() {
         names << QLatin1String(column.name);
     const QString marks = QStringLiteral("?,").repeated(names.size()).chopped(1);
     return QStringLiteral("INSERT INTO TestZeVO (%1) VALUES (%2)").arg(names.join(QLatin1Char(',')), marks);
-}
-
-QString newConnectionName() {
-    static std::atomic<int> counter{0};
-    return QStringLiteral("qs-resultdb-%1").arg(++counter);
 }
 
 // Mode "rw": SQLite opens the file or fails; it never makes an empty database in its place.
@@ -130,7 +130,7 @@ bool IsSafeTestDBName(const QString& name) {
 
 ResultDatabase::ResultDatabase(const QString& dataFolder, const QString& templateFolder)
     : m_programFolder(dataFolder), m_templateFolder(templateFolder.isEmpty() ? dataFolder : templateFolder),
-      m_connectionName(newConnectionName()),
+      m_connectionName(UniqueConnectionName("qs-resultdb")),
       m_db(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName)) {}
 
 ResultDatabase::~ResultDatabase() {
@@ -372,7 +372,7 @@ bool ResultDatabase::CreateTemplate(const QString& path, QString* error) {
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return failed(QStringLiteral("cannot create %1: %2").arg(path, file.errorString()));
     }
-    const QString connection = newConnectionName();
+    const QString connection = UniqueConnectionName("qs-resultdb");
     QString sqlError;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);

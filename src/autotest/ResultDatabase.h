@@ -25,6 +25,10 @@ QStringList TestRecordColumnNames();
 QStringList TestRecordValues(const TestRecord& record);
 TestRecord TestRecordFromValues(const QStringList& values);
 
+// A Qt SQL connection name no other object uses, "<prefix>-<n>": each object adds its own and
+// removes it with itself.
+QString UniqueConnectionName(const char* prefix);
+
 // "yyyy-MM-dd hh:mm:ss" of `at` (local clock).
 QString TestDateTimeText(const QDateTime& at);
 

@@ -6,8 +6,6 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include <atomic>
-
 namespace qs {
 
 namespace {
@@ -15,15 +13,10 @@ namespace {
 const QString FileName = QStringLiteral("ResultOutbox.db");
 constexpr int BusyTimeoutMs = 2000;
 
-QString newConnectionName() {
-    static std::atomic<int> counter{0};
-    return QStringLiteral("qs-outbox-%1").arg(++counter);
-}
-
 } // namespace
 
 ResultOutbox::ResultOutbox(const QString& dataFolder)
-    : m_dataFolder(dataFolder), m_connectionName(newConnectionName()),
+    : m_dataFolder(dataFolder), m_connectionName(UniqueConnectionName("qs-outbox")),
       m_db(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName)) {}
 
 ResultOutbox::~ResultOutbox() {

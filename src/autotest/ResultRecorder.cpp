@@ -11,16 +11,11 @@ namespace {
 // up to the longest.
 constexpr int RetryIntervalMs = 15000;
 constexpr int LongestRetryIntervalMs = 240000;
-
-bool sameServer(const ResultStoreSettings& a, const ResultStoreSettings& b) {
-    return a.Host == b.Host && a.Port == b.Port && a.Database == b.Database && a.User == b.User &&
-           a.SslMode == b.SslMode;
-}
 } // namespace
 
 ResultRecorder::ResultRecorder(const ResultStoreSettings& store, const QString& dataFolder,
                                const QString& templateFolder, QObject* parent)
-    : QObject(parent), m_store(store), m_dataFolder(dataFolder), m_database(dataFolder, templateFolder),
+    : QObject(parent), m_store(store), m_database(dataFolder, templateFolder),
       m_outbox(std::make_unique<ResultOutbox>(dataFolder)) {
     m_retry.setObjectName(QStringLiteral("TimerResultOutbox"));
     m_retry.setInterval(RetryIntervalMs);
@@ -42,7 +37,7 @@ ResultRecorder::ResultRecorder(const ResultStoreSettings& store, const QString& 
 ResultRecorder::~ResultRecorder() = default;
 
 SharedResultStore& ResultRecorder::sharedStore() {
-    if (!m_shared || !sameServer(m_sharedSettings, m_store)) {
+    if (!m_shared || m_sharedSettings != m_store) {
         m_shared = std::make_unique<SharedResultStore>(m_store);
         m_sharedSettings = m_store;
     }

@@ -53,7 +53,6 @@ private:
     void setWaiting(int runs);
 
     const ResultStoreSettings& m_store;
-    QString m_dataFolder;
     ResultDatabase m_database;
     std::unique_ptr<ResultOutbox> m_outbox;
     std::unique_ptr<SharedResultStore> m_shared;

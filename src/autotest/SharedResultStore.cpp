@@ -7,8 +7,6 @@
 #include <QVariant>
 #include <algorithm>
 
-#include <atomic>
-
 namespace qs {
 
 namespace {
@@ -24,11 +22,6 @@ QStringList recordColumns() {
     for (const QString& name : TestRecordColumnNames())
         names << name.toLower();
     return names;
-}
-
-QString newConnectionName() {
-    static std::atomic<int> counter{0};
-    return QStringLiteral("qs-sharedstore-%1").arg(++counter);
 }
 
 QString errorText(const QSqlError& error) {
@@ -116,7 +109,7 @@ QString SharedResultStore::TableName() {
 }
 
 SharedResultStore::SharedResultStore(const ResultStoreSettings& settings)
-    : m_settings(settings), m_connectionName(newConnectionName()) {
+    : m_settings(settings), m_connectionName(UniqueConnectionName("qs-sharedstore")) {
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
     // Empty settings leave libpq to its environment (PGHOST, PGDATABASE, ...), as psql does.
     if (!m_settings.Host.isEmpty())

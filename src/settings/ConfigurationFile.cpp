@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace qs {
 
@@ -21,17 +20,6 @@ bool readAll(const QString& path, QByteArray* bytes) {
         return false;
     *bytes = file.readAll();
     return file.error() == QFileDevice::NoError;
-}
-
-bool writeAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 bool isSettingsText(const QString& path, const QByteArray& bytes) {
@@ -52,7 +40,7 @@ ConfigCopyOutcome SaveConfigurationFile(const QString& settingsFile, const QStri
     QByteArray bytes;
     if (!readAll(settingsFile, &bytes))
         return ConfigCopyOutcome::SourceUnreadable;
-    return writeAtomically(target, bytes) ? ConfigCopyOutcome::Copied : ConfigCopyOutcome::WriteFailed;
+    return WriteFileAtomically(target, bytes) ? ConfigCopyOutcome::Copied : ConfigCopyOutcome::WriteFailed;
 }
 
 ConfigCopyOutcome OpenConfigurationFile(const QString& source, const QString& settingsFile) {
@@ -61,7 +49,8 @@ ConfigCopyOutcome OpenConfigurationFile(const QString& source, const QString& se
         return ConfigCopyOutcome::SourceUnreadable;
     if (!isSettingsText(source, bytes))
         return ConfigCopyOutcome::NotASettingsFile;
-    return writeAtomically(settingsFile, bytes) ? ConfigCopyOutcome::Copied : ConfigCopyOutcome::WriteFailed;
+    return WriteFileAtomically(settingsFile, bytes) ? ConfigCopyOutcome::Copied
+                                                    : ConfigCopyOutcome::WriteFailed;
 }
 
 QString ConfigCopyFailedText(ConfigCopyOutcome outcome, const QString& path, UiLanguage language) {

@@ -169,10 +169,14 @@ bool IniFile::save() {
     QString text;
     for (const QString& line : std::as_const(m_lines))
         text.append(line).append(QLatin1Char('\n'));
-    QSaveFile file(m_path);
+    return WriteFileAtomically(m_path,
+                               (m_hasBom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8());
+}
+
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray bytes = (m_hasBom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8();
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return false;

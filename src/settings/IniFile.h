@@ -9,6 +9,10 @@ namespace qs {
 // Private-profile INI container: case-insensitive section and key names, values replaced in
 // place, every other line (comments, unknown keys, unknown sections) kept as it was.
 // Changes stay in memory until save(), which replaces the file atomically.
+// Writes `bytes` to a temporary file beside `path` and renames it over `path`: the file is the
+// old one or the new one, never half of either.
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes);
+
 class IniFile {
 public:
     explicit IniFile(const QString& path);

@@ -21,6 +21,11 @@ struct ResultStoreSettings {
     QString SslMode; // libpq's sslmode; empty: libpq's default
 
     bool isShared() const { return kind == Kind::PostgreSql; }
+    bool operator==(const ResultStoreSettings& other) const {
+        return kind == other.kind && Host == other.Host && Port == other.Port && Database == other.Database &&
+               User == other.User && Station == other.Station && SslMode == other.SslMode;
+    }
+    bool operator!=(const ResultStoreSettings& other) const { return !(*this == other); }
     // The station's name as it is recorded: the setting, else the host name.
     QString stationName() const;
 

@@ -1,5 +1,7 @@
 #include "widgets/PanelFiller.h"
 
+#include "widgets/StyledFont.h"
+
 #include <QComboBox>
 #include <QVBoxLayout>
 
@@ -95,13 +97,7 @@ void PanelFiller::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     QFont f = font();
     f.setPixelSize(captionPixelSize());
-    setFont(f);
-    // Under the application's style sheet a font set here does not reach the children; popups
-    // keep the normal font.
-    for (QWidget* child : findChildren<QWidget*>()) {
-        if (!child->isWindow())
-            child->setFont(f);
-    }
+    SetFontThroughout(this, f);
     layOut();
 }
 

@@ -1,5 +1,7 @@
 #include "widgets/StringGrid.h"
 
+#include "widgets/StyledFont.h"
+
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -256,12 +258,7 @@ void StringGrid::applyFittedFont() {
             break;
     }
     font.setPixelSize(size);
-    // Under the application's style sheet a font reaches no child by itself.
-    setFont(font);
-    for (QWidget* child : findChildren<QWidget*>()) {
-        if (!child->isWindow())
-            child->setFont(font);
-    }
+    SetFontThroughout(this, font);
     const int rowHeight = QFontMetrics(font).height() + 4;
     // The minimum first: a default below the old minimum would not take.
     verticalHeader()->setMinimumSectionSize(rowHeight);
