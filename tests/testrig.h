@@ -28,8 +28,8 @@ struct TestRig : FormRig {
     static constexpr int TestPageIndex = 2; // every window of the rig opens on it
 
     explicit TestRig(Supply supply = Simulated, UiLanguage language = EnglishLanguage,
-                     const QStringList& simArgs = {})
-        : FormRig(language, simArgs, supply, {}, TestPageIndex) {
+                     const QStringList& simArgs = {}, const std::function<void(IniFile&)>& prepare = {})
+        : FormRig(language, simArgs, supply, prepare, TestPageIndex) {
         templateMade = ResultDatabase::CreateTemplate(dir.filePath(QStringLiteral("sysdb.dll")));
         hookDialogs();
     }

@@ -1,5 +1,6 @@
 // The scripts' socket of the running program: real sockets, the real window, qs500-sim behind it.
 
+#include "automationtesting.h"
 #include "formrig.h"
 #include "link/AutomationServer.h"
 #include "link/ReplyParse.h"
@@ -17,51 +18,6 @@
 #include <sys/stat.h>
 
 using namespace qs;
-
-namespace {
-
-quint16 freePort() {
-    QTcpServer probe;
-    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
-}
-
-std::function<void(IniFile&)> automationSettings(bool enabled, quint16 port) {
-    return [enabled, port](IniFile& ini) {
-        ini.writeInteger(QStringLiteral("Automation"), QStringLiteral("Enabled"), enabled ? 1 : 0);
-        ini.writeInteger(QStringLiteral("Automation"), QStringLiteral("TcpPort"), port);
-    };
-}
-
-bool connectTcp(QTcpSocket& socket, const QHostAddress& address, quint16 port) {
-    socket.connectToHost(address, port);
-    SimProcess::pumpUntil(
-        [&] {
-            return socket.state() != QAbstractSocket::ConnectingState &&
-                   socket.state() != QAbstractSocket::HostLookupState;
-        },
-        3000);
-    return socket.state() == QAbstractSocket::ConnectedState;
-}
-
-// The next `count` reply lines, without their line feeds; fewer when they do not come.
-QStringList readReplies(QIODevice& socket, int count) {
-    QStringList lines;
-    SimProcess::pumpUntil(
-        [&] {
-            while (lines.size() < count && socket.canReadLine())
-                lines << QString::fromLatin1(socket.readLine()).chopped(1);
-            return lines.size() == count;
-        },
-        5000);
-    return lines;
-}
-
-QStringList ask(QIODevice& socket, const QByteArray& lines, int replies) {
-    socket.write(lines);
-    return readReplies(socket, replies);
-}
-
-} // namespace
 
 class TestAutomation : public QObject {
     Q_OBJECT

@@ -149,7 +149,7 @@ void TestMainForm::languageSwitch() {
     QCOMPARE(senseOff->text(), QStringLiteral("Remote Meas. OFF"));
     QCOMPARE(model->text(), QStringLiteral("Model: QS501 DC Power Supply"));
     // Any other status text is left as it is.
-    system->setText(QStringLiteral("Something else"));
+    emit rig.form->startup().statusSystemChanged(QStringLiteral("Something else"));
     rig.form->ChangeLanguage(ChineseLanguage);
     QCOMPARE(system->text(), QStringLiteral("Something else"));
     QCOMPARE(power->text(), QString::fromUtf8("功率值"));

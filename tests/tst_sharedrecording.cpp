@@ -18,10 +18,12 @@ namespace {
 
 const QStringList PassingRow = {"5.0000", "1.0000", "V", "5.1000", "4.9000", "0.050"};
 
+// The window goes on meanwhile: a run in progress must not miss its polls while the server stops.
 bool runCommand(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
-    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
+    SimProcess::pumpUntil([&] { return process.state() == QProcess::NotRunning; }, 60000);
+    return process.state() == QProcess::NotRunning && process.exitStatus() == QProcess::NormalExit &&
            process.exitCode() == 0;
 }
 

@@ -1,6 +1,7 @@
 #include "app/MainForm.h"
 
 #include "app/AboutForm.h"
+#include "app/AutomationCommands.h"
 #include "app/ErrorHandler.h"
 #include "app/HelpFiles.h"
 #include "app/Language.h"
@@ -20,6 +21,7 @@
 #include "link/PlotGapSuppressed.h"
 #include "link/PollingCycle.h"
 #include "link/SupplyActivity.h"
+#include "link/SupplyPassThrough.h"
 #include "link/TimerUtil.h"
 #include "list/ListPage.h"
 #include "panel/FrontPanelContext.h"
@@ -61,6 +63,11 @@
 
 namespace qs {
 
+namespace {
+// How long the status line names a script's refused command.
+constexpr int RefusedShownMs = 10000;
+} // namespace
+
 MainForm::MainForm(const ProgramFolders& folders, QWidget* parent, const QString& portOverride)
     : QWidget(parent), m_settings(folders), m_w(this) {
     m_settings.SetPortOverride(portOverride);
@@ -95,16 +102,16 @@ MainForm::MainForm(const ProgramFolders& folders, QWidget* parent, const QString
 
     m_context = std::unique_ptr<FrontPanelContext>(
         new FrontPanelContext{m_settings, *m_link, *m_polling, *m_startup, *m_activity, *m_lock, *m_quickSet,
-                              [this] { return m_uiLanguage; }, this});
+                              [this] { return m_uiLanguage; }, this, ScriptAttention()});
     // What a long operation locks, in this order; the PC-control switch and help never.
     m_lock->AddLockable({m_w.iPlotPower, m_w.iKnobVoltage, m_w.iKnobCurrent, m_w.ImageButtonSystemConfig,
                          m_w.ImageButtonSystemSave, m_w.ImageButtonSystemOpen, m_w.ImageOutputState,
                          m_w.ImageSenseState});
     // Page features, in page order; each fills its own page panels.
     addFeature<HotKeyPanel>(m_w.PanelHotKeyMain);
-    addFeature<VoltageSweep>(m_w.PanelVoltageSweepMain);
+    VoltageSweep* sweep = addFeature<VoltageSweep>(m_w.PanelVoltageSweepMain);
     addFeature<KeypadPanel>(m_w.PanelCustomSetValueMain);
-    addFeature<ListPage>(m_w.PanelProgramSetMain, m_w.PanelProgramRunMain, this);
+    ListPage* listPage = addFeature<ListPage>(m_w.PanelProgramSetMain, m_w.PanelProgramRunMain, this);
     TestPage* testPage = addFeature<TestPage>(m_w.PanelTestSetMain, m_w.PanelTestRunMain, this);
     m_recorder = testPage->sequencer().recorder();
     connect(m_recorder, &ResultRecorder::waitingChanged, this, &MainForm::showResultsWaiting);
@@ -140,6 +147,22 @@ MainForm::MainForm(const ProgramFolders& folders, QWidget* parent, const QString
     FormCreate();
     m_automation = std::make_unique<AutomationServer>(m_link->decoder(), *m_activity);
     connect(m_automation.get(), &AutomationServer::clientsChanged, this, &MainForm::showRemoteClients);
+    connect(m_automation.get(), &AutomationServer::commandRefused, this, &MainForm::showRefusedCommand);
+    m_refusedShown = new QTimer(this);
+    m_refusedShown->setSingleShot(true);
+    m_refusedShown->setInterval(RefusedShownMs);
+    connect(m_refusedShown, &QTimer::timeout, this, [this] {
+        m_refusedCommand.clear();
+        showSystemStatus();
+    });
+    m_passThrough =
+        std::make_unique<SupplyPassThrough>(*m_automation, *m_link, *m_polling, *m_activity, m_settings.Para);
+    connect(m_passThrough.get(), &SupplyPassThrough::remoteStateSent, this, [this](bool on) {
+        m_startup->RemoteState = on;
+        m_quickSet->SetImageControlState(m_w.ImageRemoteState, on);
+    });
+    m_automationCommands =
+        std::make_unique<AutomationCommands>(*m_automation, *m_context, *listPage, *sweep, *testPage);
     if (!m_automation->Start(m_settings.Automation, m_uiLanguage))
         MyErrorProc(m_automation->ErrorText());
 }
@@ -159,8 +182,10 @@ void MainForm::wireLink() {
     ReplyDecoder& decoder = m_link->decoder();
     connect(&comm, &CommLink::statusCommChanged, m_w.LabelStatusBarComm, &QLabel::setText);
     connect(m_link.get(), &InstrumentLink::statusModelChanged, m_w.LabelStatusBarModel, &QLabel::setText);
-    connect(m_startup.get(), &ConnectionStartup::statusSystemChanged, m_w.LabelStatusBarSystem,
-            &QLabel::setText);
+    connect(m_startup.get(), &ConnectionStartup::statusSystemChanged, this, [this](const QString& text) {
+        m_systemStatusText = text;
+        showSystemStatus();
+    });
     connect(m_startup.get(), &ConnectionStartup::openFailed, this,
             [](const QString& text) { MyErrorProc(text); });
     connect(&comm, &CommLink::errorMessage, this,
@@ -196,6 +221,7 @@ void MainForm::limitsApplied() {
 }
 
 void MainForm::FormCreate() {
+    m_systemStatusText.clear();
     m_w.LabelStatusBarSystem->clear();
     m_appliedLanguage = 2;
     m_settings.ReadSysDecimalPara();
@@ -337,9 +363,9 @@ void MainForm::ChangeLanguage(UiLanguage language) {
     // Only the normal state is translated; any other text on the line stays as it is.
     const QString working = SystemWorkingText(ChineseLanguage);
     const QString workingEnglish = SystemWorkingText(EnglishLanguage);
-    const QString system = m_w.LabelStatusBarSystem->text();
-    if (system == working || system == workingEnglish)
-        m_w.LabelStatusBarSystem->setText(SystemWorkingText(language));
+    if (m_systemStatusText == working || m_systemStatusText == workingEnglish)
+        m_systemStatusText = SystemWorkingText(language);
+    showSystemStatus();
     m_link->setUiLanguage(language);
     showResultsWaiting();
     showRemoteClients();
@@ -355,6 +381,22 @@ void MainForm::showResultsWaiting() {
     const int runs = m_recorder->WaitingRuns();
     m_w.LabelStatusBarResults->setVisible(runs > 0);
     m_w.LabelStatusBarResults->setText(ResultsWaitingText(m_uiLanguage).arg(runs));
+}
+
+void MainForm::showSystemStatus() {
+    if (m_refusedCommand.isEmpty()) {
+        m_w.LabelStatusBarSystem->setText(m_systemStatusText);
+        m_w.LabelStatusBarSystem->setToolTip(QString());
+    } else {
+        m_w.LabelStatusBarSystem->setText(RefusedCommandText(m_uiLanguage).arg(m_refusedCommand));
+    }
+}
+
+void MainForm::showRefusedCommand(const QString& command, const QString& error) {
+    m_refusedCommand = command.isEmpty() ? error : command;
+    showSystemStatus();
+    m_w.LabelStatusBarSystem->setToolTip(error);
+    m_refusedShown->start();
 }
 
 void MainForm::showRemoteClients() {

@@ -11,9 +11,13 @@
 #include <memory>
 #include <vector>
 
+class QTimer;
+
 namespace qs {
 
+class AutomationCommands;
 class AutomationServer;
+class SupplyPassThrough;
 class ConnectionStartup;
 class DisplayPlotForm;
 class InstrumentLink;
@@ -111,6 +115,9 @@ private:
     void showResultsWaiting();
     // The status line's count of connected scripts.
     void showRemoteClients();
+    // The system status, or for a while the script command just refused.
+    void showSystemStatus();
+    void showRefusedCommand(const QString& command, const QString& error);
     template <typename Feature, typename... Args> Feature* addFeature(Args&&... args);
 
     SystemSettings m_settings;
@@ -124,6 +131,11 @@ private:
     std::unique_ptr<QuickSetPanel> m_quickSet;
     std::unique_ptr<FrontPanelContext> m_context;
     std::unique_ptr<AutomationServer> m_automation;
+    std::unique_ptr<SupplyPassThrough> m_passThrough;
+    std::unique_ptr<AutomationCommands> m_automationCommands;
+    QString m_systemStatusText;
+    QString m_refusedCommand;
+    QTimer* m_refusedShown = nullptr;
     // Page features in page order, each owning the contents of its page panels.
     std::vector<std::unique_ptr<PageFeature>> m_features;
     DisplayPlotForm* m_plotForm = nullptr;

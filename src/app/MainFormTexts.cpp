@@ -170,4 +170,8 @@ QString RemoteClientsText(UiLanguage language) {
     return BilingualText{"远程：%1", "Remote: %1"}.in(language);
 }
 
+QString RefusedCommandText(UiLanguage language) {
+    return BilingualText{"已拒绝：%1", "Refused: %1"}.in(language);
+}
+
 } // namespace qs

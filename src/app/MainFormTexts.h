@@ -13,5 +13,7 @@ const QVector<NamedText>& MainFormAccessibleNames();
 // The status line while test runs wait for the shared result server; %1 is their number.
 QString ResultsWaitingText(UiLanguage language);
 QString RemoteClientsText(UiLanguage language);
+// The status line names a script's refused command for a while.
+QString RefusedCommandText(UiLanguage language);
 
 } // namespace qs

@@ -465,6 +465,8 @@ void TestPage::showRunning(bool running) {
 }
 
 void TestPage::tellStoreProblem(StoreProblem problem, const QString& detail) {
+    if (m_ctx.script.Active())
+        return m_ctx.script.Tell(StoreProblemText(problem, detail, EnglishLanguage));
     const UiLanguage language = m_ctx.language();
     const QString waiting =
         BilingualText{"测试结果暂存在本机，服务器可以接收时会自动上传。",
@@ -476,6 +478,12 @@ void TestPage::tellStoreProblem(StoreProblem problem, const QString& detail) {
 }
 
 void TestPage::tell(TestMessage message) {
+    // A script learns the verdict from its wait for the run's end.
+    if (m_ctx.script.Active()) {
+        if (message != TestMessage::Passed && message != TestMessage::Failed)
+            m_ctx.script.Tell(TestMessageText(message, EnglishLanguage));
+        return;
+    }
     const QString text = TestMessageText(message, m_ctx.language());
     if (message == TestMessage::Passed)
         QMessageBox::information(m_ctx.window, BoxTitle(), text, QMessageBox::Ok);

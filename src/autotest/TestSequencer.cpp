@@ -172,11 +172,13 @@ void TestSequencer::finishRun() {
     m_host.setGauge(m_token, true, 1.0);
     if (!judgeRow(steps, ParseTestStep(m_host.rowTexts(steps), m_separators)))
         TestRunPassed = false;
-    const bool written = record(runRecords());
+    const QVector<TestRecord> records = runRecords();
+    const bool written = record(records);
     // The results stay in the table whatever happened to the records.
     const SupplyActivity::Token token = m_token;
     m_host.showRunning(false);
     m_host.setGauge(token, false, 0);
+    emit runFinished(TestRunPassed, written, records.isEmpty() ? QString() : records.first().DateTimeStr);
     endActivity();
     if (!written)
         m_host.tell(TestMessage::SaveFailed);

@@ -44,6 +44,11 @@ public:
     qint32 TestCurrentRow = 0;
     bool TestRunPassed = false;
 
+signals:
+    // An automatic run came to its end: the verdict, whether its records were written, and
+    // their date-time.
+    void runFinished(bool passed, bool recorded, const QString& dateTime);
+
 private:
     // Settle time of a step with `seconds` of delay, for the supply's timing class.
     int settleTimeMs(double seconds) const;

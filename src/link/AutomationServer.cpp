@@ -3,6 +3,7 @@
 #include "link/LinkTexts.h"
 #include "link/ReplyDecoder.h"
 #include "link/ReplyParse.h"
+#include "link/ScpiHeader.h"
 #include "link/SupplyActivity.h"
 
 #include <QFile>
@@ -18,14 +19,9 @@ namespace qs {
 
 namespace {
 
-constexpr int ReadChunk = 4096;
 constexpr int ErrorQueueOverflow = -350;
 // Long enough to name a refused command on the status line, short enough for garbage.
 constexpr int RefusedTextLength = 60;
-
-QString scpiError(int code, const QString& text) {
-    return QString::number(code) + QStringLiteral(",\"") + text + QLatin1Char('"');
-}
 
 // Bytes a command line may hold: printable ASCII and the tab (the "\r" before the line feed is
 // gone already; one inside the line is blank space to the parser).
@@ -35,35 +31,6 @@ bool printableLine(const QByteArray& line) {
         if ((u < 0x20 && u != '\t' && u != '\r') || u > 0x7e)
             return false;
     }
-    return true;
-}
-
-// One mnemonic of a header ("SYSTem"): its short form (the capitals) or the whole word, either case.
-bool mnemonicMatches(const QString& given, const QString& pattern) {
-    QString shortForm;
-    for (const QChar c : pattern)
-        if (!c.isLower())
-            shortForm += c;
-    return given.compare(shortForm, Qt::CaseInsensitive) == 0 ||
-           given.compare(pattern, Qt::CaseInsensitive) == 0;
-}
-
-// `header` ("syst:prog:idn?", leading colon allowed) against a pattern ("SYSTem:PROGram:IDN?").
-bool headerMatches(QString header, const QString& pattern) {
-    if (header.startsWith(QLatin1Char(':')))
-        header.remove(0, 1);
-    const bool query = header.endsWith(QLatin1Char('?'));
-    if (query != pattern.endsWith(QLatin1Char('?')))
-        return false;
-    if (query)
-        header.chop(1);
-    const QStringList given = header.split(QLatin1Char(':'));
-    const QStringList wanted = pattern.left(pattern.size() - (query ? 1 : 0)).split(QLatin1Char(':'));
-    if (given.size() != wanted.size())
-        return false;
-    for (int i = 0; i < given.size(); ++i)
-        if (!mnemonicMatches(given[i], wanted[i]))
-            return false;
     return true;
 }
 
@@ -150,8 +117,10 @@ bool AutomationServer::Start(const AutomationSettings& settings, UiLanguage lang
 void AutomationServer::Close() {
     const bool hadClients = !m_clients.empty();
     while (!m_clients.empty()) {
+        const Client client = m_clients.begin()->first;
         QIODevice* device = m_clients.begin()->second.device;
         m_clients.erase(m_clients.begin());
+        emit clientGone(client);
         device->disconnect(this);
         // Replies already written still go out; the socket goes once they have.
         if (auto* tcp = qobject_cast<QTcpSocket*>(device)) {
@@ -194,9 +163,19 @@ qint64 AutomationServer::PendingOutputBytes() const {
 }
 
 void AutomationServer::addClient(QIODevice* device) {
+    if (ClientCount() >= MaxClients) {
+        abortDevice(device);
+        device->deleteLater();
+        return;
+    }
     const Client client = m_nextClient++;
     device->setParent(this);
     m_clients[client].device = device;
+    // Lines of a held client wait in here, no more than this; the kernel keeps the rest.
+    if (auto* tcp = qobject_cast<QTcpSocket*>(device))
+        tcp->setReadBufferSize(ReadBufferBytes);
+    else if (auto* local = qobject_cast<QLocalSocket*>(device))
+        local->setReadBufferSize(ReadBufferBytes);
     connect(device, &QIODevice::readyRead, this, [this, client] { readClient(client); });
     auto gone = [this, client] { dropClient(client); };
     if (auto* tcp = qobject_cast<QTcpSocket*>(device))
@@ -218,47 +197,63 @@ void AutomationServer::dropClient(Client client) {
     device->disconnect(this);
     abortDevice(device);
     device->deleteLater();
+    emit clientGone(client);
     emit clientsChanged(ClientCount());
 }
 
+void AutomationServer::Hold(Client client) {
+    const auto it = m_clients.find(client);
+    if (it != m_clients.end())
+        it->second.held = true;
+}
+
+void AutomationServer::Release(Client client) {
+    const auto it = m_clients.find(client);
+    if (it == m_clients.end() || !it->second.held)
+        return;
+    it->second.held = false;
+    // Later, not from inside whoever answered: the lines may hold many commands.
+    QMetaObject::invokeMethod(
+        this, [this, client] { readClient(client); }, Qt::QueuedConnection);
+}
+
+void AutomationServer::AddCommand(const QString& pattern, Handler handler) {
+    m_commands.emplace_back(pattern, std::move(handler));
+}
+
 void AutomationServer::readClient(Client client) {
-    char chunk[ReadChunk];
+    char buffer[MaxLineBytes + 2];
     for (;;) {
-        // Looked up again each time: a reply may have dropped the client.
+        // Looked up again each time: a command may have dropped the client.
         const auto it = m_clients.find(client);
         if (it == m_clients.end())
             return;
-        const qint64 got = it->second.device->read(chunk, sizeof chunk);
+        Connection& c = it->second;
+        if (c.held)
+            return;
+        // At most one byte beyond the longest line: enough to tell it is too long.
+        const qint64 room = c.discarding ? qint64(sizeof buffer) - 1 : MaxLineBytes + 1 - c.line.size();
+        const qint64 got = c.device->readLine(buffer, room + 1);
         if (got <= 0)
             return;
-        qint64 at = 0;
-        while (at < got) {
-            const auto found = m_clients.find(client);
-            if (found == m_clients.end())
-                return;
-            Connection& c = found->second;
-            const char* end = static_cast<const char*>(memchr(chunk + at, '\n', size_t(got - at)));
-            const qint64 stop = end ? end - chunk : got;
-            if (!c.discarding) {
-                c.line.append(chunk + at, stop - at);
-                if (c.line.size() > MaxLineBytes) {
-                    c.line.clear();
-                    c.line.squeeze();
-                    c.discarding = true;
-                    QueueError(client, -223, QStringLiteral("Too much data"));
-                }
-            }
-            at = end ? stop + 1 : got;
-            if (!end)
-                continue;
-            if (c.discarding) {
-                c.discarding = false;
-                continue;
-            }
-            QByteArray line;
-            line.swap(c.line);
-            handleLine(client, line);
+        const bool complete = buffer[got - 1] == '\n';
+        if (c.discarding) {
+            c.discarding = !complete;
+            continue;
         }
+        c.line.append(buffer, complete ? got - 1 : got);
+        if (c.line.size() > MaxLineBytes) {
+            c.line.clear();
+            c.line.squeeze();
+            c.discarding = !complete;
+            QueueError(client, -223, QStringLiteral("Too much data"), QString());
+            continue;
+        }
+        if (!complete)
+            continue;
+        QByteArray line;
+        line.swap(c.line);
+        handleLine(client, line);
     }
 }
 
@@ -267,7 +262,7 @@ void AutomationServer::handleLine(Client client, const QByteArray& bytes) {
     if (line.endsWith('\r'))
         line.chop(1);
     if (!printableLine(line)) {
-        QueueError(client, -101, QStringLiteral("Invalid character"));
+        QueueError(client, -101, QStringLiteral("Invalid character"), QString());
         return;
     }
     const QString text = QString::fromLatin1(line).trimmed();
@@ -280,10 +275,16 @@ void AutomationServer::handleLine(Client client, const QByteArray& bytes) {
     const QString arguments = text.mid(blank).trimmed();
     if (answerProgramCommand(client, header, arguments))
         return;
+    // The pages' commands take no ";" chains: each starts or stops a whole run.
+    for (const auto& command : m_commands) {
+        if (ScpiHeaderMatches(header, command.first)) {
+            command.second(client, arguments);
+            return;
+        }
+    }
     if (forward && forward(client, text))
         return;
-    QueueError(client, -113, QStringLiteral("Undefined header"));
-    emit commandRefused(text.left(RefusedTextLength));
+    QueueError(client, -113, QStringLiteral("Undefined header"), text);
 }
 
 bool AutomationServer::answerProgramCommand(Client client, const QString& header, const QString& arguments) {
@@ -296,7 +297,7 @@ bool AutomationServer::answerProgramCommand(Client client, const QString& header
          [this, client] {
              Connection& c = m_clients.at(client);
              if (c.errors.empty())
-                 return scpiError(0, QStringLiteral("No error"));
+                 return ScpiErrorText(0, QStringLiteral("No error"));
              const QString error = c.errors.front();
              c.errors.pop_front();
              return error;
@@ -309,11 +310,11 @@ bool AutomationServer::answerProgramCommand(Client client, const QString& header
         {"FETCh:DVM?", [this] { return FormatCommandNumber(m_decoder.MeasuredDvm); }},
     };
     for (const Query& query : queries) {
-        if (!headerMatches(header, QLatin1String(query.pattern)))
+        if (!ScpiHeaderMatches(header, QLatin1String(query.pattern)))
             continue;
         if (!arguments.isEmpty()) {
-            QueueError(client, -108, QStringLiteral("Parameter not allowed"));
-            emit commandRefused(header + QLatin1Char(' ') + arguments.left(RefusedTextLength));
+            QueueError(client, -108, QStringLiteral("Parameter not allowed"),
+                       header + QLatin1Char(' ') + arguments);
         } else {
             Reply(client, query.answer());
         }
@@ -349,16 +350,17 @@ void AutomationServer::Reply(Client client, const QString& text) {
         dropClient(client);
 }
 
-void AutomationServer::QueueError(Client client, int code, const QString& text) {
+void AutomationServer::QueueError(Client client, int code, const QString& text, const QString& command) {
     const auto it = m_clients.find(client);
     if (it == m_clients.end())
         return;
+    emit commandRefused(command.left(RefusedTextLength), ScpiErrorText(code, text));
     std::deque<QString>& errors = it->second.errors;
     if (int(errors.size()) < MaxErrors - 1) {
-        errors.push_back(scpiError(code, text));
+        errors.push_back(ScpiErrorText(code, text));
     } else if (int(errors.size()) == MaxErrors - 1) {
         // The last place tells that errors were lost, as SCPI wants.
-        errors.push_back(scpiError(ErrorQueueOverflow, QStringLiteral("Queue overflow")));
+        errors.push_back(ScpiErrorText(ErrorQueueOverflow, QStringLiteral("Queue overflow")));
     }
 }
 

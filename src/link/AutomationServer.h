@@ -10,6 +10,8 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
 class QIODevice;
 class QLocalServer;
@@ -33,6 +35,9 @@ public:
     // Replies a client leaves unread beyond this drop the client.
     static constexpr qint64 MaxPendingOutput = 64 * 1024;
     static constexpr int MaxErrors = 16;
+    // Bytes read ahead of a client that waits; beyond, the kernel holds the rest.
+    static constexpr qint64 ReadBufferBytes = 64 * 1024;
+    static constexpr int MaxClients = 16;
 
     AutomationServer(const ReplyDecoder& decoder, const SupplyActivity& activity, QObject* parent = nullptr);
     ~AutomationServer() override;
@@ -52,23 +57,38 @@ public:
     // Replies written but not yet taken by the clients, all together.
     qint64 PendingOutputBytes() const;
 
-    // A command line that is not the program's own; true when it was taken. The line is
-    // printable ASCII without its terminator.
+    // A command of the program's own that the window answers (its pages' runs), `pattern` as
+    // "PROGram:LIST:RUN"; the handler gets the arguments as written.
+    using Handler = std::function<void(Client client, const QString& arguments)>;
+    void AddCommand(const QString& pattern, Handler handler);
+    // A command line that is neither; true when it was taken. The line is printable ASCII
+    // without its terminator.
     std::function<bool(Client client, const QString& line)> forward;
+
+    // A client whose query waits (for the supply, for the end of a run) is held: its later lines
+    // wait too, so its replies keep their order. Release lets them go on.
+    void Hold(Client client);
+    void Release(Client client);
+    bool IsConnected(Client client) const { return m_clients.count(client) != 0; }
+
     // A reply to `client`, if it is still there.
     void Reply(Client client, const QString& text);
-    void QueueError(Client client, int code, const QString& text);
+    // An error for `client`'s queue; `command` is the line it answers, named on the status line.
+    void QueueError(Client client, int code, const QString& text, const QString& command);
 
 signals:
     void clientsChanged(int count);
-    // A command was answered with an error; `text` names it.
-    void commandRefused(const QString& text);
+    // `client` has gone; whatever waited on its behalf is dropped.
+    void clientGone(qs::AutomationServer::Client client);
+    // A command was answered with an error.
+    void commandRefused(const QString& command, const QString& error);
 
 private:
     struct Connection {
         QIODevice* device = nullptr;
         QByteArray line;
         bool discarding = false; // an overlong line is skipped up to its line feed
+        bool held = false;
         std::deque<QString> errors;
     };
 
@@ -84,6 +104,7 @@ private:
     QTcpServer* m_tcp = nullptr;
     QLocalServer* m_local = nullptr;
     std::map<Client, Connection> m_clients;
+    std::vector<std::pair<QString, Handler>> m_commands;
     Client m_nextClient = 1;
     QString m_errorText;
 };

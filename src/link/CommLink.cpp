@@ -125,9 +125,13 @@ void CommLink::SendDataToCommPort(const QString& command, quint8 replyType, int 
 }
 
 void CommLink::ExpectReply(quint8 replyType) {
+    const quint8 displaced = m_expectedReplyType;
     m_expectedReplyType = replyType;
     m_rxBuffer.resize(0);
     ResetTimer(m_timerCommTimeOut, true, 0);
+    // Whoever awaited the older reply learns it will not come.
+    if (displaced != 0)
+        emit transactionEnded(displaced, false);
 }
 
 void CommLink::RestartReplyTimeOut() {
@@ -143,8 +147,9 @@ void CommLink::CommPowerReceiveData(const QByteArray& data) {
     }
     emit replyCompleting();
     const quint32 tick = TickCount();
-    if (m_expectedReplyType != 0)
-        emit replyLine(m_expectedReplyType, m_rxBuffer, tick);
+    const quint8 answered = m_expectedReplyType;
+    if (answered != 0)
+        emit replyLine(answered, m_rxBuffer, tick);
 
     m_replyReceived = true;
     m_timerCommTimeOut->stop();
@@ -153,6 +158,8 @@ void CommLink::CommPowerReceiveData(const QByteArray& data) {
     m_commOnline = true;
     SetStatusBarComm();
     m_expectedReplyType = 0;
+    if (answered != 0)
+        emit transactionEnded(answered, true);
 }
 
 void CommLink::PumpWait(int timeMs) {
@@ -189,7 +196,10 @@ void CommLink::setUiLanguage(UiLanguage language) {
 
 void CommLink::TimerCommTimeOutTimer() {
     m_timerCommTimeOut->stop();
+    const quint8 unanswered = m_expectedReplyType;
     m_expectedReplyType = 0;
+    if (unanswered != 0)
+        emit transactionEnded(unanswered, false);
 }
 
 void CommLink::TimerCommStateTimer() {

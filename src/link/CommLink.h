@@ -78,6 +78,8 @@ signals:
     void replyCompleting();
     // The complete line awaited as `replyType`, with the tick read once for it.
     void replyLine(quint8 replyType, const QByteArray& reply, quint32 tick);
+    // The reply awaited as `replyType` came (`replied`) or timed out: the line is free.
+    void transactionEnded(quint8 replyType, bool replied);
     void statusCommChanged(const QString& text);
     void ledTxChanged(bool on);
     void ledRxChanged(bool on);

@@ -57,8 +57,16 @@ void PollingCycle::Postpone(TimingRow row) {
     Postpone(TimingTable(row, m_link.decoder().TimingClass));
 }
 
+void PollingCycle::CatchUpMissedTick() {
+    if (m_missedTick)
+        TimerAutoReadVCMTimer();
+}
+
 void PollingCycle::TimerAutoReadVCMTimer() {
-    if (!PollingEnabled() || m_link.comm().ExpectedReplyType() != 0)
+    if (!PollingEnabled())
+        return;
+    m_missedTick = m_link.comm().ExpectedReplyType() != 0;
+    if (m_missedTick)
         return;
     const int timingClass = m_link.decoder().TimingClass;
     ++m_pollTickCount;

@@ -44,6 +44,9 @@ public:
     void RestartAtVoltage() { m_pollStep = 0; }
     // The next polls read voltage (1) or current (2) `count` times.
     void SetFocusRead(int kind, int count);
+    // A tick that found the line busy sends its poll now, if the line is free: a script's query
+    // that took the tick's turn must not cost the polling a whole interval.
+    void CatchUpMissedTick();
     // Counters back to their start values (for measuring a cycle from its beginning).
     void ResetCounters();
 
@@ -65,6 +68,7 @@ private:
     qint32 m_dvmPollCount = 0;
     qint32 m_focusReadKind = 0;
     qint32 m_focusReadCount = 0;
+    bool m_missedTick = false;
 };
 
 } // namespace qs

@@ -20,6 +20,8 @@ enum ReplyType : quint8 {
     ReplyMeasCurrent = 11,
     ReplyMeasDvm = 12,
     ReplyListArea = 13,
+    // A script's query through the automation socket: its line goes back to the script only.
+    ReplyScript = 14,
 };
 
 // The program's whole vocabulary towards the supply: one sender per command. Each builds its

@@ -4,6 +4,30 @@
 
 namespace qs {
 
+QString ActivityConflictText(ActivityKind kind) {
+    const char* what = "";
+    switch (kind) {
+    case ActivityKind::None:
+        break;
+    case ActivityKind::VoltageSweep:
+        what = "sweep";
+        break;
+    case ActivityKind::ListDownload:
+        what = "LIST download";
+        break;
+    case ActivityKind::ListRun:
+        what = "LIST run";
+        break;
+    case ActivityKind::TestStep:
+        what = "test step";
+        break;
+    case ActivityKind::TestRun:
+        what = "test run";
+        break;
+    }
+    return QStringLiteral("Settings conflict; %1 running").arg(QLatin1String(what));
+}
+
 SupplyActivity::SupplyActivity(const CommLink& comm, QObject* parent) : QObject(parent), m_comm(comm) {}
 
 bool SupplyActivity::MayGoOn(Token token) const {

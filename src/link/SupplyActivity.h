@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 namespace qs {
 
@@ -8,6 +9,10 @@ class CommLink;
 
 // What drives the supply besides the polling and single set commands.
 enum class ActivityKind { None, VoltageSweep, ListDownload, ListRun, TestStep, TestRun };
+
+// The error a script gets for a command that would drive the supply while `kind` runs:
+// "Settings conflict; LIST download running" (English, as SCPI's texts are).
+QString ActivityConflictText(ActivityKind kind);
 
 // The one owner of what the supply is busy with: at most one activity at a time. A start while
 // another runs is refused. Each activity holds a token; after every message-pumping wait it asks
@@ -30,6 +35,8 @@ public:
     bool MayGoOn(Token token) const;
     bool IsIdle() const { return m_kind == ActivityKind::None; }
     ActivityKind Current() const { return m_kind; }
+    // The token of the activity that holds the supply; 0 when idle.
+    Token CurrentToken() const { return m_token; }
 
 signals:
     void changed(qs::ActivityKind current);

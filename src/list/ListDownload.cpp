@@ -149,6 +149,7 @@ void ListDownload::TimerProgramTimer() {
     if (ListCurrentStep > ListLastStep) {
         m_timer->stop();
         m_host.setGauge(m_token, false, 0);
+        emit completed();
         m_activity.End(m_token);
         return;
     }

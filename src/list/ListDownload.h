@@ -33,6 +33,10 @@ public:
     qint32 ListLastStep = 0;
     qint32 ListCurrentStep = 0;
 
+signals:
+    // Every step line of the file has gone out.
+    void completed();
+
 private:
     // "LIST:AREA?" with the polling paused; the answer lands in the decoder's ListAreaReply.
     int areaQuery(SupplyActivity::Token token);

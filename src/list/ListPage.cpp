@@ -351,6 +351,10 @@ void ListPage::showSetPoint(double volts, double amperes) {
 }
 
 ListAnswer ListPage::ask(ListMessage question) {
+    if (m_ctx.script.Active()) {
+        m_ctx.script.Tell(ListMessageText(question).in(EnglishLanguage));
+        return ListAnswer::No;
+    }
     const int answer =
         QMessageBox::warning(m_ctx.window, BoxTitle(), ListMessageText(question).in(m_ctx.language()),
                              QMessageBox::Yes | QMessageBox::No);
@@ -360,6 +364,8 @@ ListAnswer ListPage::ask(ListMessage question) {
 }
 
 void ListPage::showError(ListMessage error) {
+    if (m_ctx.script.Active())
+        return m_ctx.script.Tell(ListMessageText(error).in(EnglishLanguage));
     QMessageBox::critical(m_ctx.window, BoxTitle(), ListMessageText(error).in(m_ctx.language()),
                           QMessageBox::Ok);
 }

@@ -54,6 +54,7 @@ void ListRun::TimerProgramRunTimer() {
     }
     if (ListCurrentStep > ListLastStep) {
         if (m_runOption != LoopOption) {
+            emit completed();
             ButtonProgramStopClick();
             return;
         }
@@ -68,6 +69,7 @@ void ListRun::TimerProgramRunTimer() {
     m_host.setGauge(m_token, true, StepFraction(row, ListFirstStep, ListLastStep));
     ListCurrentStep = row + 1;
     if (m_runOption == SingleStepOption) {
+        emit completed();
         ButtonProgramStopClick();
         m_host.showRow(NextSingleStepRow(row, ListFirstStep, ListLastStep));
     } else {

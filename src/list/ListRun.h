@@ -29,6 +29,10 @@ public:
     qint32 ListLastStep = 0;
     qint32 ListCurrentStep = 0;
 
+signals:
+    // The run came to its end by itself (its last row, or the one row of a single step).
+    void completed();
+
 private:
     InstrumentLink& m_link;
     SupplyActivity& m_activity;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panel/ScriptAttention.h"
 #include "settings/UiLanguage.h"
 
 #include <functional>
@@ -30,6 +31,8 @@ struct FrontPanelContext {
     std::function<UiLanguage()> language;
     // The window that owns modal boxes and dialogs.
     QWidget* window = nullptr;
+    // Set while a script's command or run is what the pages' messages belong to.
+    ScriptAttention script;
 };
 
 } // namespace qs

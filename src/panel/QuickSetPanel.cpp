@@ -39,6 +39,11 @@ QuickSetPanel::QuickSetPanel(const QuickSetControls& controls, InstrumentLink& l
             });
     connect(&decoder, &ReplyDecoder::measuredDvmRead, this,
             [this](double volts, quint32) { m_c.iAnalogDVMVoltageValue->display(volts); });
+    // A script's switch settings come back through these read-backs.
+    connect(&decoder, &ReplyDecoder::outputStateRead, this,
+            [this](quint8 state) { SetImageControlState(m_c.ImageOutputState, state != 0); });
+    connect(&decoder, &ReplyDecoder::senseStateRead, this,
+            [this](quint8 state) { SetImageControlState(m_c.ImageSenseState, state != 0); });
     connect(&startup, &ConnectionStartup::controlStatesRead, this,
             [this](bool remote, bool output, bool sense) {
                 SetImageControlState(m_c.ImageRemoteState, remote);

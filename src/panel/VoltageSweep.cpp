@@ -110,7 +110,10 @@ void VoltageSweep::ButtonVoltageRunClick() {
     const double step = v.iAnalogVoltageSweepStep->value();
     const SweepInputError error = CheckSweepInputs(start, stop, step);
     if (error != SweepInputError::None) {
-        showError(SweepInputErrorText(error, m_context.language()));
+        if (m_context.script.Active())
+            m_context.script.Tell(SweepInputErrorText(error, EnglishLanguage));
+        else
+            showError(SweepInputErrorText(error, m_context.language()));
         return;
     }
     if (m_context.link.comm().MessageDlgCommFailed())
@@ -160,8 +163,10 @@ void VoltageSweep::TimerVoltageSweepTimer() {
         m_context.polling.Postpone(HeldPollDelay);
     }
     m_context.lock.SetGaugeProgressPara(m_token, true, step.fraction);
-    if (step.last)
+    if (step.last) {
+        emit completed();
         ButtonVoltageStopClick();
+    }
 }
 
 void VoltageSweep::ButtonVoltagePauseClick() {

@@ -45,6 +45,10 @@ public:
     const VoltageSweepLogic& logic() const { return m_logic; }
     VoltageSweepView* view() const;
 
+signals:
+    // The sweep reached its stop voltage.
+    void completed();
+
 private:
     void showError(const QString& text);
 

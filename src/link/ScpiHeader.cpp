@@ -1,0 +1,36 @@
+#include "link/ScpiHeader.h"
+
+namespace qs {
+
+bool ScpiMnemonicMatches(const QString& given, const QString& pattern) {
+    QString shortForm;
+    for (const QChar c : pattern)
+        if (!c.isLower())
+            shortForm += c;
+    return given.compare(shortForm, Qt::CaseInsensitive) == 0 ||
+           given.compare(pattern, Qt::CaseInsensitive) == 0;
+}
+
+bool ScpiHeaderMatches(QString header, const QString& pattern) {
+    if (header.startsWith(QLatin1Char(':')))
+        header.remove(0, 1);
+    const bool query = header.endsWith(QLatin1Char('?'));
+    if (query != pattern.endsWith(QLatin1Char('?')))
+        return false;
+    if (query)
+        header.chop(1);
+    const QStringList given = header.split(QLatin1Char(':'));
+    const QStringList wanted = pattern.left(pattern.size() - (query ? 1 : 0)).split(QLatin1Char(':'));
+    if (given.size() != wanted.size())
+        return false;
+    for (int i = 0; i < given.size(); ++i)
+        if (!ScpiMnemonicMatches(given[i], wanted[i]))
+            return false;
+    return true;
+}
+
+QString ScpiErrorText(int code, const QString& text) {
+    return QString::number(code) + QStringLiteral(",\"") + text + QLatin1Char('"');
+}
+
+} // namespace qs

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace qs {
+
+// One mnemonic as given ("volt") against its pattern ("VOLTage"): the short form (the capitals)
+// or the whole word, in any case.
+bool ScpiMnemonicMatches(const QString& given, const QString& pattern);
+
+// A whole header ("syst:prog:idn?", a leading colon allowed) against a pattern
+// ("SYSTem:PROGram:IDN?"); a query matches only a query.
+bool ScpiHeaderMatches(QString header, const QString& pattern);
+
+// The error queue's entry: -221,"Settings conflict; LIST run running".
+QString ScpiErrorText(int code, const QString& text);
+
+} // namespace qs

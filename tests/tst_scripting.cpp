@@ -1,0 +1,285 @@
+// Scripts drive the supply through the running program: the supply's own commands on the shared
+// serial line, the window following them, and the pages' runs started, stopped and awaited from a
+// socket, each refused while another holds the supply. Real sockets, the real window, qs500-sim.
+// Runs under a "," locale (see CMakeLists.txt): the wire must still carry ".".
+
+#include "automationtesting.h"
+#include "autotest/TestRunPanel.h"
+#include "link/AutomationServer.h"
+#include "link/PollingCycle.h"
+#include "link/SupplyActivity.h"
+#include "list/ListPage.h"
+#include "list/ListRunPanel.h"
+#include "panel/QuickSetPanel.h"
+#include "testrig.h"
+#include "testwidgets.h"
+#include "widgets/Knob.h"
+#include "widgets/SevenSegmentDisplay.h"
+#include "widgets/SwitchButton.h"
+
+#include <QLabel>
+#include <QLocalSocket>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace qs;
+
+namespace {
+
+const QString NoError = QStringLiteral("0,\"No error\"");
+
+// Each reply must match its pattern whole.
+bool repliesMatch(const QStringList& replies, const QStringList& patterns) {
+    if (replies.size() != patterns.size())
+        return false;
+    for (int i = 0; i < replies.size(); ++i) {
+        const QRegularExpression pattern(QRegularExpression::anchoredPattern(patterns[i]));
+        if (!pattern.match(replies[i]).hasMatch())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class TestScripting : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void supplyCommands_data();
+    void supplyCommands();
+    void windowFollowsSettings();
+    void clientsShareTheLine();
+    void clientVanishingMidQuery();
+    void scriptRunHoldsTheSupply();
+    void windowRunRefusesScripts();
+    void testRunAnswersWithVerdict();
+
+private:
+    ListPage& listPage() { return *m_rig->form->findChild<ListPage*>(); }
+    bool idle() {
+        return SimProcess::pumpUntil([this] { return m_rig->form->activity().IsIdle(); }, 20000);
+    }
+
+    QTemporaryDir m_runtime;
+    quint16 m_port = 0;
+    std::unique_ptr<TestRig> m_rig;
+    QTcpSocket m_client;
+};
+
+void TestScripting::initTestCase() {
+    QVERIFY(m_runtime.isValid());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+    m_port = freePort();
+    QVERIFY(m_port != 0);
+    m_rig = std::make_unique<TestRig>(FormRig::Simulated, EnglishLanguage, QStringList{},
+                                      automationSettings(true, m_port));
+    QVERIFY(m_rig->ready && m_rig->templateMade);
+    QVERIFY(m_rig->waitWorking());
+    QVERIFY(connectTcp(m_client, QHostAddress::LocalHost, m_port));
+}
+
+void TestScripting::cleanupTestCase() {
+    m_client.abort();
+    m_rig.reset();
+}
+
+void TestScripting::init() {
+    QVERIFY(idle());
+    // Nothing left over from the test before.
+    m_client.readAll();
+    for (int i = 0;
+         i < AutomationServer::MaxErrors && ask(m_client, "SYST:ERR?\n", 1) != QStringList{NoError}; ++i) {
+    }
+    m_rig->sim.clearReceived();
+}
+
+void TestScripting::supplyCommands_data() {
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<QStringList>("replies"); // patterns
+    QTest::addColumn<QStringList>("wire");    // lines the supply must have received
+    QTest::newRow("identity of the supply")
+        << QByteArray("*IDN?\n") << QStringList{"ZARNEX,QS501,SN000001,V1\\.20"} << QStringList{"*IDN?"};
+    QTest::newRow("set and read back, long forms, point under a comma locale")
+        << QByteArray("VOLTage 5.25\n:volt?\nSYST:ERR?\n") << QStringList{"5\\.250*", NoError}
+        << QStringList{"VOLT 5.2500", "VOLT?"};
+    QTest::newRow("two settings on a line")
+        << QByteArray("VOLT 4;CURR 1.5\nCURR?\n") << QStringList{"1\\.50*"}
+        << QStringList{"VOLT 4.0000;CURR 1.5000"};
+    QTest::newRow("a LIST step keeps its header path")
+        << QByteArray("LIST:VOLT 1,5;CURR 1,0.5;WIDT 1,100\nSYST:ERR?\n") << QStringList{NoError}
+        << QStringList{"LIST:VOLT 1,5.0000;CURR 1,0.5000;WIDT 1,100"};
+    QTest::newRow("limit query with its parameter")
+        << QByteArray("CURR? MAXimum\n") << QStringList{"[0-9.]+"} << QStringList{"CURR? MAX"};
+    QTest::newRow("beyond the knob's range")
+        << QByteArray("VOLT 999\nSYST:ERR?\n") << QStringList{"-222,\"Data out of range\""} << QStringList{};
+    QTest::newRow("a comma is no decimal point here")
+        << QByteArray("VOLT 5,5\nSYST:ERR?\n") << QStringList{"-104,\"Data type error\""} << QStringList{};
+    QTest::newRow("switch takes 0, 1, ON, OFF only")
+        << QByteArray("OUTP 2\nSYST:ERR?\n") << QStringList{"-104,\"Data type error\""} << QStringList{};
+    QTest::newRow("missing value") << QByteArray("CURR\nSYST:ERR?\n")
+                                   << QStringList{"-109,\"Missing parameter\""} << QStringList{};
+    QTest::newRow("two queries on a line")
+        << QByteArray("VOLT?;CURR?\nSYST:ERR?\n")
+        << QStringList{"-110,\"Command header error; one query per line\""} << QStringList{};
+    QTest::newRow("area layouts 1, 2, 4, 8 only")
+        << QByteArray("LIST:AREA 3\nSYST:ERR?\n") << QStringList{"-222,\"Data out of range\""}
+        << QStringList{};
+    QTest::newRow("unknown header in a chain sends nothing")
+        << QByteArray("VOLT 3;BOGUS 1\nSYST:ERR?\n") << QStringList{"-113,\"Undefined header\""}
+        << QStringList{};
+}
+
+void TestScripting::supplyCommands() {
+    QFETCH(QByteArray, sent);
+    QFETCH(QStringList, replies);
+    QFETCH(QStringList, wire);
+    const QStringList got = ask(m_client, sent, int(replies.size()));
+    QVERIFY2(repliesMatch(got, replies), qPrintable(got.join(QLatin1String(" | "))));
+    QCOMPARE(m_client.bytesAvailable(), 0);
+    const QStringList received = m_rig->sim.received();
+    for (const QString& line : wire)
+        QVERIFY2(received.contains(line),
+                 qPrintable(line + QLatin1String(" not in ") + received.join(" | ")));
+    // Only well-formed lines of the command set reach the supply: never a script's rejected text.
+    for (const QString& line : received)
+        QVERIFY2(!line.contains(QLatin1String("999")) && !line.contains(QLatin1String("BOGUS")) &&
+                     !line.contains(QLatin1String("5,5")),
+                 qPrintable(line));
+}
+
+void TestScripting::windowFollowsSettings() {
+    QuickSetPanel& quick = m_rig->form->quickSet();
+    const QuickSetControls& c = quick.controls();
+    m_client.write("VOLT 7.5\nCURR 1.25\nOUTP 1\nSYST:LOC\n");
+    QVERIFY(SimProcess::pumpUntil(
+        [&] {
+            return qAbs(c.iAnalogVoltageSetValue->value() - 7.5) < 1e-9 &&
+                   qAbs(c.iKnobCurrent->position() - 1.25) < 1e-9 && c.ImageOutputState->isOn() &&
+                   !c.ImageRemoteState->isOn();
+        },
+        3000));
+    QCOMPARE(c.iKnobVoltage->position(), 7.5);
+    QVERIFY(!m_rig->form->startup().RemoteState);
+    m_client.write("OUTP OFF\nSYST:REM\n");
+    QVERIFY(SimProcess::pumpUntil([&] { return !c.ImageOutputState->isOn() && c.ImageRemoteState->isOn(); },
+                                  3000));
+    QVERIFY(m_rig->form->startup().RemoteState);
+}
+
+void TestScripting::clientsShareTheLine() {
+    QLocalSocket second;
+    second.connectToServer(m_rig->form->automation().UnixSocketPath());
+    QVERIFY(second.waitForConnected(3000));
+    QCOMPARE(ask(m_client, "OUTP 1\nVOLT 6\nVOLT?\n", 1).value(0).toDouble(), 6.0);
+    const qint32 pollsBefore = m_rig->form->polling().PollTickCount();
+    // Both ask many at once, each a kind of its own: every answer must be of its asker's kind.
+    constexpr int Rounds = 20;
+    m_client.write(QByteArray("*IDN?\n").repeated(Rounds));
+    second.write(QByteArray("VOLT?\nFETC:VOLT?\n").repeated(Rounds));
+    const QStringList first = readReplies(m_client, Rounds, 20000);
+    const QStringList other = readReplies(second, 2 * Rounds, 20000);
+    QCOMPARE(first.size(), Rounds);
+    QCOMPARE(other.size(), 2 * Rounds);
+    for (const QString& reply : first)
+        QVERIFY2(reply.startsWith(QLatin1String("ZARNEX,QS501")), qPrintable(reply));
+    for (const QString& reply : other)
+        QVERIFY2(qAbs(reply.toDouble() - 6.0) < 0.05, qPrintable(reply));
+    // The window polled on meanwhile, taking turns with the scripts.
+    const int polls = m_rig->form->polling().PollTickCount() - pollsBefore;
+    // At least one poll between two of the scripts' queries.
+    QVERIFY2(polls >= 2 * Rounds - 1, qPrintable(QString::number(polls)));
+}
+
+void TestScripting::clientVanishingMidQuery() {
+    AutomationServer& server = m_rig->form->automation();
+    for (int i = 0; i < 5; ++i) {
+        QTcpSocket gone;
+        QVERIFY(connectTcp(gone, QHostAddress::LocalHost, m_port));
+        gone.write("*IDN?\nVOLT?\n");
+        gone.flush();
+        // Gone once its query is on the line.
+        QVERIFY(m_rig->sim.waitForLine(QStringLiteral("*IDN?"), 3000));
+        gone.abort();
+        QVERIFY(SimProcess::pumpUntil([&] { return server.ClientCount() == 1; }, 3000));
+        m_rig->sim.clearReceived();
+    }
+    // The answers meant for it went nowhere, least of all to the next asker.
+    QCOMPARE(ask(m_client, "VOLT 3.5\nVOLT?\nSYST:ERR?\n", 2),
+             (QStringList{QStringLiteral("3.5000"), NoError}));
+    const qint32 polls = m_rig->form->polling().PollTickCount();
+    QVERIFY(SimProcess::pumpUntil([&] { return m_rig->form->polling().PollTickCount() > polls + 10; }, 3000));
+}
+
+void TestScripting::scriptRunHoldsTheSupply() {
+    QS_REQUIRE_NAMED(m_rig->form.get(), QStringList{"ListPage"});
+    ListRunPanel& run = listPage().runPanel();
+    run.setRunOption(3); // loop: runs until stopped
+    QCOMPARE(ask(m_client, "PROG:LIST:RUN\nSYST:PROG:BUSY?\nSYST:ERR?\n", 2), (QStringList{"LIST", NoError}));
+    QVERIFY(!run.ButtonProgramRun->isEnabled());
+    // The window's start is refused while the script holds the supply.
+    m_rig->run().ButtonTestRun->click();
+    QCOMPARE(m_rig->form->activity().Current(), ActivityKind::ListRun);
+    // So are the script's own settings, and a second script's start, each saying why.
+    QTcpSocket other;
+    QVERIFY(connectTcp(other, QHostAddress::LocalHost, m_port));
+    QCOMPARE(ask(other, "VOLT 5\nPROG:TEST:RUN\nSYST:ERR?\nSYST:ERR?\nFETC:VOLT?\n", 3).mid(0, 2),
+             (QStringList{"-221,\"Settings conflict; LIST run running\"",
+                          "-221,\"Settings conflict; LIST run running\""}));
+    QS_FIND(QLabel, status, m_rig->form.get(), "LabelStatusBarSystem");
+    QCOMPARE(status->text(), QStringLiteral("Refused: PROG:TEST:RUN"));
+    // Queries still go between the polls.
+    QVERIFY(!ask(other, "MEAS:VOLT?\n", 1).isEmpty());
+    // The operator stops it from the window; the script's wait learns so.
+    m_client.write("PROG:WAIT?\n");
+    QTest::qWait(100);
+    QVERIFY(!m_client.canReadLine());
+    run.ButtonProgramStop->click();
+    QCOMPARE(readReplies(m_client, 1), QStringList{"STOPPED"});
+    QCOMPARE(ask(m_client, "PROG:WAIT?\n", 1), QStringList{"STOPPED"});
+    QCOMPARE(ask(other, "PROG:WAIT?\n", 1), QStringList{"NONE"});
+}
+
+void TestScripting::windowRunRefusesScripts() {
+    ListRunPanel& run = listPage().runPanel();
+    run.setRunOption(3);
+    run.ButtonProgramRun->click();
+    QCOMPARE(m_rig->form->activity().Current(), ActivityKind::ListRun);
+    QCOMPARE(ask(m_client, "PROG:SWE:RUN\nPROG:LIST:STOP\nSYST:ERR?\nSYST:ERR?\nSYST:PROG:BUSY?\n", 3),
+             (QStringList{"-221,\"Settings conflict; LIST run running\"",
+                          "-221,\"Settings conflict; LIST run running from the window\"", "LIST"}));
+    run.ButtonProgramStop->click();
+    QVERIFY(idle());
+    // A stop with nothing to stop is no error.
+    QCOMPARE(ask(m_client, "PROG:LIST:STOP\nSYST:ERR?\n", 1), QStringList{NoError});
+}
+
+void TestScripting::testRunAnswersWithVerdict() {
+    // The table shows numbers as the user's locale writes them.
+    auto setRow = [this](int row, QStringList cells) {
+        for (QString& cell : cells)
+            cell.replace(QLatin1Char('.'), m_rig->form->settings().Separators.SystemDecimalSeparator);
+        m_rig->setRow(row, cells);
+    };
+    QCOMPARE(ask(m_client, "OUTP 1\nOUTP?\n", 1), QStringList{"1"});
+    m_rig->setStepTotal(2);
+    setRow(1, {"5.0000", "1.0000", "V", "5.1000", "4.9000", "0.100"});
+    setRow(2, {"6.0000", "1.0000", "V", "3.0000", "2.0000", "0.100"}); // fails
+    const int boxes = int(m_rig->boxes.size());
+    QCOMPARE(ask(m_client, "PROG:TEST:RUN\nPROG:WAIT?\n", 1).value(0).left(5), QStringLiteral("FAIL,"));
+    const QVector<QStringList> records = m_rig->records();
+    QVERIFY(records.size() >= 2);
+    QCOMPARE(ask(m_client, "PROG:WAIT?\n", 1), QStringList{"FAIL," + records.last().value(0)});
+    // The verdict went to the script, not into a box nobody may be there to close.
+    QCOMPARE(int(m_rig->boxes.size()), boxes);
+    setRow(2, {"6.0000", "1.0000", "V", "6.1000", "5.9000", "0.100"});
+    QCOMPARE(ask(m_client, "PROG:TEST:RUN\nPROG:WAIT?\nSYST:ERR?\n", 2).value(0).left(5),
+             QStringLiteral("PASS,"));
+}
+
+QTEST_MAIN(TestScripting)
+#include "tst_scripting.moc"
