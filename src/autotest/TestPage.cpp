@@ -477,6 +477,16 @@ void TestPage::tellStoreProblem(StoreProblem problem, const QString& detail) {
                          QMessageBox::Ok);
 }
 
+RunIdentity TestPage::runIdentity() const {
+    return RunIdentity{};
+}
+
+bool TestPage::readyToStart() {
+    return true;
+}
+
+void TestPage::showVerdict(bool) {}
+
 void TestPage::tell(TestMessage message) {
     // A script learns the verdict from its wait for the run's end.
     if (m_ctx.script.Active()) {

@@ -74,6 +74,9 @@ private:
     void setGauge(SupplyActivity::Token token, bool visible, double fraction) override;
     void showSetPoint(double volts, double amperes) override;
     void showRunning(bool running) override;
+    RunIdentity runIdentity() const override;
+    bool readyToStart() override;
+    void showVerdict(bool passed) override;
     void tell(TestMessage message) override;
     void tellStoreProblem(StoreProblem problem, const QString& detail) override;
 

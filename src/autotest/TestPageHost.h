@@ -8,6 +8,14 @@
 
 namespace qs {
 
+// Who and what a run is for, as the page holds them.
+struct RunIdentity {
+    QString SerialNo;
+    QString Operator;
+    // The scheme file's name the table came from or went to ("" when none).
+    QString SchemeName;
+};
+
 // What the test sequencer asks of the page that shows the test table. The page owns the
 // widgets; the sequencer only sees rows, the current row and these few operations.
 class TestPageHost {
@@ -31,6 +39,12 @@ public:
     virtual void showSetPoint(double volts, double amperes) = 0;
     // Stop instead of Run while an automatic run goes on.
     virtual void showRunning(bool running) = 0;
+    virtual RunIdentity runIdentity() const = 0;
+    // Before Step or Run: false (the user told why) when the page's entries do not allow a start,
+    // e.g. a serial number that is required but empty.
+    virtual bool readyToStart() = 0;
+    // The verdict of the whole run, shown until the next run starts.
+    virtual void showVerdict(bool passed) = 0;
     // A modal message box.
     virtual void tell(TestMessage message) = 0;
     // The shared result store refused the run for a reason the user must put right (the run
