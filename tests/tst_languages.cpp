@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QMenu>
+#include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
 
@@ -24,8 +25,8 @@ using namespace qs;
 
 namespace {
 
-// What one window shows, by target: an objectName, or an objectName with "#caption",
-// "#hint", "#item:N", "#header:N", "#width:N", "#channel:N", "#axis:N", "#legend:N" or "#title".
+// What one window shows, by target: an objectName, or an objectName with "#caption", "#hint",
+// "#item:N", "#tab:N", "#header:N", "#width:N", "#channel:N", "#axis:N", "#legend:N" or "#title".
 using WindowTexts = QHash<QString, QString>;
 
 // Menus pop up as windows of their own but belong to the window of the widget they serve.
@@ -79,6 +80,10 @@ WindowTexts textsOf(QWidget* window) {
         if (auto* combo = qobject_cast<QComboBox*>(object)) {
             for (int item = 0; item < combo->count(); ++item)
                 put(texts, name + QStringLiteral("#item:%1").arg(item), combo->itemText(item));
+        }
+        if (auto* pages = qobject_cast<QTabWidget*>(object)) {
+            for (int page = 0; page < pages->count(); ++page)
+                put(texts, name + QStringLiteral("#tab:%1").arg(page), pages->tabText(page));
         }
         if (auto* grid = qobject_cast<QTableView*>(object); grid && grid->model()) {
             for (int column = 0; column < grid->model()->columnCount(); ++column) {
@@ -376,6 +381,20 @@ void TestLanguages::texts_data() {
     row("TSysConfigForm", "LabelCurve", "Curve", "曲线");
     row("TSysConfigForm", "LabelCurve1", "TrackRate", "跟踪速度");
     row("TSysConfigForm", "CheckRadioBoxAllowTrackDVMCurve", "Track DVM Curve", "跟踪DVM曲线");
+    row("TSysConfigForm", "PageControlSysConfig#tab:0", "System", "系统");
+    row("TSysConfigForm", "PageControlSysConfig#tab:1", "Result store", "结果数据库");
+    row("TSysConfigForm", "PageControlSysConfig#tab:2", "Scripts", "脚本");
+    row("TSysConfigForm", "LabelAutomation", "Script access", "脚本接口");
+    row("TSysConfigForm", "CheckBoxAutomationEnabled", "Accept commands from scripts on this computer",
+        "接受本机脚本的命令");
+    row("TSysConfigForm", "LabelAutomationListeners", "Listening on", "监听");
+    row("TSysConfigForm", "LabelAutomationTcpPort", "TCP port (127.0.0.1 only)", "TCP 端口（仅 127.0.0.1）");
+    row("TSysConfigForm", "CheckBoxAutomationUnixSocket", "Also on the Unix socket", "同时使用 Unix 套接字");
+    row("TSysConfigForm", "LabelAutomationHelp",
+        "Scripts connect with PyVISA as TCPIP::127.0.0.1::5025::SOCKET; every command and every reply is one "
+        "line ending in \"\\n\". The help page (F1) lists the commands.",
+        "脚本用 PyVISA 以 TCPIP::127.0.0.1::5025::SOCKET 连接；每条命令和每个应答占一行，以 \"\\n\" 结尾。"
+        "命令见帮助页 (F1)。");
     row("TSysConfigForm", "ButtonOk", "OK", "确定");
     row("TSysConfigForm", "ButtonCancel", "Cancel", "取消");
 

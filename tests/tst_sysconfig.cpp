@@ -1,6 +1,8 @@
 // The system configuration dialog: what OK stores and refuses, the language radios, the port
 // list from a system tree, and what the main window does with a confirmed dialog.
 #include "app/SysConfigForm.h"
+#include "automationtesting.h"
+#include "link/AutomationServer.h"
 #include "link/CommLink.h"
 #include "link/InstrumentLink.h"
 #include "link/PortDiscovery.h"
@@ -10,12 +12,15 @@
 #include "testwidgets.h"
 #include "widgets/NumericField.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QtTest>
 
 #include <memory>
@@ -94,6 +99,9 @@ private slots:
     void portTextAfterDiscovery_data();
     void portTextAfterDiscovery();
     void portListFromTheSystemTree();
+    void automationPageShowsAndStores_data();
+    void automationPageShowsAndStores();
+    void okSwitchesTheScriptSocketAtOnce();
     void cvMaxIsSentOnlyWhenChanged_data();
     void cvMaxIsSentOnlyWhenChanged();
     void okReconnectsToTheTypedPort();
@@ -107,9 +115,13 @@ private:
     bool okAndRestart(const std::function<void(SysConfigForm*)>& edit = {});
 
     std::unique_ptr<FormRig> m_rig;
+    QTemporaryDir m_runtime;
 };
 
 void TestSysConfig::initTestCase() {
+    // A socket file of this test's own, whatever else runs on the machine.
+    QVERIFY(m_runtime.isValid());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
     m_rig = std::make_unique<FormRig>(EnglishLanguage);
     QVERIFY(m_rig->ready);
     QVERIFY(m_rig->waitWorking());
@@ -209,13 +221,16 @@ void TestSysConfig::refusedOkChangesNothing() {
     }
     const QByteArray before = fileBytes(file.settings.ConfigFilePath);
     const SystemParaRecord record = file.settings.Para;
+    const AutomationSettings automation = file.settings.Automation;
     SysConfigForm form(file.settings, language, nullptr, [] { return QStringList(); });
     QS_FIND(QComboBox, port, &form, "ComboBoxCommPort");
     QS_FIND(QComboBox, baudBox, &form, "ComboBoxCommBaud");
     QS_FIND(NumericField, cvMax, &form, "iAnalogCV_MAX");
+    QS_FIND(QCheckBox, scripts, &form, "CheckBoxAutomationEnabled");
     QS_FIND(QPushButton, ok, &form, "ButtonOk");
     form.show();
     port->setEditText(QStringLiteral("ttyUSB3"));
+    scripts->click();
     baudBox->setEditText(baudText);
     cvMax->setValue(12.5);
     m_rig->boxes.clear();
@@ -224,8 +239,10 @@ void TestSysConfig::refusedOkChangesNothing() {
     QVERIFY(form.isVisible());
     QVERIFY(form.result() != QDialog::Accepted);
     QVERIFY(sameRecord(file.settings.Para, record));
+    QVERIFY(file.settings.Automation == automation);
     QCOMPARE(fileBytes(file.settings.ConfigFilePath), before);
     QCOMPARE(port->currentText(), QStringLiteral("ttyUSB3"));
+    QVERIFY(scripts->isChecked());
     QCOMPARE(baudBox->currentText(), baudText);
 }
 
@@ -342,6 +359,155 @@ void TestSysConfig::portListFromTheSystemTree() {
     QCOMPARE(PortEntries(devices, roots), expected);
 }
 
+// What the file holds is shown (nothing: the defaults), the port and socket fields are usable
+// only while scripts are accepted, and OK writes what the page shows.
+void TestSysConfig::automationPageShowsAndStores_data() {
+    QTest::addColumn<QString>("stored"); // Enabled,TcpPort,UnixSocket; empty: no section
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("clickEnabled");
+    QTest::addColumn<QString>("typedPort"); // empty: the port is left alone
+    QTest::addColumn<QString>("written");
+    QTest::newRow("defaults, switched on, port typed") << ""
+                                                       << "0,5025,1" << true << "6000"
+                                                       << "1,6000,1";
+    QTest::newRow("on without the Unix socket, switched off") << "1,7000,0"
+                                                              << "1,7000,0" << true << ""
+                                                              << "0,7000,0";
+    // Written by hand below the field's range: kept, not moved to the range.
+    QTest::newRow("a low port from the file") << "1,80,1"
+                                              << "1,80,1" << false << ""
+                                              << "1,80,1";
+    QTest::newRow("a port beyond any range in the file") << "1,70000,1"
+                                                         << "1,5025,1" << false << ""
+                                                         << "1,5025,1";
+}
+
+void TestSysConfig::automationPageShowsAndStores() {
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QFETCH(bool, clickEnabled);
+    QFETCH(QString, typedPort);
+    QFETCH(QString, written);
+    SettingsFile file;
+    if (!stored.isEmpty()) {
+        const QStringList values = stored.split(QLatin1Char(','));
+        IniFile ini(file.settings.ConfigFilePath);
+        const QString section = AutomationSettings::SectionName();
+        ini.writeString(section, QStringLiteral("Enabled"), values[0]);
+        ini.writeString(section, QStringLiteral("TcpPort"), values[1]);
+        ini.writeString(section, QStringLiteral("UnixSocket"), values[2]);
+        QVERIFY(ini.save());
+    }
+    file.settings.ReadAutomationPara();
+    SysConfigForm form(file.settings, EnglishLanguage, nullptr, [] { return QStringList(); });
+    QS_FIND(QTabWidget, pages, &form, "PageControlSysConfig");
+    QS_FIND(QCheckBox, enabled, &form, "CheckBoxAutomationEnabled");
+    QS_FIND(QSpinBox, port, &form, "SpinEditAutomationTcpPort");
+    QS_FIND(QCheckBox, unixSocket, &form, "CheckBoxAutomationUnixSocket");
+    QS_FIND(QLabel, socketPath, &form, "LabelAutomationSocketPath");
+    QS_FIND(QLabel, help, &form, "LabelAutomationHelp");
+    QS_FIND(QPushButton, ok, &form, "ButtonOk");
+    form.show();
+    pages->setCurrentIndex(2);
+    QCOMPARE(pages->tabText(2), QStringLiteral("Scripts"));
+    const auto showing = [&] {
+        return QStringLiteral("%1,%2,%3")
+            .arg(int(enabled->isChecked()))
+            .arg(port->value())
+            .arg(int(unixSocket->isChecked()));
+    };
+    QCOMPARE(showing(), shown);
+    QCOMPARE(socketPath->text(), QDir(m_runtime.path()).filePath(QStringLiteral("qs500-scpi")));
+    QVERIFY(help->text().contains(QStringLiteral("TCPIP::127.0.0.1::%1::SOCKET").arg(port->value())));
+    QVERIFY(!port->accessibleName().isEmpty());
+    for (QWidget* field : QList<QWidget*>{port, unixSocket})
+        QCOMPARE(field->isEnabled(), enabled->isChecked());
+    if (clickEnabled) {
+        enabled->click();
+        for (QWidget* field : QList<QWidget*>{port, unixSocket})
+            QCOMPARE(field->isEnabled(), enabled->isChecked());
+    }
+    if (!typedPort.isEmpty()) {
+        // Typed and never left: OK takes it all the same.
+        port->setFocus();
+        QTest::keyClick(port, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(port, typedPort);
+        QVERIFY(help->text().contains(QStringLiteral("::%1::").arg(port->value())));
+    }
+    ok->click();
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+    const IniFile ini(file.settings.ConfigFilePath);
+    const QString section = AutomationSettings::SectionName();
+    const QString inFile = QStringLiteral("%1,%2,%3")
+                               .arg(ini.readRawString(section, QStringLiteral("Enabled"), {}),
+                                    ini.readRawString(section, QStringLiteral("TcpPort"), {}),
+                                    ini.readRawString(section, QStringLiteral("UnixSocket"), {}));
+    QCOMPARE(inFile, written);
+    QVERIFY(file.settings.Automation == AutomationSettings::Read(ini));
+}
+
+// OK opens the socket at once and closes it at once; an OK that changes nothing keeps the
+// scripts connected; a port that is taken is told.
+void TestSysConfig::okSwitchesTheScriptSocketAtOnce() {
+    MainForm& form = *m_rig->form;
+    AutomationServer& server = form.automation();
+    QVERIFY(!server.IsListening());
+    const quint16 port = freePort();
+    QVERIFY(port != 0);
+    const QString socketFile = QDir(m_runtime.path()).filePath(QStringLiteral("qs500-scpi"));
+    const auto scripts = [](bool on, quint16 tcpPort, bool unixSocket = true) {
+        return [on, tcpPort, unixSocket](SysConfigForm* dialog) {
+            QS_FIND(QCheckBox, enabled, dialog, "CheckBoxAutomationEnabled");
+            QS_FIND(QSpinBox, portField, dialog, "SpinEditAutomationTcpPort");
+            QS_FIND(QCheckBox, unixField, dialog, "CheckBoxAutomationUnixSocket");
+            if (enabled->isChecked() != on)
+                enabled->click();
+            if (tcpPort != 0)
+                portField->setValue(tcpPort);
+            if (on && unixField->isChecked() != unixSocket)
+                unixField->click();
+        };
+    };
+
+    m_rig->boxes.clear();
+    QVERIFY(okAndRestart(scripts(true, port)));
+    QVERIFY(m_rig->boxes.isEmpty());
+    QTcpSocket client;
+    QVERIFY(connectTcp(client, QHostAddress::LocalHost, port));
+    QCOMPARE(ask(client, "SYST:PROG:BUSY?\n", 1), QStringList{QStringLiteral("NONE")});
+    QVERIFY(QFile::exists(socketFile));
+
+    QVERIFY(okAndRestart());
+    QCOMPARE(client.state(), QAbstractSocket::ConnectedState);
+    QCOMPARE(ask(client, "SYST:PROG:BUSY?\n", 1), QStringList{QStringLiteral("NONE")});
+
+    QVERIFY(okAndRestart(scripts(false, 0)));
+    QVERIFY(SimProcess::pumpUntil([&] { return client.state() == QAbstractSocket::UnconnectedState; }, 3000));
+    QTcpSocket late;
+    QVERIFY(!connectTcp(late, QHostAddress::LocalHost, port));
+    QCOMPARE(late.error(), QAbstractSocket::ConnectionRefusedError);
+    QVERIFY(!QFile::exists(socketFile));
+    QCOMPARE(form.settings().Automation.Enabled, false);
+
+    // Another program holds the port: the box names it; the switch stays on.
+    QTcpServer holder;
+    QVERIFY(holder.listen(QHostAddress::LocalHost, 0));
+    const quint16 taken = holder.serverPort();
+    QVERIFY(okAndRestart(scripts(true, taken, false)));
+    QCOMPARE(m_rig->boxes.size(), 1);
+    QVERIFY(m_rig->boxes.first().contains(QStringLiteral("127.0.0.1:%1").arg(taken)));
+    QVERIFY(form.settings().Automation.Enabled);
+    QVERIFY(!server.IsListening());
+    // Nothing changed, but nothing listens: once the port is free, OK tries again.
+    holder.close();
+    m_rig->boxes.clear();
+    QVERIFY(okAndRestart());
+    QVERIFY(m_rig->boxes.isEmpty());
+    QCOMPARE(server.TcpPort(), taken);
+    QVERIFY(okAndRestart(scripts(false, 0)));
+    QVERIFY(!server.IsListening());
+}
+
 // The field holds 4 decimals; the stored limit may hold more (a file edited by hand).
 void TestSysConfig::cvMaxIsSentOnlyWhenChanged_data() {
     QTest::addColumn<double>("storedShift");
@@ -401,19 +567,26 @@ void TestSysConfig::cancelChangesNothing() {
     QVERIFY(m_rig->waitWorking());
     const QByteArray before = fileBytes(m_rig->config);
     const SystemParaRecord record = form.settings().Para;
+    const AutomationSettings automation = form.settings().Automation;
     form.startup().TimerSetCommPara()->stop();
     const bool opened = drive([](SysConfigForm* dialog) {
         QS_FIND(QComboBox, port, dialog, "ComboBoxCommPort");
         QS_FIND(QComboBox, baud, dialog, "ComboBoxCommBaud");
         QS_FIND(QRadioButton, chinese, dialog, "RadioLanguageOptionChinese");
+        QS_FIND(QCheckBox, scripts, dialog, "CheckBoxAutomationEnabled");
+        QS_FIND(QSpinBox, scriptPort, dialog, "SpinEditAutomationTcpPort");
         QS_FIND(QPushButton, cancel, dialog, "ButtonCancel");
         port->setEditText(QStringLiteral("COM7"));
         baud->setEditText(QStringLiteral("4800"));
         chinese->click();
+        scripts->click();
+        scriptPort->setValue(6001);
         cancel->click();
     });
     QVERIFY(opened);
     QVERIFY(sameRecord(form.settings().Para, record));
+    QVERIFY(form.settings().Automation == automation);
+    QVERIFY(!automation.Enabled && !form.automation().IsListening());
     QCOMPARE(fileBytes(m_rig->config), before);
     QCOMPARE(form.uiLanguage(), EnglishLanguage);
     QVERIFY(!form.startup().TimerSetCommPara()->isActive());

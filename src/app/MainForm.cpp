@@ -303,6 +303,7 @@ void MainForm::ShowDisplayPlotForm() {
 }
 
 void MainForm::ImageButtonSystemConfigClick() {
+    const AutomationSettings automationBefore = m_settings.Automation;
     // Created for this opening only; the window may go away while the dialog runs.
     QPointer<SysConfigForm> form = new SysConfigForm(m_settings, m_uiLanguage, this);
     form->setWindowTitle(SysConfigForm::Caption(m_uiLanguage));
@@ -318,6 +319,13 @@ void MainForm::ImageButtonSystemConfigClick() {
     limitsApplied();
     if (cvMaxChanged)
         m_startup->CvMaxChanged = true;
+    // Scripts get or lose their socket at once; unchanged settings keep the clients connected,
+    // unless nothing listens that should (a port that was taken may be free now).
+    m_settings.ReadAutomationPara();
+    const bool nothingListens = m_settings.Automation.Enabled && !m_automation->IsListening();
+    if ((m_settings.Automation != automationBefore || nothingListens) &&
+        !m_automation->Start(m_settings.Automation, m_uiLanguage))
+        MyErrorProc(m_automation->ErrorText());
     // The dialog is gone before the port is reopened with the new settings.
     ResetTimer(m_startup->TimerSetCommPara(), true, 1000);
 }

@@ -3,6 +3,7 @@
 #include "autotest/SharedResultStore.h"
 #include "link/PortDiscovery.h"
 #include "link/ReplyParse.h"
+#include "settings/AutomationSettings.h"
 #include "settings/NumberText.h"
 #include "settings/SharedTexts.h"
 #include "settings/SystemPara.h"
@@ -24,6 +25,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStyle>
 #include <QSysInfo>
 #include <QTabWidget>
@@ -71,6 +73,11 @@ constexpr NamedText Texts[] = {
      {"密码不保存在这里：取自 ~/.pgpass 或环境变量 PGPASSWORD。",
       "The password is not kept here: it comes from ~/.pgpass or PGPASSWORD."}},
     {"ButtonTestConnection", {"测试连接", "Test connection"}},
+    {"LabelAutomation", {"脚本接口", "Script access"}},
+    {"CheckBoxAutomationEnabled", {"接受本机脚本的命令", "Accept commands from scripts on this computer"}},
+    {"LabelAutomationListeners", {"监听", "Listening on"}},
+    {"LabelAutomationTcpPort", {"TCP 端口（仅 127.0.0.1）", "TCP port (127.0.0.1 only)"}},
+    {"CheckBoxAutomationUnixSocket", {"同时使用 Unix 套接字", "Also on the Unix socket"}},
     {"ButtonOk", {"确定", "OK"}},
     {"ButtonCancel", {"取消", "Cancel"}},
 };
@@ -96,10 +103,19 @@ constexpr NamedText AccessibleNames[] = {
     {"EditResultStoreStation", {"工位名", "Station"}},
     {"ComboBoxResultStoreSslMode", {"SSL 模式", "SSL mode"}},
     {"LabelTestConnection", {"连接测试结果", "Connection test result"}},
+    {"SpinEditAutomationTcpPort", {"TCP 端口", "TCP port"}},
+    {"LabelAutomationSocketPath", {"Unix 套接字路径", "Unix socket path"}},
 };
 
 constexpr BilingualText SystemPageText = {"系统", "System"};
 constexpr BilingualText ResultStorePageText = {"结果数据库", "Result store"};
+constexpr BilingualText AutomationPageText = {"脚本", "Scripts"};
+// %1: the port in the field, so the line can be copied as it stands.
+constexpr BilingualText AutomationHelpText = {
+    "脚本用 PyVISA 以 TCPIP::127.0.0.1::%1::SOCKET 连接；每条命令和每个应答占一行，以 \"\\n\" 结尾。"
+    "命令见帮助页 (F1)。",
+    "Scripts connect with PyVISA as TCPIP::127.0.0.1::%1::SOCKET; every command and every reply is one "
+    "line ending in \"\\n\". The help page (F1) lists the commands."};
 constexpr BilingualText SslDefaultText = {"libpq 默认", "libpq default"};
 constexpr BilingualText HostHint = {"空：libpq 的默认主机 (PGHOST 或本机)",
                                     "Empty: libpq's default host (PGHOST or this machine)"};
@@ -121,6 +137,9 @@ constexpr int FieldWidth = 150;
 constexpr QColor PlaceholderColor(0x7d, 0x89, 0x96);
 constexpr QColor DisabledPlaceholderColor(0x4c, 0x55, 0x5f);
 constexpr int EnumComPortsDelayMs = 10;
+// Ports below this need root; a script's port has no business there.
+constexpr int AutomationPortMin = 1024;
+constexpr int AutomationPortMax = 65535;
 constexpr double StepMax = 10;
 constexpr int StepDecimals = 4;
 constexpr int TrackRateDecimals = 2;
@@ -177,6 +196,7 @@ SysConfigForm::SysConfigForm(SystemSettings& settings, UiLanguage language, QWid
     m_pages->addTab(createSystemPage(), QString());
     m_resultStorePage = createResultStorePage();
     m_pages->addTab(m_resultStorePage, QString());
+    m_pages->addTab(createAutomationPage(), QString());
 
     m_enumTimer = new QTimer(this);
     m_enumTimer->setObjectName(QStringLiteral("TimerEnumComPorts"));
@@ -191,6 +211,9 @@ SysConfigForm::SysConfigForm(SystemSettings& settings, UiLanguage language, QWid
     connect(m_manualLanguage, &QRadioButton::toggled, this, &SysConfigForm::RadioLanguageOptionSet2Click);
     connect(m_storeShared, &QRadioButton::toggled, this, &SysConfigForm::RadioResultStoreKindClick);
     connect(m_testConnection, &QPushButton::clicked, this, &SysConfigForm::ButtonTestConnectionClick);
+    connect(m_automationEnabled, &QCheckBox::toggled, this, &SysConfigForm::CheckBoxAutomationEnabledClick);
+    connect(m_automationPort, qOverload<int>(&QSpinBox::valueChanged), this,
+            &SysConfigForm::showAutomationHelp);
     // A result shown is about the values it was tested with.
     for (QLineEdit* edit : {m_storeHost, m_storePort, m_storeDatabase, m_storeUser})
         connect(edit, &QLineEdit::textEdited, m_testResult, &QLabel::clear);
@@ -368,6 +391,40 @@ QWidget* SysConfigForm::createResultStorePage() {
     return page;
 }
 
+QWidget* SysConfigForm::createAutomationPage() {
+    auto* page = named<QWidget>(this, "TabSheetAutomation");
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 12, 0, 0);
+    column->setSpacing(10);
+
+    QGridLayout* access = group(column, page, "LabelAutomation");
+    m_automationEnabled = named<QCheckBox>(page, "CheckBoxAutomationEnabled");
+    access->addWidget(m_automationEnabled, 1, 0, 1, 2);
+    m_automationHelp = named<QLabel>(page, "LabelAutomationHelp");
+    m_automationHelp->setWordWrap(true);
+    m_automationHelp->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    access->addWidget(m_automationHelp, 2, 0, 1, 2);
+
+    QFrame* listenersFrame = nullptr;
+    QGridLayout* listeners = group(column, page, "LabelAutomationListeners", &listenersFrame);
+    listenersFrame->setObjectName(QStringLiteral("PanelAutomationListeners"));
+    m_automationPort = named<QSpinBox>(page, "SpinEditAutomationTcpPort");
+    m_automationPort->setRange(AutomationPortMin, AutomationPortMax);
+    m_automationPort->setMinimumWidth(FieldWidth);
+    addRow(listeners, named<QLabel>(page, "LabelAutomationTcpPort"), m_automationPort);
+    listeners->setColumnStretch(2, 1);
+    m_automationUnixSocket = named<QCheckBox>(page, "CheckBoxAutomationUnixSocket");
+    listeners->addWidget(m_automationUnixSocket, listeners->rowCount(), 0, 1, 3);
+    auto* socketPath = named<QLabel>(page, "LabelAutomationSocketPath");
+    socketPath->setText(AutomationSettings::UnixSocketPath());
+    socketPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    listeners->addWidget(socketPath, listeners->rowCount(), 0, 1, 3);
+    column->addStretch();
+
+    m_listenersFrame = listenersFrame;
+    return page;
+}
+
 NumericField* SysConfigForm::addField(QWidget* parent, const char* name, const char* unit, int decimals) {
     NumericField* field = CentredNumericField(parent, QLatin1String(name), QLatin1String(unit), decimals);
     field->setMinimumWidth(FieldWidth);
@@ -415,9 +472,17 @@ void SysConfigForm::FormCreate(UiLanguage language) {
     }
     m_storeSslMode->setCurrentIndex(sslMode);
 
+    const AutomationSettings& automation = m_settings.Automation;
+    m_automationEnabled->setChecked(automation.Enabled);
+    // A lower port written by hand is shown as it is, so OK does not move the scripts' port.
+    m_automationPort->setMinimum(qMin(AutomationPortMin, automation.TcpPort));
+    m_automationPort->setValue(automation.TcpPort);
+    m_automationUnixSocket->setChecked(automation.UnixSocket);
+
     m_enumTimer->start();
     RadioLanguageOptionSet1Click();
     RadioResultStoreKindClick();
+    CheckBoxAutomationEnabledClick();
     ChangeLanguage(language);
 }
 
@@ -429,6 +494,8 @@ void SysConfigForm::ChangeLanguage(UiLanguage language) {
     m_trackDvm->setToolTip(TrackHint.in(language));
     m_pages->setTabText(0, SystemPageText.in(language));
     m_pages->setTabText(1, ResultStorePageText.in(language));
+    m_pages->setTabText(2, AutomationPageText.in(language));
+    showAutomationHelp();
     m_storeSslMode->setItemText(0, SslDefaultText.in(language));
     m_storeHost->setPlaceholderText(HostHint.in(language));
     // A result told in the old language goes; the button tells it again.
@@ -464,6 +531,22 @@ void SysConfigForm::RadioLanguageOptionSet2Click() {
 
 void SysConfigForm::RadioResultStoreKindClick() {
     m_serverFrame->setEnabled(m_storeShared->isChecked());
+}
+
+void SysConfigForm::CheckBoxAutomationEnabledClick() {
+    m_listenersFrame->setEnabled(m_automationEnabled->isChecked());
+}
+
+void SysConfigForm::showAutomationHelp() {
+    m_automationHelp->setText(AutomationHelpText.in(m_language).arg(m_automationPort->value()));
+}
+
+AutomationSettings SysConfigForm::automationFromForm() const {
+    AutomationSettings automation = m_settings.Automation;
+    automation.Enabled = m_automationEnabled->isChecked();
+    automation.TcpPort = m_automationPort->value();
+    automation.UnixSocket = m_automationUnixSocket->isChecked();
+    return automation;
 }
 
 bool SysConfigForm::resultStoreFromForm(ResultStoreSettings* store) const {
@@ -511,6 +594,7 @@ void SysConfigForm::ButtonOkClick() {
     // A number still being typed counts, as if the field had been left first.
     for (NumericField* field : findChildren<NumericField*>())
         field->interpretText();
+    m_automationPort->interpretText();
     // The whole form is checked before anything is taken from it.
     qint32 baud = 0;
     if (!baudFromText(m_baud->currentText(), &baud)) {
@@ -546,14 +630,20 @@ void SysConfigForm::ButtonOkClick() {
     const bool cvMaxChanged = qAbs(previous.CV_MAX - m_cvMax->value()) >= 0.0001;
     para.CV_MAX = RoundHalfToEven(m_cvMax->value(), StepDecimals);
     const ResultStoreSettings previousStore = m_settings.ResultStore;
+    const AutomationSettings previousAutomation = m_settings.Automation;
     m_settings.ResultStore = store;
+    m_settings.Automation = automationFromForm();
     const bool systemWritten = m_settings.WriteSystemPara();
-    if (!systemWritten || !m_settings.WriteResultStorePara()) {
+    const bool storeWritten = systemWritten && m_settings.WriteResultStorePara();
+    if (!storeWritten || !m_settings.WriteAutomationPara()) {
         // The records keep matching the file; the entries stay in the dialog for another try.
         para = previous;
         m_settings.ResultStore = previousStore;
+        m_settings.Automation = previousAutomation;
         if (systemWritten)
             m_settings.WriteSystemPara();
+        if (storeWritten)
+            m_settings.WriteResultStorePara();
         QMessageBox::critical(this, BoxTitle(), FileSaveFailedText(m_language), QMessageBox::Ok);
         return;
     }

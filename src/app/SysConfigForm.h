@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class QTabWidget;
 class QTimer;
 
@@ -20,12 +21,13 @@ namespace qs {
 class NumericField;
 class SystemSettings;
 struct ResultStoreSettings;
+struct AutomationSettings;
 
 // The system configuration dialog (`TSysConfigForm`): serial settings, language, plot tracking,
-// knob steps and the voltage limit on one page, where the results go on the other. OK checks the
-// form, stores it in the records and writes the system parameters and the result store; the
-// caller then applies them. Cancel changes nothing. The caller sets the caption and shows it
-// modally.
+// knob steps and the voltage limit on one page, where the results go on the next, the scripts'
+// socket on the last. OK checks the form, stores it in the records and writes the system
+// parameters, the result store and the scripts' socket; the caller then applies them. Cancel
+// changes nothing. The caller sets the caption and shows it modally.
 class SysConfigForm : public SkinnedDialog {
     Q_OBJECT
 public:
@@ -44,6 +46,7 @@ public:
     void RadioLanguageOptionSet1Click();
     void RadioLanguageOptionSet2Click();
     void RadioResultStoreKindClick();
+    void CheckBoxAutomationEnabledClick();
     // Opens the store the form describes now (not the stored one) and says how that went.
     void ButtonTestConnectionClick();
     void ButtonOkClick() override;
@@ -51,10 +54,13 @@ public:
 private:
     QWidget* createSystemPage();
     QWidget* createResultStorePage();
+    QWidget* createAutomationPage();
+    void showAutomationHelp();
     void FormCreate(UiLanguage language);
     NumericField* addField(QWidget* parent, const char* name, const char* unit, int decimals);
     // The result store as the form holds it; false when the port is no whole number in range.
     bool resultStoreFromForm(ResultStoreSettings* store) const;
+    AutomationSettings automationFromForm() const;
 
     SystemSettings& m_settings;
     PortLister m_listPorts;
@@ -93,6 +99,12 @@ private:
     QPushButton* m_testConnection;
     QLabel* m_testResult;
     QFrame* m_serverFrame; // usable only with the shared store
+
+    QCheckBox* m_automationEnabled;
+    QSpinBox* m_automationPort;
+    QCheckBox* m_automationUnixSocket;
+    QLabel* m_automationHelp;
+    QFrame* m_listenersFrame; // usable only while scripts are accepted
 };
 
 } // namespace qs

@@ -13,6 +13,11 @@ struct AutomationSettings {
     int TcpPort = 5025; // the port SCPI tools try first
     bool UnixSocket = true;
 
+    bool operator==(const AutomationSettings& other) const {
+        return Enabled == other.Enabled && TcpPort == other.TcpPort && UnixSocket == other.UnixSocket;
+    }
+    bool operator!=(const AutomationSettings& other) const { return !(*this == other); }
+
     // Where the Unix socket lives: the session's runtime folder, else the temporary folder.
     static QString UnixSocketPath();
     static QString SectionName();

@@ -58,6 +58,12 @@ void SystemSettings::ReadAutomationPara() {
     Automation = AutomationSettings::Read(IniFile(ConfigFilePath));
 }
 
+bool SystemSettings::WriteAutomationPara() const {
+    IniFile ini(ConfigFilePath);
+    Automation.Write(ini);
+    return ini.save();
+}
+
 bool SystemSettings::WriteResultStorePara() const {
     IniFile ini(ConfigFilePath);
     ResultStore.Write(ini);

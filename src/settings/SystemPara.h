@@ -66,6 +66,7 @@ public:
     void ReadResultStorePara();
     bool WriteResultStorePara() const;
     void ReadAutomationPara();
+    bool WriteAutomationPara() const;
 
     // A port for this run only (the command line's --port): it replaces CommPort when the
     // settings are read, and the stored CommPort is written back in its place.
