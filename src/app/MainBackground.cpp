@@ -151,24 +151,6 @@ void drawHeader(const Canvas& c) {
         c.p.drawRoundedRect(key.adjusted(2.5, 2.5, -2.5, -2.5), radius - 1, radius - 1);
     }
 
-    // Product mark between the buttons and the DVM.
-    const QRectF mark = c.area(0.585, 0.014, 0.683, 0.086);
-    QFont name;
-    name.setPixelSize(std::max(8, static_cast<int>(std::lround(30 * c.s))));
-    name.setBold(true);
-    name.setLetterSpacing(QFont::AbsoluteSpacing, 1.0 * c.s);
-    c.p.setFont(name);
-    c.p.setPen(QColor(0xd8, 0xdf, 0xe6, 210));
-    c.p.drawText(mark.adjusted(0, 0, 0, -mark.height() * 0.38), Qt::AlignHCenter | Qt::AlignBottom,
-                 QStringLiteral("QS500"));
-    QFont sub;
-    sub.setPixelSize(std::max(6, static_cast<int>(std::lround(10 * c.s))));
-    sub.setLetterSpacing(QFont::AbsoluteSpacing, 1.8 * c.s);
-    c.p.setFont(sub);
-    c.p.setPen(QColor(0x8a, 0x96, 0xa3));
-    c.p.drawText(mark.adjusted(0, mark.height() * 0.64, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
-                 QStringLiteral("DC POWER SUPPLY"));
-
     // The DVM read-out sits in its own recessed window.
     const QRectF dvm = c.area(0.693, 0.014, 0.945, 0.086);
     c.well(dvm, c.px(7), QColor(0x0f, 0x12, 0x15), QColor(0x17, 0x1b, 0x20));
@@ -200,7 +182,8 @@ void drawControlSection(const Canvas& c) {
     const double powerSplit = c.x(0.3745);
     const double linkSplit = c.x(0.588);
     c.divider(powerSplit, section.top() + c.px(10), section.bottom() - c.px(10));
-    c.divider(linkSplit, section.top() + c.px(10), section.bottom() - c.px(10));
+    // The link's divider ends above the recording's line.
+    c.divider(linkSplit, section.top() + c.px(10), c.y(0.91));
     c.accent(section.left() + c.px(12), section.top() + 1, c.px(70), kBlue);
     c.accent(powerSplit + c.px(8), section.top() + 1, c.px(70), kMagenta);
     c.accent(linkSplit + c.px(8), section.top() + 1, c.px(50), kGreen);

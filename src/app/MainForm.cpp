@@ -9,6 +9,7 @@
 #include "app/MainFormTexts.h"
 #include "app/MainLayout.h"
 #include "app/PageTabStrip.h"
+#include "app/RecorderForm.h"
 #include "app/ResizeRule.h"
 #include "app/SysConfigForm.h"
 #include "autotest/ResultRecorder.h"
@@ -32,6 +33,7 @@
 #include "panel/VoltageSweep.h"
 #include "plot/DisplayPlotForm.h"
 #include "plot/LivePlotFeed.h"
+#include "plot/MeasurementRecorder.h"
 #include "plot/PlotPopupMenu.h"
 #include "plot/PlotTexts.h"
 #include "plot/StripChart.h"
@@ -79,6 +81,7 @@ MainForm::MainForm(const ProgramFolders& folders, QWidget* parent, const QString
     m_polling = std::make_unique<PollingCycle>(*m_link, m_settings.Para);
     m_startup = std::make_unique<ConnectionStartup>(*m_link, *m_polling, m_settings);
     m_plotFeed = std::make_unique<LivePlotFeed>(m_settings.Para, m_w.iPlotPower);
+    m_measurementRecorder = std::make_unique<MeasurementRecorder>();
 
     m_activity = std::make_unique<SupplyActivity>(m_link->comm());
     // An activity's end never leaves the polling paused under its name.
@@ -143,6 +146,9 @@ MainForm::MainForm(const ProgramFolders& folders, QWidget* parent, const QString
                 [this, page] { LabelSelectPageClick(page); });
     connect(m_w.ImageButtonSystemConfig, &QAbstractButton::clicked, this,
             &MainForm::ImageButtonSystemConfigClick);
+    connect(m_w.ImageRecordState, &SwitchButton::pressed, this, &MainForm::ImageRecordStateMouseDown);
+    connect(m_w.ImageRecordState, &QWidget::customContextMenuRequested, this,
+            &MainForm::ImageRecordStateContextMenu);
 
     FormCreate();
     m_automation = std::make_unique<AutomationServer>(m_link->decoder(), *m_activity);
@@ -200,6 +206,20 @@ void MainForm::wireLink() {
     connect(&decoder, &ReplyDecoder::measuredVoltageRead, feed, &LivePlotFeed::AddVoltagePoint);
     connect(&decoder, &ReplyDecoder::measuredCurrentRead, feed, &LivePlotFeed::AddCurrentPoints);
     connect(&decoder, &ReplyDecoder::measuredDvmRead, feed, &LivePlotFeed::AddDvmPoint);
+
+    // The recorder takes every reply, whatever the plots keep.
+    MeasurementRecorder* recorder = m_measurementRecorder.get();
+    connect(&comm, &CommLink::replyCompleting, recorder, [recorder, &comm] {
+        recorder->MarkBreak(comm.CommOnline(), comm.SuppressPlotGap(), comm.ExpectedReplyType());
+    });
+    connect(&decoder, &ReplyDecoder::identified, recorder,
+            [recorder, &decoder] { recorder->SetSupply(decoder.ModelName, decoder.Identification); });
+    connect(&decoder, &ReplyDecoder::measuredVoltageRead, recorder, &MeasurementRecorder::AddVoltage);
+    connect(&decoder, &ReplyDecoder::measuredCurrentRead, recorder, &MeasurementRecorder::AddCurrent);
+    connect(&decoder, &ReplyDecoder::measuredDvmRead, recorder, &MeasurementRecorder::AddDvm);
+    connect(recorder, &MeasurementRecorder::fileChanged, this, &MainForm::showRecording);
+    // Not from inside the reply's dispatch: the message box waits.
+    connect(recorder, &MeasurementRecorder::failed, this, &MainForm::recordingFailed, Qt::QueuedConnection);
     connect(&decoder, &ReplyDecoder::voltageLimitRead, this, &MainForm::applyVoltageLimit);
     connect(&decoder, &ReplyDecoder::currentLimitRead, this, &MainForm::applyCurrentLimit);
 }
@@ -231,9 +251,13 @@ void MainForm::FormCreate() {
     m_settings.ReadSystemPara();
     m_settings.ReadResultStorePara();
     m_settings.ReadAutomationPara();
+    m_settings.ReadRecorderPara();
     ChangeLanguage(m_uiLanguage);
     applySettingsFile();
     SetPageControlShow(0);
+    // A program that died while recording records on, into a new file.
+    if (m_settings.Recorder.Recording)
+        SetRecording(true);
     m_startup->TimerSetCommPara()->setInterval(100);
     m_startup->TimerSetCommPara()->start();
 }
@@ -250,6 +274,7 @@ void MainForm::applySettingsFile() {
 void MainForm::writeSettingsFile() {
     for (const auto& feature : m_features)
         feature->WriteSettings(m_settings.ConfigFilePath);
+    m_settings.WriteRecorderPara();
     m_settings.WriteSysDecimalPara();
 }
 
@@ -281,6 +306,11 @@ void MainForm::ImageButtonSystemOpenClick() {
     m_settings.ReadSystemPara();
     m_settings.ReadResultStorePara();
     m_settings.ReadAutomationPara();
+    // The recorder takes the file's folder and size; recording goes on as the switch says.
+    const bool recording = m_settings.Recorder.Recording;
+    m_settings.ReadRecorderPara();
+    m_settings.Recorder.Recording = recording;
+    m_settings.WriteRecorderPara();
     applySettingsFile();
 }
 
@@ -377,6 +407,7 @@ void MainForm::ChangeLanguage(UiLanguage language) {
     m_link->setUiLanguage(language);
     showResultsWaiting();
     showRemoteClients();
+    showRecording();
     m_plotPopup->ChangeLanguage(language);
     for (const auto& feature : m_features)
         feature->ChangeLanguage(language);
@@ -389,6 +420,85 @@ void MainForm::showResultsWaiting() {
     const int runs = m_recorder->WaitingRuns();
     m_w.LabelStatusBarResults->setVisible(runs > 0);
     m_w.LabelStatusBarResults->setText(ResultsWaitingText(m_uiLanguage).arg(runs));
+}
+
+void MainForm::ImageRecordStateMouseDown(Qt::MouseButton button) {
+    if (button == Qt::LeftButton)
+        SetRecording(!m_w.ImageRecordState->isOn());
+}
+
+void MainForm::ImageRecordStateContextMenu() {
+    const QString defaultFolder = RecorderSettings::DefaultFolder(m_settings.DataFolder);
+    // Created for this opening only; the window may go away while the dialog runs.
+    QPointer<RecorderForm> form = new RecorderForm(m_settings.Recorder, defaultFolder, m_uiLanguage, this);
+    const int result = form->exec();
+    const RecorderSettings chosen = form ? form->Settings() : m_settings.Recorder;
+    delete form;
+    if (result != QDialog::Accepted || m_closing)
+        return;
+    const bool changed = chosen.EffectiveFolder(m_settings.DataFolder) !=
+                             m_settings.Recorder.EffectiveFolder(m_settings.DataFolder) ||
+                         chosen.RotateSizeMB != m_settings.Recorder.RotateSizeMB;
+    m_settings.Recorder.Folder = chosen.Folder;
+    m_settings.Recorder.RotateSizeMB = chosen.RotateSizeMB;
+    m_settings.WriteRecorderPara();
+    // New settings take effect with a new file.
+    if (changed && m_measurementRecorder->IsRecording())
+        SetRecording(true);
+}
+
+void MainForm::SetRecording(bool on) {
+    if (on) {
+        m_measurementRecorder->SetSupply(m_link->decoder().ModelName, m_link->decoder().Identification);
+        const qint64 rotateBytes = qint64(m_settings.Recorder.RotateSizeMB) * 1024 * 1024;
+        if (!m_measurementRecorder->Start(m_settings.Recorder.EffectiveFolder(m_settings.DataFolder),
+                                          rotateBytes)) {
+            recordingFailed(m_measurementRecorder->ErrorPath(), m_measurementRecorder->ErrorReason());
+            return;
+        }
+    } else {
+        m_measurementRecorder->Stop();
+    }
+    m_w.ImageRecordState->setOn(on);
+    // Kept at once: after a crash the program records on.
+    m_settings.Recorder.Recording = on;
+    m_settings.WriteRecorderPara();
+    showRecording();
+}
+
+void MainForm::recordingFailed(const QString& path, const QString& reason) {
+    m_measurementRecorder->Stop();
+    m_w.ImageRecordState->setOn(false);
+    m_settings.Recorder.Recording = false;
+    m_settings.WriteRecorderPara();
+    showRecording();
+    if (m_closing)
+        return;
+    const QString text = RecordingFailedText(m_uiLanguage).arg(QDir::toNativeSeparators(path), reason);
+    // Never inside the caller's own work (a reply's dispatch, the window's creation).
+    QTimer::singleShot(0, this, [this, text] {
+        if (!m_closing)
+            QMessageBox::critical(this, BoxTitle(), text);
+    });
+}
+
+void MainForm::showRecording() {
+    const bool recording = m_measurementRecorder && m_measurementRecorder->IsRecording();
+    m_w.LabelStatusBarRecording->setVisible(recording);
+    if (!recording)
+        return;
+    const qint64 bytes = m_measurementRecorder->FileSize();
+    QString size;
+    if (bytes < 1024)
+        size = QStringLiteral("%1 B").arg(bytes);
+    else if (bytes < 1024 * 1024)
+        size = QStringLiteral("%1 KB").arg(QString::number(bytes / 1024.0, 'f', 1));
+    else
+        size = QStringLiteral("%1 MB").arg(QString::number(bytes / (1024.0 * 1024.0), 'f', 1));
+    const QString path = m_measurementRecorder->FilePath();
+    m_w.LabelStatusBarRecording->setText(
+        RecordingStatusText(m_uiLanguage).arg(QFileInfo(path).fileName(), size));
+    m_w.LabelStatusBarRecording->setToolTip(QDir::toNativeSeparators(path));
 }
 
 void MainForm::showSystemStatus() {
@@ -495,7 +605,7 @@ void MainForm::applyFonts(int H) {
         setPixelSize(label, MainLayout::FontPixelSize(role, H));
     }
     for (QLabel* status : {m_w.LabelStatusBarModel, m_w.LabelStatusBarSystem, m_w.LabelStatusBarComm,
-                           m_w.LabelStatusBarResults, m_w.LabelStatusBarRemote})
+                           m_w.LabelStatusBarResults, m_w.LabelStatusBarRemote, m_w.LabelStatusBarRecording})
         setPixelSize(status, MainLayout::FontPixelSize(FontRole::Status, H));
     for (QPushButton* tab : m_w.LabelSelectPage)
         setPixelSize(tab, MainLayout::FontPixelSize(FontRole::Tab, H), true);
@@ -522,6 +632,8 @@ void MainForm::closeEvent(QCloseEvent* event) {
 
 void MainForm::FormCloseQuery() {
     m_link->comm().SetStopWaiting();
+    // The switch stays as it was for the next start; the file is closed whole.
+    m_measurementRecorder->Stop();
     if (m_w.iPlotPower->focusPolicy() != Qt::NoFocus && m_w.iPlotPower->isEnabled())
         m_w.iPlotPower->setFocus();
     // Failures here must not keep the window open.

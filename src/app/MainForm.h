@@ -22,6 +22,7 @@ class ConnectionStartup;
 class DisplayPlotForm;
 class InstrumentLink;
 class LivePlotFeed;
+class MeasurementRecorder;
 class PageFeature;
 class PanelLock;
 class PlotPopupMenu;
@@ -47,6 +48,7 @@ public:
     PollingCycle& polling() { return *m_polling; }
     ConnectionStartup& startup() { return *m_startup; }
     LivePlotFeed& plotFeed() { return *m_plotFeed; }
+    MeasurementRecorder& measurementRecorder() { return *m_measurementRecorder; }
     QuickSetPanel& quickSet() { return *m_quickSet; }
     SupplyActivity& activity() { return *m_activity; }
     PanelLock& panelLock() { return *m_lock; }
@@ -87,6 +89,13 @@ public:
     QString helpFolder() const;
     void setHelpOpener(FileOpener open) { m_helpOpener = std::move(open); }
 
+    // The record switch: a left press (or Space, Enter) starts or stops the recording; its
+    // context menu (right click, the menu key) opens the recorder's settings.
+    void ImageRecordStateMouseDown(Qt::MouseButton button);
+    void ImageRecordStateContextMenu();
+    // Starts (a new file) or stops the recording; the switch and the settings follow.
+    void SetRecording(bool on);
+
     int LastLayoutWidth() const { return m_lastLayoutWidth; }
     int LastLayoutHeight() const { return m_lastLayoutHeight; }
     int LayoutPasses() const { return m_layoutPasses; }
@@ -118,6 +127,10 @@ private:
     // The system status, or for a while the script command just refused.
     void showSystemStatus();
     void showRefusedCommand(const QString& command, const QString& error);
+    // The status line's recording file and size.
+    void showRecording();
+    // A recording that could not be written: switched off, then the message.
+    void recordingFailed(const QString& path, const QString& reason);
     template <typename Feature, typename... Args> Feature* addFeature(Args&&... args);
 
     SystemSettings m_settings;
@@ -126,6 +139,7 @@ private:
     std::unique_ptr<PollingCycle> m_polling;
     std::unique_ptr<ConnectionStartup> m_startup;
     std::unique_ptr<LivePlotFeed> m_plotFeed;
+    std::unique_ptr<MeasurementRecorder> m_measurementRecorder;
     std::unique_ptr<SupplyActivity> m_activity;
     std::unique_ptr<PanelLock> m_lock;
     std::unique_ptr<QuickSetPanel> m_quickSet;

@@ -20,6 +20,7 @@ const QVector<NamedText>& MainFormCaptions() {
         {"LabelOutputStateOFF", {"输出关闭", "Output OFF"}},
         {"LabelSenseStateON", {"远程量测", "Remote Meas. ON"}},
         {"LabelSenseStateOFF", {"本地量测", "Remote Meas. OFF"}},
+        {"LabelRecordState", {"记录", "Record"}},
         {"LabelPCControlNotice",
          {" 所有控制必须在PC控制模式下进行", " All control options must be on PC control mode"}},
         {"LabelPowerRealValue", {"功率值", "Power Value"}},
@@ -109,6 +110,8 @@ const QVector<NamedText>& MainFormAccessibleNames() {
         {"ImageRemoteState", {"PC 控制开关", "PC control switch"}},
         {"ImageOutputState", {"输出开关", "Output switch"}},
         {"ImageSenseState", {"远程量测开关", "Remote sense switch"}},
+        {"ImageRecordState",
+         {"记录开关（右键：记录设置）", "Record switch (context menu: recorder settings)"}},
         {"iLedTX", {"发送指示灯", "Transmit indicator"}},
         {"iLedRX", {"接收指示灯", "Receive indicator"}},
         {"ImageButtonSystemConfig", {"系统配置", "System configuration"}},
@@ -168,6 +171,43 @@ QString ResultsWaitingText(UiLanguage language) {
 
 QString RemoteClientsText(UiLanguage language) {
     return BilingualText{"远程：%1", "Remote: %1"}.in(language);
+}
+
+QString RecordingStatusText(UiLanguage language) {
+    return BilingualText{"记录中：%1（%2）", "Recording: %1 (%2)"}.in(language);
+}
+
+QString RecordingFailedText(UiLanguage language) {
+    return BilingualText{"无法写入测量记录文件，记录已停止。\n%1\n%2",
+                         "The measurement recording cannot be written and has stopped.\n%1\n%2"}
+        .in(language);
+}
+
+const QVector<NamedText>& RecorderFormCaptions() {
+    static const QVector<NamedText> texts = {
+        {"LabelRecordFolder", {"记录文件夹", "Folder"}},
+        {"ButtonRecordFolderBrowse", {"浏览...", "Browse..."}},
+        {"LabelRecordRotateSize", {"文件达到此大小时换新文件", "New file at"}},
+        {"ButtonRecordOK", {"确定", "OK"}},
+        {"ButtonRecordCancel", {"取消", "Cancel"}},
+    };
+    return texts;
+}
+
+const QVector<NamedText>& RecorderFormAccessibleNames() {
+    static const QVector<NamedText> names = {
+        {"EditRecordFolder", {"记录文件夹", "Recording folder"}},
+        {"SpinRecordRotateSize", {"换新文件的大小（MB）", "File size for a new file (MB)"}},
+    };
+    return names;
+}
+
+QString RecorderFormTitle(UiLanguage language) {
+    return BilingualText{"测量记录设置", "Recorder Settings"}.in(language);
+}
+
+QString RecordFolderDialogTitle(UiLanguage language) {
+    return BilingualText{"选择记录文件夹", "Choose the recording folder"}.in(language);
 }
 
 QString RefusedCommandText(UiLanguage language) {

@@ -16,4 +16,14 @@ QString RemoteClientsText(UiLanguage language);
 // The status line names a script's refused command for a while.
 QString RefusedCommandText(UiLanguage language);
 
+// The status line while recording: %1 the file's name, %2 its size.
+QString RecordingStatusText(UiLanguage language);
+// The recording stopped: %1 the file or folder, %2 the system's reason.
+QString RecordingFailedText(UiLanguage language);
+// The recorder's settings dialog.
+QString RecorderFormTitle(UiLanguage language);
+const QVector<NamedText>& RecorderFormCaptions();
+const QVector<NamedText>& RecorderFormAccessibleNames();
+QString RecordFolderDialogTitle(UiLanguage language);
+
 } // namespace qs

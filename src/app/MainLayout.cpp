@@ -57,7 +57,14 @@ QVector<NamedRect> layOut(double W, double H) {
     b.add("ImageButtonSystemConfig", b.x(0.02), buttonTop, buttonWidth, buttonHeight);
     b.add("ImageButtonSystemSave", b.x(0.16), buttonTop, buttonWidth, buttonHeight);
     b.add("ImageButtonSystemOpen", b.x(0.3), buttonTop, buttonWidth, buttonHeight);
-    b.add("ImageButtonSystemHelp", b.x(0.44), buttonTop, buttonWidth, buttonHeight);
+    const QRect help = b.add("ImageButtonSystemHelp", b.x(0.44), buttonTop, buttonWidth, buttonHeight);
+    // The record switch right of the buttons, in the state switches' shape, its caption beside it.
+    const int recordWidth = RoundHalfToEven(buttonHeight * 44.0 / 94.0);
+    const QRect record =
+        b.add("ImageRecordState", help.x() + help.width() + b.x(0.012), buttonTop, recordWidth, buttonHeight);
+    const int recordCaptionLeft = record.x() + record.width() + b.x(0.0035);
+    b.add("LabelRecordState", recordCaptionLeft, buttonTop, std::max(b.x(0.69) - recordCaptionLeft, 1),
+          buttonHeight);
 
     b.add("iPlotPower", b.x(0.015), b.y(0.115), b.x(0.648), b.y(0.39));
     b.add("iKnobVoltage", b.x(0.015), b.y(0.54), b.x(0.155), b.y(0.233));
@@ -105,6 +112,10 @@ QVector<NamedRect> layOut(double W, double H) {
     // Clear of the run gauge, which shares the line's height.
     b.add("LabelStatusBarRemote", resultsLeft + resultsWidth + b.x(0.003), statusTop, b.x(0.052),
           statusHeight);
+
+    // The recording's file on a line of its own above the status line, right of the PC-control
+    // notice and below the power and link controls.
+    b.add("LabelStatusBarRecording", b.x(0.38), b.y(0.916), b.x(0.288), statusHeight);
 
     b.add("LabelPCControlNotice", b.x(0.018), b.y(0.915), RoundHalfToEven(0.16 * W + 150), b.y(0.028));
     b.add("PanelProgramRunGuage", b.x(0.698), b.y(0.9615), b.x(0.28), b.y(0.028));

@@ -68,6 +68,9 @@ MainWidgets::MainWidgets(QWidget* form) {
     ImageRemoteState = named<SwitchButton>(form, "ImageRemoteState");
     ImageOutputState = named<SwitchButton>(form, "ImageOutputState");
     ImageSenseState = named<SwitchButton>(form, "ImageSenseState");
+    ImageRecordState = named<SwitchButton>(form, "ImageRecordState");
+    ImageRecordState->setOnColor(QColor(0xe5, 0x48, 0x3c));
+    ImageRecordState->setContextMenuPolicy(Qt::CustomContextMenu);
     iLedTX = named<Led>(form, "iLedTX");
     iLedTX->setColor(QColor(0xff, 0x9a, 0x1f));
     iLedRX = named<Led>(form, "iLedRX");
@@ -82,8 +85,11 @@ MainWidgets::MainWidgets(QWidget* form) {
     // Shown only while scripts are connected.
     LabelStatusBarRemote = named<QLabel>(form, "LabelStatusBarRemote");
     LabelStatusBarRemote->hide();
+    // Shown only while recording.
+    LabelStatusBarRecording = named<QLabel>(form, "LabelStatusBarRecording");
+    LabelStatusBarRecording->hide();
     for (QLabel* status : {LabelStatusBarModel, LabelStatusBarSystem, LabelStatusBarComm,
-                           LabelStatusBarResults, LabelStatusBarRemote})
+                           LabelStatusBarResults, LabelStatusBarRemote, LabelStatusBarRecording})
         status->setProperty("statusLabel", true);
 
     PanelProgramRunGuage = named<QFrame>(form, "PanelProgramRunGuage");
@@ -121,6 +127,7 @@ MainWidgets::MainWidgets(QWidget* form) {
         "LabelOutputStateOFF",
         "LabelSenseStateON",
         "LabelSenseStateOFF",
+        "LabelRecordState",
         "LabelLedRX",
         "LabelLedTX",
         "LabelPCControlNotice",

@@ -43,6 +43,8 @@ struct MainWidgets {
     SwitchButton* ImageRemoteState;
     SwitchButton* ImageOutputState;
     SwitchButton* ImageSenseState;
+    // Records every measurement to a file; its context menu opens the recorder's settings.
+    SwitchButton* ImageRecordState;
     Led* iLedTX;
     Led* iLedRX;
     QLabel* LabelStatusBarModel;
@@ -50,6 +52,7 @@ struct MainWidgets {
     QLabel* LabelStatusBarComm;
     QLabel* LabelStatusBarResults;
     QLabel* LabelStatusBarRemote;
+    QLabel* LabelStatusBarRecording;
     QFrame* PanelProgramRunGuage;
     QProgressBar* bsSkinGaugeProgramRun;
     QFrame* PanelHotKeyMain;

@@ -54,6 +54,7 @@ void ConnectionStartup::InitCommPara() {
     comm.SetCommOnline(false);
     comm.SetSuppressPlotGap(false);
     decoder.ModelName.clear();
+    decoder.Identification.clear();
     emit statusSystemChanged(QString());
 
     QString openError;

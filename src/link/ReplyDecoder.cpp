@@ -81,6 +81,7 @@ void ReplyDecoder::Dispatch(quint8 replyType, const QByteArray& reply, quint32 t
 void ReplyDecoder::HandleIdentification(const QByteArray& reply) {
     const QString text = QString::fromLatin1(reply.constData(), qMax<qsizetype>(reply.size() - 1, 0));
     ModelName = ExtractField(text, QLatin1Char(','), 1).left(255);
+    Identification = text.trimmed().left(255);
     SetCVCCLimit(ModelName);
     TimingClass = TimingClassForIdentification(text);
     emit identified();

@@ -29,6 +29,8 @@ public:
     double MeasuredDvm = 0;
     qint32 ListAreaReply = 0;
     QString ModelName;
+    // The whole identification reply, as the supply sent it.
+    QString Identification;
     int TimingClass = 0;
 
 signals:

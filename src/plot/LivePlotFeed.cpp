@@ -1,5 +1,6 @@
 #include "plot/LivePlotFeed.h"
 
+#include "plot/OutageBreak.h"
 #include "plot/StripChart.h"
 #include "settings/SystemPara.h"
 
@@ -41,9 +42,7 @@ void LivePlotFeed::addPoint(int ch, double y) {
 }
 
 void LivePlotFeed::MarkBreak(bool commOnline, bool suppressPlotGap, quint8 expectedReplyType) {
-    if (commOnline || suppressPlotGap || !m_main)
-        return;
-    if (expectedReplyType != 1 && (expectedReplyType < 10 || expectedReplyType > 12))
+    if (!m_main || !ReplyEndsOutage(commOnline, suppressPlotGap, expectedReplyType))
         return;
     // One X for both plots, taken from the main plot's time origin.
     const double x = m_main->elapsedSeconds();

@@ -64,6 +64,16 @@ bool SystemSettings::WriteAutomationPara() const {
     return ini.save();
 }
 
+void SystemSettings::ReadRecorderPara() {
+    Recorder = RecorderSettings::Read(IniFile(ConfigFilePath));
+}
+
+bool SystemSettings::WriteRecorderPara() const {
+    IniFile ini(ConfigFilePath);
+    Recorder.Write(ini);
+    return ini.save();
+}
+
 bool SystemSettings::WriteResultStorePara() const {
     IniFile ini(ConfigFilePath);
     ResultStore.Write(ini);

@@ -3,6 +3,7 @@
 #include "settings/AutomationSettings.h"
 #include "settings/NumberText.h"
 #include "settings/ProgramFolders.h"
+#include "settings/RecorderSettings.h"
 #include "settings/ResultStoreSettings.h"
 
 #include <QString>
@@ -56,6 +57,8 @@ public:
     ResultStoreSettings ResultStore;
     // The scripts' socket (section Automation).
     AutomationSettings Automation;
+    // The measurement recorder (section Recorder).
+    RecorderSettings Recorder;
     DecimalSeparators Separators;
 
     // `systemSeparator` empty: ask the system locale.
@@ -67,6 +70,8 @@ public:
     bool WriteResultStorePara() const;
     void ReadAutomationPara();
     bool WriteAutomationPara() const;
+    void ReadRecorderPara();
+    bool WriteRecorderPara() const;
 
     // A port for this run only (the command line's --port): it replaces CommPort when the
     // settings are read, and the stored CommPort is written back in its place.
