@@ -275,6 +275,9 @@ void TestLanguages::texts_data() {
     row("TMainForm", "ButtonTestOpenTestTable", "Open Scheme", "打开方案");
     row("TMainForm", "ButtonTestSaveTestTable", "Save Scheme", "保存方案");
     row("TMainForm", "ButtonTestReportManage", "Show Report", "报表操作");
+    row("TMainForm", "LabelTestSerialNo", "Serial No.", "序列号");
+    row("TMainForm", "LabelTestOperator", "Operator", "操作员");
+    row("TMainForm", "CheckBoxTestSerialRequired", "Serial number required", "必须输入序列号");
     row("TMainForm", "LabelProgramSetVTo", " ~", " ～");
     row("TMainForm", "LabelProgramSetCTo", " ~", " ～");
     row("TMainForm", "LabelTestSetVTo", " ~", " ～");

@@ -1,8 +1,10 @@
 // Protocol text under a user locale whose decimal separator is ",": ctest runs this program with
 // LC_ALL=de_DE.UTF-8, so the C library (strtod, printf) follows that locale once Qt has started.
+#include "autotest/TestSteps.h"
 #include "link/ReplyParse.h"
 #include "linkrig.h"
 
+#include <QCryptographicHash>
 #include <QtTest>
 
 #include <clocale>
@@ -19,6 +21,7 @@ private slots:
     void replyNumbers();
     void commandNumbers();
     void startupUnderCommaLocale();
+    void tableDigest();
 };
 
 void TestLocale::initTestCase() {
@@ -67,6 +70,16 @@ void TestLocale::startupUnderCommaLocale() {
     QVERIFY(rig.sim.waitForLine(QStringLiteral("VOLT 5.0050"), 2000));
     QVERIFY(SimProcess::pumpUntil([&] { return rig.link.decoder().MeasuredVoltage > 5.0; }, 3000));
     QCOMPARE(rig.link.decoder().MeasuredVoltage, 5.005);
+}
+
+// A step's canonical text keeps its "." under this locale, so stations of any locale agree.
+void TestLocale::tableDigest() {
+    const QVector<QStringList> table{{"1", "5,0000", "1,0000", "V", "", "5,1000", "4,9000", "0,100", ""}};
+    const QString digest =
+        TestTableDigest(table, DecimalSeparators{QStringLiteral(","), QStringLiteral(",")});
+    QCOMPARE(digest, QString::fromLatin1(QCryptographicHash::hash("5.0000,1.0000,V,5.1000,4.9000,0.100",
+                                                                  QCryptographicHash::Sha256)
+                                             .toHex()));
 }
 
 QTEST_GUILESS_MAIN(TestLocale)

@@ -3,6 +3,8 @@
 // page panel, clear of its neighbours, its text uncut and readable.
 #include "app/MainForm.h"
 #include "app/Style.h"
+#include "autotest/TestRunPanel.h"
+#include "autotest/TestTexts.h"
 #include "formrig.h"
 #include "panel/VoltageSweepView.h"
 #include "testwidgets.h"
@@ -283,6 +285,15 @@ void TestPageLayout::pagesFitTheirPanels() {
         sweeping.checkContainer(sweeping.panel);
         for (const QString& fault : sweeping.faults)
             faults << QStringLiteral("sweeping: ") + fault;
+    }
+    if (page == 2) {
+        // The verdict banner after a run, with its longer text.
+        QS_FIND(TestRunPanel, run, form, "TestRunPanel");
+        run->showVerdict(false, VerdictBannerText(false, language), QString());
+        Checker judged{run->parentWidget(), {}};
+        judged.checkContainer(judged.panel);
+        for (const QString& fault : judged.faults)
+            faults << QStringLiteral("verdict shown: ") + fault;
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }

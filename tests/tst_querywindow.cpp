@@ -12,13 +12,20 @@
 #include "ziptesting.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
 #include <QTimeEdit>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 using namespace qs;
@@ -37,6 +44,52 @@ TestRecord record(const QString& dateTime, int step, const QString& verdict = QS
     r.Delay = QStringLiteral("0.500");
     r.Pass = verdict;
     return r;
+}
+
+// A record of the unit `serial` (empty: a record from before the unit was kept).
+TestRecord unitRecord(const QString& dateTime, int step, const QString& serial,
+                      const QString& verdict = "Pass") {
+    TestRecord r = record(dateTime, step, verdict);
+    if (!serial.isEmpty()) {
+        r.SerialNo = serial;
+        r.Operator = QStringLiteral("Ana");
+        r.Station = QStringLiteral("bench-2");
+        r.SchemeName = QStringLiteral("psu5v.Gng");
+        r.TableDigest = QString(64, QLatin1Char('7'));
+        r.RunVerdict = QStringLiteral("Pass");
+    }
+    return r;
+}
+
+// The summary a standard parser gives of an export: per run its name or serial, verdict, time and
+// per step what it says; run by Debian's Python on the file.
+const char* PythonSummary = R"(
+import json, sys, xml.etree.ElementTree as ET
+path, kind = sys.argv[1], sys.argv[2]
+if kind == "json":
+    out = [[r["serial"], r["verdict"], r["startedUtc"],
+            [[s["step"], None if s["measured"] is None else float(s["measured"]), s["unit"], s["verdict"]]
+             for s in r["steps"]]] for r in json.load(open(path))]
+else:
+    out = [[t.get("name"), int(t.get("tests")), int(t.get("failures")), t.get("timestamp"),
+            [[c.get("name"), c.find("failure").get("message") if c.find("failure") is not None else None]
+             for c in t.findall("testcase")]] for t in ET.parse(path).getroot().findall("testsuite")]
+print(json.dumps(out))
+)";
+
+QJsonArray pythonSummary(const QString& path, const QString& kind) {
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QLatin1String(PythonSummary), path, kind});
+    if (!python.waitForFinished(20000) || python.exitCode() != 0)
+        qWarning() << python.readAllStandardError();
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+}
+
+QString utcText(const QString& localText) {
+    return QDateTime::fromString(localText, QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+        .toUTC()
+        .toString(Qt::ISODate);
 }
 
 // A program folder with a template and result databases in DB/.
@@ -74,6 +127,10 @@ private slots:
     void reportPrintsToPdf();
     void exports_data();
     void exports();
+    void filterBySerialNo_data();
+    void filterBySerialNo();
+    void exportRuns_data();
+    void exportRuns();
     void testPageOpensIt();
 };
 
@@ -252,16 +309,20 @@ void TestQueryWindow::exports_data() {
     QTest::addColumn<int>("language");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("unitHeader");
     QTest::newRow("English") << int(EnglishLanguage) << "AutoTest Record"
-                             << "Voltage Setting";
+                             << "Voltage Setting"
+                             << "Serial No.";
     QTest::newRow("Chinese") << int(ChineseLanguage) << "自动测试记录"
-                             << "设置电压";
+                             << "设置电压"
+                             << "序列号";
 }
 
 void TestQueryWindow::exports() {
     QFETCH(int, language);
     QFETCH(QString, title);
     QFETCH(QString, header);
+    QFETCH(QString, unitHeader);
     QueryRig rig;
     QVERIFY(rig.add(QStringLiteral("ZeVO"), {record(at(0, "09:00:00"), 1), record(at(0, "09:00:00"), 2)}));
     // The export folder goes under this test's own temporary folder.
@@ -284,18 +345,196 @@ void TestQueryWindow::exports() {
     QVERIFY2(workbook.contains(QStringLiteral("name=\"%1\"").arg(title)), qPrintable(workbook));
     const QString strings = QString::fromUtf8(zipMember(xlsx, "xl/sharedStrings.xml"));
     QVERIFY(strings.contains(header));
+    QVERIFY(strings.contains(unitHeader));
     QVERIFY(strings.contains(at(0, "09:00:00")));
     const QString sheet = QString::fromUtf8(zipMember(xlsx, "xl/worksheets/sheet1.xml"));
-    // Columns 0..9 only: the key stays out.
-    QVERIFY(sheet.contains(QLatin1String("J1")));
-    QVERIFY(!sheet.contains(QLatin1String("K1")));
+    // Columns 0..9 and the unit's six: the key stays out.
+    QVERIFY(sheet.contains(QLatin1String("P1")));
+    QVERIFY(!sheet.contains(QLatin1String("Q1")));
 
     const QString document = QString::fromUtf8(zipMember(docx, "word/document.xml"));
     QVERIFY(document.contains(title));
     QVERIFY(document.contains(header));
     QVERIFY(document.contains(QLatin1String("w:orient=\"landscape\"")));
-    QCOMPARE(document.count(QLatin1String("<w:gridCol ")), 10);
+    QCOMPARE(document.count(QLatin1String("<w:gridCol ")), 16);
     QCOMPARE(document.count(QLatin1String("<w:tr>")) + document.count(QLatin1String("<w:tr ")), 3);
+}
+
+void TestQueryWindow::filterBySerialNo_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("listed"); // serial numbers of the listed records, in order
+    const QStringList all{"sn-100b", "sn-100b", "X-7", "SN-100A", ""};
+    QTest::newRow("empty: all") << "" << all;
+    QTest::newRow("blanks only: all") << "  " << all;
+    QTest::newRow("part, any case") << "n-100" << QStringList{"sn-100b", "sn-100b", "SN-100A"};
+    QTest::newRow("whole, other case") << "SN-100a" << QStringList{"SN-100A"};
+    QTest::newRow("no such unit") << "zz" << QStringList{};
+}
+
+void TestQueryWindow::filterBySerialNo() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, listed);
+    QueryRig rig;
+    QVERIFY(rig.add(QStringLiteral("ZeVO"),
+                    {unitRecord(at(0, "08:00:00"), 1, ""), unitRecord(at(0, "09:00:00"), 1, "SN-100A"),
+                     unitRecord(at(0, "10:00:00"), 1, "X-7"), unitRecord(at(0, "11:00:00"), 1, "sn-100b"),
+                     unitRecord(at(0, "11:00:00"), 2, "sn-100b")}));
+    auto form = rig.open();
+    QS_FIND(QLineEdit, filter, form.get(), "EditQuerySerialNo");
+    QS_FIND(QLabel, label, form.get(), "LabelQuerySerialNo");
+    QCOMPARE(label->text(), QStringLiteral("Serial No."));
+    QCOMPARE(filter->accessibleName(), QStringLiteral("Serial No."));
+    // The unit's columns follow the old ones.
+    QCOMPARE(form->AdvStringGrid1->rowTexts(4).mid(QueryAutoTestForm::SerialNoColumn),
+             (QStringList{"SN-100A", "Ana", "bench-2", "psu5v.Gng", QString(64, QLatin1Char('7')), "Pass"}));
+    QCOMPARE(form->AdvStringGrid1->horizontalHeaderItem(QueryAutoTestForm::SerialNoColumn)->text(),
+             QStringLiteral("Serial No."));
+
+    QTest::keyClicks(filter, text);
+    const QStringList expected = listed.isEmpty() ? QStringList{""} : listed;
+    QCOMPARE(QueryRig::column(*form, QueryAutoTestForm::SerialNoColumn), expected);
+    QCOMPARE(form->records().size(), listed.size());
+    // A new query keeps the filter; deleting takes only what is listed.
+    form->ButtonQuery->click();
+    QCOMPARE(QueryRig::column(*form, QueryAutoTestForm::SerialNoColumn), expected);
+    form->ButtonDelete->click();
+    QCOMPARE(rig.count(QStringLiteral("ZeVO")), 5 - listed.size());
+
+    form->ChangeLanguage(ChineseLanguage);
+    QCOMPARE(label->text(), QStringLiteral("序列号"));
+    QCOMPARE(filter->accessibleName(), QStringLiteral("序列号"));
+}
+
+void TestQueryWindow::exportRuns_data() {
+    QTest::addColumn<bool>("json");
+    QTest::addColumn<bool>("runOnly");
+    QTest::addColumn<bool>("folderIsAFile");
+    QTest::newRow("JSON, every listed run") << true << false << false;
+    QTest::newRow("JUnit, every listed run") << false << false << false;
+    QTest::newRow("JSON, the selected record's run") << true << true << false;
+    QTest::newRow("JUnit, the selected record's run") << false << true << false;
+    QTest::newRow("JSON, cannot be written") << true << false << true;
+}
+
+void TestQueryWindow::exportRuns() {
+    QFETCH(bool, json);
+    QFETCH(bool, runOnly);
+    QFETCH(bool, folderIsAFile);
+    QueryRig rig;
+    // The older run passed, written where "," is the decimal separator; the newer failed, its
+    // second step out of its window and its third without a measurement.
+    QVector<TestRecord> older{unitRecord(at(0, "09:15:30"), 1, "SN-1"),
+                              unitRecord(at(0, "09:15:30"), 2, "SN-1")};
+    for (TestRecord& r : older) {
+        for (QString* value :
+             {&r.SetVoltage, &r.SetCurrent, &r.RealValue, &r.MaxValue, &r.MinValue, &r.Delay})
+            value->replace(QLatin1Char('.'), QLatin1Char(','));
+    }
+    older[1].RealValue = QStringLiteral("4,9500");
+    QVector<TestRecord> newer{unitRecord(at(0, "10:00:00"), 1, "SN-2"),
+                              unitRecord(at(0, "10:00:00"), 2, "SN-2", "Fail"),
+                              unitRecord(at(0, "10:00:00"), 3, "SN-2", "Fail")};
+    newer[1].TestOption = QStringLiteral("C");
+    newer[1].RealValue = QStringLiteral("12.5000");
+    newer[2].RealValue.clear();
+    for (TestRecord& r : newer)
+        r.RunVerdict = QStringLiteral("Fail");
+    QVERIFY(rig.add(QStringLiteral("ZeVO"), older + newer));
+    auto form = rig.open();
+    QCOMPARE(form->records().size(), 5);
+
+    const QString folder = rig.dir.filePath(QStringLiteral("out"));
+    QVERIFY(folderIsAFile ? QFile(folder).open(QIODevice::WriteOnly) : QDir().mkdir(folder));
+    const QString path = folder + (json ? QStringLiteral("/runs.json") : QStringLiteral("/runs.xml"));
+    QStringList suggested;
+    form->setFileChooser([&](bool save, const QString&, const QString& proposal, const QString&) {
+        suggested << QStringLiteral("%1|%2").arg(save ? "save" : "open", QFileInfo(proposal).fileName());
+        return path;
+    });
+    QS_FIND(QCheckBox, runOnlyBox, form.get(), "CheckQueryExportRun");
+    runOnlyBox->setChecked(runOnly);
+    // The record in row 5 belongs to the older run.
+    form->AdvStringGrid1->setCurrentStep(5);
+    QS_FIND(QPushButton, button, form.get(), json ? "ButtonQueryExportJson" : "ButtonQueryExportJUnit");
+    button->click();
+
+    const QString firstStamp = runOnly ? at(0, "09:15:30") : at(0, "10:00:00");
+    const QString stampName =
+        QString(firstStamp).remove(QLatin1Char('-')).remove(QLatin1Char(':')).replace(' ', '_');
+    QCOMPARE(suggested,
+             QStringList{QStringLiteral("save|QS500_%1.%2").arg(stampName, json ? "json" : "xml")});
+    if (folderIsAFile) {
+        QCOMPARE(rig.boxes, QStringList{QStringLiteral("The file %1 could not be written.").arg(path)});
+        QCOMPARE(QDir(rig.dir.path()).entryList(QDir::Files), (QStringList{"out", "sysdb.dll"}));
+        return;
+    }
+    QVERIFY(rig.boxes.isEmpty());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+
+    // What the file holds, as the summary the standard parser prints.
+    QJsonArray expected;
+    const QJsonArray newerSteps{QJsonArray{1, 1.0, "V", "Pass"}, QJsonArray{2, 12.5, "A", "Fail"},
+                                QJsonArray{3, QJsonValue(), "V", "Fail"}};
+    const QJsonArray olderSteps{QJsonArray{1, 1.0, "V", "Pass"}, QJsonArray{2, 4.95, "V", "Pass"}};
+    const QJsonArray newerCases{QJsonArray{"step 1: V set 1 V 1 A", QJsonValue()},
+                                QJsonArray{"step 2: C set 2 V 1 A", "measured 12.5 A outside [0, 9]"},
+                                QJsonArray{"step 3: V set 3 V 1 A", "nothing measured, expected [0, 9] V"}};
+    const QJsonArray olderCases{QJsonArray{"step 1: V set 1 V 1 A", QJsonValue()},
+                                QJsonArray{"step 2: V set 2 V 1 A", QJsonValue()}};
+    if (json) {
+        if (!runOnly)
+            expected << QJsonArray{"SN-2", "Fail", utcText(at(0, "10:00:00")), newerSteps};
+        expected << QJsonArray{"SN-1", "Pass", utcText(at(0, "09:15:30")), olderSteps};
+    } else {
+        if (!runOnly)
+            expected << QJsonArray{"SN-2", 3, 2, utcText(at(0, "10:00:00")), newerCases};
+        expected << QJsonArray{"SN-1", 2, 0, utcText(at(0, "09:15:30")), olderCases};
+    }
+    QCOMPARE(pythonSummary(path, json ? "json" : "xml"), expected);
+
+    // Qt's own readers see the same.
+    if (json) {
+        QJsonParseError error;
+        const QJsonArray runs = QJsonDocument::fromJson(bytes, &error).array();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        const QJsonObject older = runs.last().toObject();
+        QCOMPARE(older.value("operator").toString(), QStringLiteral("Ana"));
+        QCOMPARE(older.value("station").toString(), QStringLiteral("bench-2"));
+        QCOMPARE(older.value("scheme").toString(), QStringLiteral("psu5v.Gng"));
+        QCOMPARE(older.value("tableDigest").toString(), QString(64, QLatin1Char('7')));
+        QCOMPARE(QDateTime::fromString(older.value("startedLocal").toString(), Qt::ISODate),
+                 QDateTime::fromString(at(0, "09:15:30"), QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+        const QJsonObject step = older.value("steps").toArray().at(1).toObject();
+        QCOMPARE(step.value("setVoltage").toDouble(), 2.0);
+        QCOMPARE(step.value("max").toDouble(), 9.0);
+        QCOMPARE(step.value("delaySeconds").toDouble(), 0.5);
+    } else {
+        QXmlStreamReader xml(bytes);
+        QStringList elements;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!xml.isStartElement() || xml.name().startsWith(QLatin1String("propert")))
+                continue;
+            const QString classname = xml.attributes().value(QLatin1String("classname")).toString();
+            elements << xml.name().toString() +
+                            (classname.isEmpty() ? QString() : QLatin1Char(':') + classname);
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QStringList expectedElements{"testsuites"};
+        if (!runOnly)
+            expectedElements << "testsuite"
+                             << "testcase:QS500.psu5v.Gng"
+                             << "testcase:QS500.psu5v.Gng"
+                             << "failure"
+                             << "testcase:QS500.psu5v.Gng"
+                             << "failure";
+        expectedElements << "testsuite"
+                         << "testcase:QS500.psu5v.Gng"
+                         << "testcase:QS500.psu5v.Gng";
+        QCOMPARE(elements, expectedElements);
+    }
 }
 
 void TestQueryWindow::testPageOpensIt() {

@@ -40,8 +40,14 @@ QStringList stepRow(int step, int id) {
     return {QString::number(step), r[2], r[3], r[4], r[5], r[6], r[7], r[9]};
 }
 
-QStringList runRow(const QString& stamp) {
-    return {stamp, "", "", "", "", "", "", ""};
+// Record `id` of the unit `serial` tested by `person` on `station`.
+QStringList unitRecord(int id, const QString& stamp, const QString& serial, const QString& person,
+                       const QString& station) {
+    return record(id, stamp) + QStringList{serial, person, station, "scheme.Gng", "digest", "Pass"};
+}
+
+QStringList runRow(const QString& stamp, const QString& unit = QString()) {
+    return {stamp, unit, "", "", "", "", "", ""};
 }
 
 // `runs` runs of `steps` steps, newest first as the window lists them; ids count down.
@@ -144,6 +150,7 @@ private slots:
     void crossTab_data();
     void crossTab();
     void pdfHoldsTheReportText();
+    void unitSpansTheRunHeader();
     void pageIsA4Portrait();
     void longReportRunsOverPages();
     void layoutStaysOnThePage_data();
@@ -191,6 +198,21 @@ void TestRecordReport::crossTab_data() {
         << QVector<QStringList>{runRow(""), stepRow(1, 1), stepRow(2, 2), runRow(OlderRun), stepRow(1, 3)}
         << QVector<bool>{true, false, false, true, false};
     QTest::newRow("no records") << QVector<QStringList>{} << QVector<QStringList>{} << QVector<bool>{};
+    // The header names the unit; two units or stations in the same second are two runs.
+    QTest::newRow("units named, same second")
+        << QVector<QStringList>{unitRecord(1, OlderRun, "SN-1", "Ana", "bench-1"),
+                                unitRecord(2, OlderRun, "SN-2", "Ana", "bench-1"),
+                                unitRecord(3, OlderRun, "SN-2", "", "bench-2"),
+                                unitRecord(4, OlderRun, "", "", "")}
+        << QVector<QStringList>{runRow(OlderRun, "Serial No. SN-1, Operator Ana, Station bench-1"),
+                                stepRow(1, 1),
+                                runRow(OlderRun, "Serial No. SN-2, Operator Ana, Station bench-1"),
+                                stepRow(1, 2),
+                                runRow(OlderRun, "Serial No. SN-2, Station bench-2"),
+                                stepRow(1, 3),
+                                runRow(OlderRun),
+                                stepRow(1, 4)}
+        << QVector<bool>{true, false, true, false, true, false, true, false};
 }
 
 void TestRecordReport::crossTab() {
@@ -202,6 +224,23 @@ void TestRecordReport::crossTab() {
     QCOMPARE(table.columns, ReportColumns);
     QCOMPARE(table.rows, rows);
     QCOMPARE(table.runHeader, runHeader);
+}
+
+void TestRecordReport::unitSpansTheRunHeader() {
+    // Longer than any value column: it must neither be cut to one column nor widen one.
+    const QString serial = QStringLiteral("SN-2024-000123456-REV-B");
+    QVERIFY(printPdf(pdfPath(), {unitRecord(4, NewerRun, serial, "Ana", "bench-2"),
+                                 unitRecord(5, NewerRun, serial, "Ana", "bench-2")}));
+    const QVector<QVector<Word>> pages = pdfWords(pdfPath());
+    QCOMPARE(pages.size(), 1);
+    const Word* number = findWord(pages[0], serial + QLatin1Char(','));
+    QVERIFY2(number, qPrintable(pdfPages(pdfPath()).value(0)));
+    QVERIFY(findWord(pages[0], QStringLiteral("bench-2")));
+    // The values' columns stay as narrow as their texts: SetVoltage's header is left of the serial's end.
+    const Word* setVoltage = findWord(pages[0], QStringLiteral("SetVoltage"));
+    QVERIFY(setVoltage);
+    QVERIFY2(setVoltage->box.right() < number->box.right(),
+             qPrintable(describe(*setVoltage) + " / " + describe(*number)));
 }
 
 void TestRecordReport::pdfHoldsTheReportText() {

@@ -58,9 +58,12 @@ private:
 };
 
 QStringList valuesOf(const TestRecord& r) {
-    return {r.DateTimeStr, r.SetVoltage, r.SetCurrent, r.TestOption, r.RealValue,
-            r.MaxValue,    r.MinValue,   r.Delay,      r.Pass};
+    return {r.DateTimeStr, r.SetVoltage, r.SetCurrent, r.TestOption,  r.RealValue,
+            r.MaxValue,    r.MinValue,   r.Delay,      r.Pass,        r.SerialNo,
+            r.Operator,    r.Station,    r.SchemeName, r.TableDigest, r.RunVerdict};
 }
+
+const QString Stamp = QStringLiteral("2009-09-08 14:05:09");
 
 TestRecord step(const QString& stamp, int number) {
     const QString volts = QString::number(10 + number) + QStringLiteral(".000");
@@ -75,7 +78,21 @@ TestRecord step(const QString& stamp, int number) {
             QStringLiteral("PASS")};
 }
 
-const QString Stamp = QStringLiteral("2009-09-08 14:05:09");
+// The table as files written before the unit's columns have it.
+const QString OldLayout = QStringLiteral(
+    "CREATE TABLE TestZeVO (AUTOINC INTEGER PRIMARY KEY AUTOINCREMENT, DateTimeStr TEXT, SetVoltage TEXT, "
+    "SetCurrent TEXT, TestOption TEXT, RealValue TEXT, MaxValue TEXT, MinValue TEXT, Delay TEXT, Pass TEXT)");
+
+TestRecord unitStep(const QString& stamp, int number) {
+    TestRecord r = step(stamp, number);
+    r.SerialNo = QStringLiteral("SN-0042");
+    r.Operator = QStringLiteral("Li Wei");
+    r.Station = QStringLiteral("bench-3");
+    r.SchemeName = QStringLiteral("psu.Gng");
+    r.TableDigest = QString(64, QLatin1Char('a'));
+    r.RunVerdict = QStringLiteral("Fail");
+    return r;
+}
 
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
@@ -105,6 +122,8 @@ private slots:
     void lockedFileFailsThenRecovers_data();
     void lockedFileFailsThenRecovers();
     void indexIsAddedToOldDatabase();
+    void oldLayoutIsExtendedOnFirstWrite_data();
+    void oldLayoutIsExtendedOnFirstWrite();
     void templateIsNeverReplaced();
     void trimTestDBName_data();
     void trimTestDBName();
@@ -309,29 +328,45 @@ void TestResultDatabase::failedOpenLeavesNothingAndObjectGoesOn() {
 
 void TestResultDatabase::lockedFileFailsThenRecovers_data() {
     QTest::addColumn<QString>("hold");
+    QTest::addColumn<bool>("oldLayout");
     // A writer blocks from the start; a reader lets the records in and blocks their commit.
-    QTest::newRow("writer's exclusive transaction") << "BEGIN EXCLUSIVE";
-    QTest::newRow("reader's open transaction") << "BEGIN";
+    QTest::newRow("writer's exclusive transaction") << "BEGIN EXCLUSIVE" << false;
+    QTest::newRow("reader's open transaction") << "BEGIN" << false;
+    // An old file that cannot be extended now keeps its layout and takes nothing.
+    QTest::newRow("old layout, writer") << "BEGIN EXCLUSIVE" << true;
+    QTest::newRow("old layout, reader") << "BEGIN" << true;
 }
 
 void TestResultDatabase::lockedFileFailsThenRecovers() {
     QFETCH(QString, hold);
-    QVERIFY(makeTemplate());
+    QFETCH(bool, oldLayout);
+    if (oldLayout) {
+        QVERIFY(QDir(programFolder()).mkpath(QStringLiteral("DB")));
+        QVERIFY(Peer(programFolder() + QStringLiteral("/DB/ZeVO.mdb")).exec(OldLayout));
+    } else {
+        QVERIFY(makeTemplate());
+    }
     ResultDatabase db(programFolder());
     QVERIFY2(db.OpenResultDatabase(QStringLiteral("ZeVO")), qPrintable(db.lastError()));
     Peer other(db.DatabasePath(QStringLiteral("ZeVO")));
     QVERIFY(other.exec(hold));
     QCOMPARE(other.rows(), QVector<QStringList>{}); // a reader's lock is taken by its first read
+    const QString columns = QStringLiteral("SELECT name FROM pragma_table_info('TestZeVO')");
+    const int columnsBefore = other.rows(columns).size();
 
-    const QVector<TestRecord> run{step(Stamp, 1), step(Stamp, 2)};
+    const QVector<TestRecord> run{unitStep(Stamp, 1), unitStep(Stamp, 2)};
     QVERIFY(!db.AppendTestRecords(run));
     QVERIFY(!db.lastError().isEmpty());
     QVERIFY(db.isOpen());
     QCOMPARE(other.rows(), QVector<QStringList>{});
+    QCOMPARE(other.rows(columns).size(), columnsBefore);
     QVERIFY(other.exec(QStringLiteral("COMMIT")));
 
     QVERIFY2(db.AppendTestRecords(run), qPrintable(db.lastError()));
-    QCOMPARE(other.rows().size(), 2);
+    // A fresh connection: Qt's SQLite driver cannot take "*" growing under a prepared statement.
+    const QVector<QStringList> rows = Peer(db.DatabasePath(QStringLiteral("ZeVO"))).rows();
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[1].mid(1), valuesOf(run[1]));
 }
 
 void TestResultDatabase::indexIsAddedToOldDatabase() {
@@ -353,6 +388,70 @@ void TestResultDatabase::indexIsAddedToOldDatabase() {
                    {QStringLiteral("2009-09-08 00:00:00"), QStringLiteral("2009-09-08 23:59:59")}))
         plan << row.last();
     QVERIFY2(plan.join(QLatin1Char('\n')).contains(QStringLiteral("INDEX")), qPrintable(plan.join('\n')));
+}
+
+void TestResultDatabase::oldLayoutIsExtendedOnFirstWrite_data() {
+    QTest::addColumn<QStringList>("presentBefore");  // unit columns the old file already has
+    QTest::addColumn<QStringList>("addedMeanwhile"); // added by another program after the open
+    QTest::newRow("nine columns") << QStringList{} << QStringList{};
+    QTest::newRow("partly extended") << QStringList{"SerialNo", "Operator"} << QStringList{};
+    QTest::newRow("extended by another program meanwhile")
+        << QStringList{} << QStringList{"SerialNo", "RunVerdict"};
+}
+
+void TestResultDatabase::oldLayoutIsExtendedOnFirstWrite() {
+    QFETCH(QStringList, presentBefore);
+    QFETCH(QStringList, addedMeanwhile);
+    const QString path = programFolder() + QStringLiteral("/DB/Old.mdb");
+    QVERIFY(QDir(programFolder()).mkpath(QStringLiteral("DB")));
+    const TestRecord old = step(QStringLiteral("2009-09-07 10:00:00"), 1);
+    {
+        Peer writer(path);
+        QVERIFY(writer.exec(OldLayout));
+        for (const QString& name : presentBefore)
+            QVERIFY(writer.exec(QStringLiteral("ALTER TABLE TestZeVO ADD COLUMN %1 TEXT").arg(name)));
+        QVERIFY(writer.exec(QStringLiteral("INSERT INTO TestZeVO (%1) VALUES ('%2')")
+                                .arg(TestRecordColumnNames().mid(0, TestRecordOriginalColumns).join(','),
+                                     valuesOf(old).mid(0, TestRecordOriginalColumns).join("','"))));
+    }
+
+    // Listed as before, the new fields empty; opening changes nothing.
+    ResultDatabase db(programFolder());
+    QVERIFY2(db.OpenListedDatabase(QStringLiteral("Old.mdb")), qPrintable(db.lastError()));
+    QVector<QStringList> listed;
+    QVERIFY2(db.SelectRecords(QStringLiteral("2009-09-07 00:00:00"), QStringLiteral("2009-09-08 23:59:59"),
+                              &listed),
+             qPrintable(db.lastError()));
+    QCOMPARE(listed, (QVector<QStringList>{QStringList{"1"} + valuesOf(old)}));
+    const QString columns = QStringLiteral("SELECT name FROM pragma_table_info('TestZeVO')");
+    QCOMPARE(Peer(path).rows(columns).size(), 1 + TestRecordOriginalColumns + presentBefore.size());
+    for (const QString& name : addedMeanwhile)
+        QVERIFY(Peer(path).exec(QStringLiteral("ALTER TABLE TestZeVO ADD COLUMN %1 TEXT").arg(name)));
+
+    // The first write adds the columns; the old record stays, the new one is whole.
+    const QVector<TestRecord> run{unitStep(Stamp, 1), unitStep(Stamp, 2)};
+    QVERIFY2(db.AppendTestRecords(run), qPrintable(db.lastError()));
+    QVERIFY2(db.SelectRecords(QStringLiteral("2009-09-07 00:00:00"), QStringLiteral("2009-09-08 23:59:59"),
+                              &listed),
+             qPrintable(db.lastError()));
+    QCOMPARE(listed,
+             (QVector<QStringList>{QStringList{"2"} + valuesOf(run[0]), QStringList{"3"} + valuesOf(run[1]),
+                                   QStringList{"1"} + valuesOf(old)}));
+    QStringList names;
+    for (const QStringList& row : Peer(path).rows(columns))
+        names << row.first();
+    // The old columns keep their places; each new one is there once.
+    const QStringList expected = QStringList{"AUTOINC"} + TestRecordColumnNames();
+    QCOMPARE(names.mid(0, 1 + TestRecordOriginalColumns), expected.mid(0, 1 + TestRecordOriginalColumns));
+    QCOMPARE(names.size(), expected.size());
+    QCOMPARE(QSet<QString>(names.begin(), names.end()), QSet<QString>(expected.begin(), expected.end()));
+
+    // A fresh template has every column in table order.
+    QVERIFY(makeTemplate());
+    names.clear();
+    for (const QStringList& row : Peer(templatePath()).rows(columns))
+        names << row.first();
+    QCOMPARE(names, expected);
 }
 
 void TestResultDatabase::templateIsNeverReplaced() {

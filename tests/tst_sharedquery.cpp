@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTimeEdit>
@@ -26,13 +27,15 @@ using namespace qs;
 namespace {
 
 // A run of `steps` steps at `when`; step n sets n volts.
-StoredRun run(const QString& station, const QString& name, const QString& when, int steps) {
+StoredRun run(const QString& station, const QString& name, const QString& when, int steps,
+              const QString& serial = QString()) {
     StoredRun stored{NewRunId(), station, name, {}};
     for (int step = 1; step <= steps; ++step) {
         const QString volts = QStringLiteral("%1.0000").arg(step);
         stored.records << TestRecord{
             when,    volts, QStringLiteral("1.0000"), QStringLiteral("V"), volts, "9.0000", "0.0000",
             "0.500", "Pass"};
+        stored.records.last().SerialNo = serial;
     }
     return stored;
 }
@@ -77,6 +80,7 @@ private slots:
     void deleteListedRecords();
     void deleteName();
     void reportAndExports();
+    void filterBySerialNo();
     void serverProblemsAreTold_data();
     void serverProblemsAreTold();
     void testPageOpensTheSharedStore();
@@ -210,13 +214,13 @@ void TestSharedQuery::reportAndExports() {
     auto form = rig.open();
     SharedQueryRig::choose(*form, QStringLiteral("LineA"));
 
-    // Runs of two stations in the same second stay apart in the report.
+    // Runs of two stations in the same second stay apart in the report, each naming its station.
     const ReportTable table = BuildReportTable(form->records());
-    QCOMPARE(table.columns.last(), QStringLiteral("Station"));
     QCOMPARE(table.runHeader.count(true), 4);
     QCOMPARE(table.rows.size(), 4 + 7);
     for (int row = 0; row < table.rows.size(); ++row)
-        QCOMPARE(table.rows[row].last().startsWith(QLatin1String("station-")), !table.runHeader[row]);
+        QCOMPARE(table.rows[row][1].startsWith(QLatin1String("Station station-")),
+                 bool(table.runHeader[row]));
 
     form->ButtonSaveToXLS->click();
     form->ButtonSaveToDOC->click();
@@ -227,13 +231,35 @@ void TestSharedQuery::reportAndExports() {
     for (const char* text : {"Station", "station-1", "station-2", "Voltage Setting"})
         QVERIFY2(strings.contains(QLatin1String(text)), text);
     const QString sheet = QString::fromUtf8(zipMember(rig.opened[0], "xl/worksheets/sheet1.xml"));
-    // The header, seven records; ten columns and the station, the key stays out.
-    QVERIFY(sheet.contains(QLatin1String("\"K8\"")));
-    QVERIFY(!sheet.contains(QLatin1String("\"L1\"")));
+    // The header, seven records; ten columns and the unit's six (the station the fourth of them,
+    // empty cells left out), the key stays out.
+    QVERIFY(sheet.contains(QLatin1String("\"M8\"")));
+    QVERIFY(sheet.contains(QLatin1String("\"P1\"")));
+    QVERIFY(!sheet.contains(QLatin1String("\"Q1\"")));
     QVERIFY(!sheet.contains(QLatin1String("\"A9\"")));
     const QString document = QString::fromUtf8(zipMember(rig.opened[1], "word/document.xml"));
-    QCOMPARE(document.count(QLatin1String("<w:gridCol ")), 11);
+    QCOMPARE(document.count(QLatin1String("<w:gridCol ")), 16);
     QVERIFY(document.contains(QLatin1String("station-1")));
+}
+
+// The server's records are filtered like a file's.
+void TestSharedQuery::filterBySerialNo() {
+    SharedResultStore store(sharedStoreSettings());
+    for (const StoredRun& stored : {run("station-1", "LineC", at(0, "09:00:00"), 2, "AB-1"),
+                                    run("station-2", "LineC", at(0, "10:00:00"), 1, "CD-3"),
+                                    run("station-1", "LineC", at(0, "11:00:00"), 1, "xab-2")})
+        QVERIFY2(store.RecordRun(stored), qPrintable(store.lastError()));
+    SharedQueryRig rig;
+    auto form = rig.open();
+    SharedQueryRig::choose(*form, QStringLiteral("LineC"));
+    QCOMPARE(form->records().size(), 4);
+    QTest::keyClicks(form->EditQuerySerialNo, QStringLiteral("aB"));
+    QCOMPARE(SharedQueryRig::column(*form, QueryAutoTestForm::SerialNoColumn),
+             (QStringList{"xab-2", "AB-1", "AB-1"}));
+    QCOMPARE(SharedQueryRig::column(*form, QueryAutoTestForm::StationColumn),
+             (QStringList{"station-1", "station-1", "station-1"}));
+    QCOMPARE(form->records().size(), 3);
+    QVERIFY(rig.boxes.isEmpty());
 }
 
 void TestSharedQuery::serverProblemsAreTold_data() {

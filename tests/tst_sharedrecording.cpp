@@ -57,7 +57,7 @@ bool idle(TestRig& rig) {
     return SimProcess::pumpUntil([&rig] { return rig.form->activity().IsIdle(); }, 30000);
 }
 
-// The server's records of `name`, each as the nine values and the station.
+// The server's records of `name`, each as the record's values (the station among them).
 QVector<QStringList> serverRecords(const QString& name) {
     SharedResultStore store(sharedStoreSettings());
     QVector<QStringList> rows;
@@ -116,7 +116,7 @@ void TestSharedRecording::twoStationsAtOnce() {
     QCOMPARE(records.size(), 2 * 6 + 2 * 4);
     QMap<QString, QStringList> stampsOf;
     for (const QStringList& record : records)
-        stampsOf[record.last()] << record.first();
+        stampsOf[TestRecordFromValues(record).Station] << record.first();
     QCOMPARE(stampsOf.keys(), (QStringList{"bench-A", "bench-B"}));
     QCOMPARE(stampsOf["bench-A"].size(), 12);
     // Each run's records share one time stamp; a run's steps stay in table order.

@@ -1,13 +1,16 @@
 // The automatic test against qs500-sim: verdicts, single steps, automatic runs, Stop, a supply
 // that falls silent, one activity at a time, and recording into the result database, also when
 // the database cannot be written.
+#include "autotest/TestPageHost.h"
 #include "link/SupplyActivity.h"
+#include "linkrig.h"
 #include "list/ListRunPanel.h"
 #include "testrig.h"
 #include "testwidgets.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSysInfo>
 #include <QtTest>
 
 using namespace qs;
@@ -21,6 +24,8 @@ private slots:
     void silentSupplyFailsWithoutAValue();
     void oneActivityAtATime();
     void recordingFailuresLoseNothing();
+    void recordsNameUnitStationTableAndVerdict_data();
+    void recordsNameUnitStationTableAndVerdict();
 };
 
 namespace {
@@ -41,6 +46,64 @@ void fillRows(TestRig& rig, const QVector<QStringList>& rows) {
     for (int row = 1; row <= rows.size(); ++row)
         rig.setRow(row, rows[row - 1].mid(0, 6));
 }
+
+// The unit's columns of every record in DB/<name>.mdb of `folder`, oldest first.
+QVector<QStringList> unitColumns(const QString& folder, const QString& name = QStringLiteral("ZeVO")) {
+    QVector<QStringList> rows;
+    const QString connection = QStringLiteral("unit-columns");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(QDir(folder).filePath(QStringLiteral("DB/%1.mdb").arg(name)));
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.exec(
+                QStringLiteral("SELECT SerialNo, Operator, Station, SchemeName, TableDigest, RunVerdict "
+                               "FROM TestZeVO ORDER BY AUTOINC"));
+            while (query.next()) {
+                QStringList row;
+                for (int column = 0; column < 6; ++column)
+                    row << query.value(column).toString();
+                rows << row;
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return rows;
+}
+
+// The page as the sequencer sees it, without its widgets: a table, who the run is for, whether it
+// may start, and what the sequencer told it, in order.
+struct TableHost : TestPageHost {
+    QVector<QStringList> rows; // each row's texts, column 0 first
+    int row = 1;
+    RunIdentity identity;
+    bool ready = true;
+    QStringList told;
+
+    int stepCount() const override { return int(rows.size()); }
+    QStringList rowTexts(int r) const override { return rows.value(r - 1); }
+    int currentRow() const override { return row; }
+    void showRow(int r, int) override { row = r; }
+    void showResult(int r, const QString& actual, const QString& verdict) override {
+        rows[r - 1][TestColActual] = actual;
+        rows[r - 1][TestColPass] = verdict;
+    }
+    QString databaseName() const override { return QStringLiteral("ZeVO"); }
+    void lockWindow(SupplyActivity::Token) override {}
+    void setGauge(SupplyActivity::Token, bool, double) override {}
+    void showSetPoint(double, double) override {}
+    void showRunning(bool) override {}
+    RunIdentity runIdentity() const override { return identity; }
+    bool readyToStart() override {
+        told << QStringLiteral("ready?");
+        return ready;
+    }
+    void showVerdict(bool passed) override {
+        told << (passed ? QStringLiteral("verdict Pass") : QStringLiteral("verdict Fail"));
+    }
+    void tell(TestMessage message) override { told << TestMessageText(message, EnglishLanguage); }
+    void tellStoreProblem(StoreProblem, const QString&) override { told << QStringLiteral("store problem"); }
+};
 
 bool runFinished(TestRig& rig) {
     return SimProcess::pumpUntil([&rig] { return rig.form->activity().IsIdle(); }, 20000);
@@ -98,6 +161,13 @@ void TestTestSequencer::passingRunAndSingleSteps() {
     QVERIFY(runFinished(rig));
     QTRY_COMPARE(rig.boxes, QStringList{"Pass the test!"});
     QCOMPARE(rig.records(QStringLiteral("O'Brien's line")).size(), 3);
+    // Without a station name in the settings, the machine's; the table as the page holds it.
+    QVector<QStringList> table;
+    for (int row = 1; row <= 3; ++row)
+        table << rig.grid().rowTexts(row);
+    const QString digest = TestTableDigest(table, DecimalSeparators{});
+    QCOMPARE(unitColumns(rig.dir.path(), QStringLiteral("O'Brien's line")).last(),
+             (QStringList{"", "", QSysInfo::machineHostName(), "", digest, "Pass"}));
 
     // A single step on the last row records one record and goes back to row 1.
     rig.grid().setCurrentStep(3);
@@ -115,6 +185,62 @@ void TestTestSequencer::passingRunAndSingleSteps() {
     QCOMPARE(rig.grid().currentStep(), 2);
     QCOMPARE(rig.records(QStringLiteral("O'Brien's line")).size(), 5);
     QCOMPARE(rig.boxes.size(), 1);
+}
+
+void TestTestSequencer::recordsNameUnitStationTableAndVerdict_data() {
+    QTest::addColumn<bool>("run");             // else a single step on row 2
+    QTest::addColumn<bool>("ready");           // what the page says before the start
+    QTest::addColumn<QStringList>("verdicts"); // RunVerdict of each record
+    QTest::addColumn<QStringList>("told");
+    QTest::newRow("failing run") << true << true << QStringList{"Fail", "Fail"}
+                                 << QStringList{"ready?", "verdict Fail", "Fail the test!"};
+    QTest::newRow("single step passes") << false << true << QStringList{"Pass"} << QStringList{"ready?"};
+    QTest::newRow("run not ready") << true << false << QStringList{} << QStringList{"ready?"};
+    QTest::newRow("step not ready") << false << false << QStringList{} << QStringList{"ready?"};
+}
+
+void TestTestSequencer::recordsNameUnitStationTableAndVerdict() {
+    QFETCH(bool, run);
+    QFETCH(bool, ready);
+    QFETCH(QStringList, verdicts);
+    QFETCH(QStringList, told);
+    LinkRig rig;
+    QVERIFY(rig.bringUp());
+    QVERIFY(ResultDatabase::CreateTemplate(rig.dir.filePath(QStringLiteral("sysdb.dll"))));
+    SupplyActivity activity(rig.link.comm());
+    TableHost host;
+    // Row 1 fails, row 2 passes; "," is the separator the page writes.
+    for (const QStringList& cells : {VerdictRows[4], VerdictRows[0]}) {
+        QStringList row = QStringList{QString::number(host.rows.size() + 1)} + cells.mid(0, 3) +
+                          QStringList{""} + cells.mid(3, 3) + QStringList{""};
+        row.replaceInStrings(QStringLiteral("."), QStringLiteral(","));
+        host.rows << row;
+    }
+    const QVector<QStringList> table = host.rows;
+    host.row = 2;
+    host.ready = ready;
+    host.identity = RunIdentity{QStringLiteral("SN-77"), QStringLiteral("Ana"), QStringLiteral("psu5v.Gng")};
+    const DecimalSeparators separators{QStringLiteral(","), QStringLiteral(",")};
+    ResultStoreSettings store;
+    store.Station = QStringLiteral("bench-9");
+    TestSequencer sequencer(rig.link, activity, host, separators, store, rig.dir.path(), rig.dir.path());
+
+    rig.sim.clearReceived();
+    run ? sequencer.ButtonTestRunClick() : sequencer.ButtonTestStepClick();
+    QVERIFY(SimProcess::pumpUntil([&] { return activity.IsIdle(); }, 20000));
+    QCOMPARE(host.told, told);
+    if (!ready) {
+        // Nothing was touched: no set point went out, no file was made, the table is as it was.
+        QVERIFY(rig.sim.received().filter(QStringLiteral("VOLT ")).isEmpty());
+        QVERIFY(!QFile::exists(rig.dir.filePath(QStringLiteral("DB"))));
+        QCOMPARE(host.rows, table);
+        return;
+    }
+    QVector<QStringList> expected;
+    for (const QString& verdict : verdicts)
+        expected << QStringList{"SN-77", "Ana", "bench-9", "psu5v.Gng", TestTableDigest(table, separators),
+                                verdict};
+    QCOMPARE(unitColumns(rig.dir.path()), expected);
 }
 
 void TestTestSequencer::stopRecordsNothing() {

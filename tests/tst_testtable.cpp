@@ -6,6 +6,7 @@
 #include "testrig.h"
 #include "testwidgets.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QtTest>
 
@@ -28,6 +29,8 @@ private slots:
     void settingsRoundTrip();
     void schemeRoundTrip();
     void databaseNameIsTrimmed();
+    void tableDigest_data();
+    void tableDigest();
 };
 
 namespace {
@@ -417,6 +420,48 @@ void TestTestTable::databaseNameIsTrimmed() {
         rig.run().ButtonTestStep->setFocus();
         QTRY_COMPARE(name->text(), QLatin1String(left));
     }
+}
+
+// The canonical text of TableRows, which every locale must come to.
+const QByteArray CanonicalTable = "5.0000,1.0000,V,5.1000,4.9000,0.100\n"
+                                  "12.5000,0.2500,C,0.2600,0.2400,1.500";
+
+void TestTestTable::tableDigest_data() {
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QVector<QStringList>>("rows"); // V, C, item, max, min, delay of each step
+    QTest::addColumn<bool>("same");                 // digest of CanonicalTable
+    const QVector<QStringList> rows{{"5.0000", "1.0000", "V", "5.1000", "4.9000", "0.100"},
+                                    {"12.5000", "0.2500", "C", "0.2600", "0.2400", "1.500"}};
+    QVector<QStringList> comma = rows;
+    for (QStringList& row : comma)
+        row.replaceInStrings(QStringLiteral("."), QStringLiteral(","));
+    QVector<QStringList> shorter = rows;
+    shorter[0] = QStringList{"5", "1", "v", "5.1", "4.9", "0.1"};
+    QVector<QStringList> limit = rows;
+    limit[1][3] = QStringLiteral("0.2700");
+    QVector<QStringList> swapped{rows[1], rows[0]};
+    QTest::newRow("\".\" locale") << "." << rows << true;
+    QTest::newRow("\",\" locale") << "," << comma << true;
+    QTest::newRow("fewer decimals, lower-case item") << "." << shorter << true;
+    QTest::newRow("a limit changed") << "." << limit << false;
+    QTest::newRow("steps in another order") << "." << swapped << false;
+}
+
+void TestTestTable::tableDigest() {
+    QFETCH(QString, separator);
+    QFETCH(QVector<QStringList>, rows);
+    QFETCH(bool, same);
+    // The table's rows as the page holds them: step number first, results after the delay.
+    QVector<QStringList> table;
+    for (int i = 0; i < rows.size(); ++i)
+        table << (QStringList{QString::number(i + 1)} + rows[i].mid(0, 3) + QStringList{"9.9999"} +
+                  rows[i].mid(3) + QStringList{"Fail"});
+    const DecimalSeparators separators{separator, separator};
+    const QString digest = TestTableDigest(table, separators);
+    const QString canonical =
+        QString::fromLatin1(QCryptographicHash::hash(CanonicalTable, QCryptographicHash::Sha256).toHex());
+    QCOMPARE(digest == canonical, same);
+    QCOMPARE(digest.size(), 64);
 }
 
 QTEST_MAIN(TestTestTable)

@@ -1,5 +1,7 @@
 #include "autotest/QueryAutoTestForm.h"
 
+#include "autotest/RunExport.h"
+
 #include "exports/DocxTable.h"
 #include "exports/XlsxSheet.h"
 #include "link/CommLink.h"
@@ -9,12 +11,15 @@
 #include "widgets/NamedWidget.h"
 #include "widgets/UpdatesFrozen.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -26,6 +31,8 @@
 #include <QTimeEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace qs {
 
@@ -53,7 +60,7 @@ QueryAutoTestForm::QueryAutoTestForm(QWidget* owner, const QString& programFolde
 QueryAutoTestForm::QueryAutoTestForm(QWidget* owner, std::unique_ptr<ResultSource> source, CommLink& comm,
                                      UiLanguage language)
     : QDialog(owner), m_source(std::move(source)), m_comm(comm), m_language(language),
-      m_openFile(DesktopFileOpener()) {
+      m_openFile(DesktopFileOpener()), m_chooseFile(DialogFileChooser(this)) {
     setObjectName(QStringLiteral("TQueryAutoTestForm"));
     setModal(true);
     buildLayout();
@@ -81,6 +88,14 @@ QueryAutoTestForm::QueryAutoTestForm(QWidget* owner, std::unique_ptr<ResultSourc
     connect(ButtonPrint, &QPushButton::clicked, this, &QueryAutoTestForm::ButtonPrintClick);
     connect(ButtonSaveToXLS, &QPushButton::clicked, this, &QueryAutoTestForm::ButtonSaveToXLSClick);
     connect(ButtonSaveToDOC, &QPushButton::clicked, this, &QueryAutoTestForm::ButtonSaveToDOCClick);
+    connect(ButtonQueryExportJson, &QPushButton::clicked, this,
+            &QueryAutoTestForm::ButtonQueryExportJsonClick);
+    connect(ButtonQueryExportJUnit, &QPushButton::clicked, this,
+            &QueryAutoTestForm::ButtonQueryExportJUnitClick);
+    connect(EditQuerySerialNo, &QLineEdit::textChanged, this, [this] {
+        applySerialFilter();
+        showRecords();
+    });
     ChangeLanguage(language);
     // Wide enough for every column where the owner's screen allows it.
     const int margins = layout()->contentsMargins().left() + layout()->contentsMargins().right();
@@ -116,8 +131,12 @@ void QueryAutoTestForm::buildLayout() {
                         : label == bsSkinLabelFromDate ? static_cast<QWidget*>(bsSkinDateEdit1)
                                                        : static_cast<QWidget*>(bsSkinDateEdit2));
 
-    AdvStringGrid1 = named<BandedGrid>(this, "AdvStringGrid1", 1,
-                                       m_source->isShared() ? StationColumn + 1 : GridColumns, 1);
+    LabelQuerySerialNo = named<QLabel>(this, "LabelQuerySerialNo");
+    EditQuerySerialNo = named<QLineEdit>(this, "EditQuerySerialNo");
+    EditQuerySerialNo->setClearButtonEnabled(true);
+    LabelQuerySerialNo->setBuddy(EditQuerySerialNo);
+
+    AdvStringGrid1 = named<BandedGrid>(this, "AdvStringGrid1", 1, GridColumns, 1);
     AdvStringGrid1->setBandLength(1);
     AdvStringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     AdvStringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -131,6 +150,9 @@ void QueryAutoTestForm::buildLayout() {
     ButtonDelete = named<QPushButton>(this, "ButtonDelete");
     ButtonPreview = named<QPushButton>(this, "ButtonPreview");
     ButtonPrint = named<QPushButton>(this, "ButtonPrint");
+    CheckQueryExportRun = named<QCheckBox>(this, "CheckQueryExportRun");
+    ButtonQueryExportJson = named<QPushButton>(this, "ButtonQueryExportJson");
+    ButtonQueryExportJUnit = named<QPushButton>(this, "ButtonQueryExportJUnit");
 
     auto* files = new QHBoxLayout;
     files->addWidget(bsSkinLabelSelectFile);
@@ -146,10 +168,16 @@ void QueryAutoTestForm::buildLayout() {
     range->addWidget(bsSkinLabelToDate);
     range->addWidget(bsSkinDateEdit2);
     range->addWidget(bsSkinTimeEdit2);
-    range->addStretch(1);
+    range->addSpacing(16);
+    range->addWidget(LabelQuerySerialNo);
+    range->addWidget(EditQuerySerialNo, 1);
     auto* actions = new QHBoxLayout;
     for (QPushButton* button : {ButtonQuery, ButtonDelete, ButtonPreview, ButtonPrint})
         actions->addWidget(button);
+    actions->addStretch(1);
+    actions->addWidget(CheckQueryExportRun);
+    actions->addWidget(ButtonQueryExportJson);
+    actions->addWidget(ButtonQueryExportJUnit);
     auto* window = new QVBoxLayout(this);
     window->setContentsMargins(10, 10, 10, 10);
     window->addLayout(files);
@@ -174,6 +202,8 @@ void QueryAutoTestForm::ChangeLanguage(UiLanguage language) {
     for (int column : visibleColumns())
         widths[column] = qMax(widths[column], header.horizontalAdvance(headers[column]) + 16);
     widths[1] = qMax(widths[1], cells.horizontalAdvance(QStringLiteral("2000-00-00 00:00:00")) + 16);
+    // A SHA-256 digest in hex: 64 digits.
+    widths[15] = qMax(widths[15], cells.horizontalAdvance(QString(64, QLatin1Char('d'))) + 16);
     AdvStringGrid1->setDesignWidths(widths);
 }
 
@@ -236,8 +266,23 @@ void QueryAutoTestForm::ButtonQueryClick() {
         tell(QueryMessage::ReadFailed);
         return;
     }
-    m_records = std::move(found);
+    m_readRecords = std::move(found);
+    applySerialFilter();
     showRecords();
+}
+
+void QueryAutoTestForm::applySerialFilter() {
+    const QString serial = EditQuerySerialNo->text().trimmed();
+    const int serialIndex = TestRecordColumnNames().indexOf(QStringLiteral("SerialNo")) + 1;
+    if (serial.isEmpty()) {
+        m_records = m_readRecords;
+        return;
+    }
+    m_records.clear();
+    for (const QStringList& record : std::as_const(m_readRecords)) {
+        if (record.value(serialIndex).contains(serial, Qt::CaseInsensitive))
+            m_records.append(record);
+    }
 }
 
 void QueryAutoTestForm::showRecords() {
@@ -245,9 +290,9 @@ void QueryAutoTestForm::showRecords() {
     rows.reserve(m_records.size());
     for (int n = 0; n < m_records.size(); ++n) {
         const QStringList& record = m_records.at(n);
-        // Running number, the nine values, the key, then the station where there is one.
-        rows.append(QStringList{QString::number(n + 1)} + record.mid(1, 9) + QStringList{record.value(0)} +
-                    record.mid(StationColumn - 1));
+        // Running number, the first nine values, the key, then the unit's and the run's.
+        rows.append(QStringList{QString::number(n + 1)} + record.mid(1, KeyColumn - 1) +
+                    QStringList{record.value(0)} + record.mid(KeyColumn));
     }
     if (rows.isEmpty())
         rows.append(QStringList());
@@ -389,6 +434,40 @@ void QueryAutoTestForm::ButtonSaveToDOCClick() {
             return WriteDocxTable(folder, DocxFileName, RecordExportTitle().in(m_language), rows, layout);
         },
         m_openFile);
+}
+
+void QueryAutoTestForm::ButtonQueryExportJsonClick() {
+    exportRuns(true);
+}
+
+void QueryAutoTestForm::ButtonQueryExportJUnitClick() {
+    exportRuns(false);
+}
+
+void QueryAutoTestForm::exportRuns(bool json) {
+    if (m_records.isEmpty())
+        return;
+    QVector<RecordRun> runs;
+    if (CheckQueryExportRun->isChecked())
+        runs.append(RunOfRecord(m_records, qMax(1, AdvStringGrid1->currentStep()) - 1));
+    else
+        runs = RecordRuns(m_records);
+    const QString extension = json ? QStringLiteral(".json") : QStringLiteral(".xml");
+    const QString suggested = QDir(QDir::homePath()).filePath(RunExportBaseName(runs.first()) + extension);
+    QString path = m_chooseFile(true, QueryExportTitle(json).in(m_language), suggested,
+                                json ? QStringLiteral("JSON (*.json)") : QStringLiteral("JUnit XML (*.xml)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += extension;
+    QString error;
+    const QByteArray contents = json ? RunsJson(runs) : RunsJUnitXml(runs);
+    if (!WriteExportFile(path, contents, &error)) {
+        qWarning("Runs not exported: %s", qPrintable(error));
+        QMessageBox::critical(this, BoxTitle(),
+                              QueryMessageText(QueryMessage::ExportFailed).in(m_language).arg(path),
+                              QMessageBox::Ok);
+    }
 }
 
 bool QueryAutoTestForm::ask(QueryMessage question) {

@@ -5,6 +5,7 @@
 #include "autotest/ResultSource.h"
 #include "panel/ExportDelivery.h"
 #include "settings/UiLanguage.h"
+#include "widgets/FileChooser.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -12,9 +13,11 @@
 
 #include <memory>
 
+class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
+class QLineEdit;
 class QPrinter;
 class QPushButton;
 class QTimeEdit;
@@ -27,16 +30,18 @@ class CommLink;
 
 // The query and report window: the result databases of the DB folder (or the names on the shared
 // store), the records of one of them within a date and time range, deleting those records or the
-// whole file, the report (preview and print) and the spreadsheet and word-processor exports.
+// whole file, the report (preview and print), the spreadsheet and word-processor exports, and
+// the runs as JSON or JUnit XML; the listed records can be narrowed to a serial number.
 // Modal, made for each opening.
 class QueryAutoTestForm : public QDialog {
     Q_OBJECT
 public:
-    // Record grid columns: 0 the running number, 1..9 the record's values, 10 its hidden key;
-    // on the shared store also 11, the station.
-    static constexpr int GridColumns = 11;
+    // Record grid columns: 0 the running number, 1..9 the record's first nine values, 10 its
+    // hidden key, 11..16 the unit's and the run's (serial number ... run verdict).
+    static constexpr int GridColumns = 17;
     static constexpr int KeyColumn = 10;
-    static constexpr int StationColumn = 11;
+    static constexpr int SerialNoColumn = 11;
+    static constexpr int StationColumn = 13;
 
     // On the result files of programFolder/DB.
     QueryAutoTestForm(QWidget* owner, const QString& programFolder, CommLink& comm, UiLanguage language);
@@ -60,6 +65,11 @@ public:
     QPushButton* ButtonDelete;
     QPushButton* ButtonPreview;
     QPushButton* ButtonPrint;
+    QLabel* LabelQuerySerialNo;
+    QLineEdit* EditQuerySerialNo;
+    QCheckBox* CheckQueryExportRun;
+    QPushButton* ButtonQueryExportJson;
+    QPushButton* ButtonQueryExportJUnit;
     QTimer* Timer1;
 
     void ChangeLanguage(UiLanguage language);
@@ -71,17 +81,23 @@ public:
     void ButtonPrintClick();
     void ButtonSaveToXLSClick();
     void ButtonSaveToDOCClick();
+    // The run of the current record (CheckQueryExportRun) or every listed record, as JSON or
+    // JUnit XML in a file the user names.
+    void ButtonQueryExportJsonClick();
+    void ButtonQueryExportJUnitClick();
 
     // The range's ends as the query compares them ("yyyy-MM-dd hh:mm:ss").
     QString beginText() const;
     QString endText() const;
-    // The listed records, each the table's ten values (AUTOINC first), then the station on the
-    // shared store.
+    // The listed records (those whose serial number holds the filter's text), each the key and
+    // the record's values (TestRecordColumnNames).
     const QVector<QStringList>& records() const { return m_records; }
     // The report of the listed records on `printer`; false (and told) when it could not be made.
     bool PrintReportTo(QPrinter& printer);
     // How the exported files are opened; the desktop's opener unless replaced.
     void setFileOpener(FileOpener opener) { m_openFile = std::move(opener); }
+    // How the export files are named; the file dialog unless replaced.
+    void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
 
 private:
     void buildLayout();
@@ -92,6 +108,9 @@ private:
     // The grid's header and rows, the visible columns, as the exports write them.
     QVector<QStringList> exportRows() const;
     void showRecords();
+    // m_records: the read records whose serial number holds the filter's text.
+    void applySerialFilter();
+    void exportRuns(bool json);
     bool ask(QueryMessage question);
     void tell(QueryMessage error);
     // The grid's columns that are shown, in order.
@@ -100,8 +119,10 @@ private:
     std::unique_ptr<ResultSource> m_source;
     CommLink& m_comm;
     UiLanguage m_language;
+    QVector<QStringList> m_readRecords;
     QVector<QStringList> m_records;
     FileOpener m_openFile;
+    FileChooser m_chooseFile;
 };
 
 } // namespace qs

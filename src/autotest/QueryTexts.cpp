@@ -1,5 +1,7 @@
 #include "autotest/QueryTexts.h"
 
+#include <iterator>
+
 namespace qs {
 
 BilingualText QueryWindowCaption() {
@@ -19,6 +21,10 @@ const QVector<NamedText>& QueryFormCaptions() {
         {"ButtonDelete", {" 删除记录", " Delete Record"}},
         {"ButtonPreview", {" 打印预览", " Preview"}},
         {"ButtonPrint", {" 快速打印", " Print"}},
+        {"LabelQuerySerialNo", {"序列号", "Serial No."}},
+        {"CheckQueryExportRun", {"仅导出所选测试", "Selected run only"}},
+        {"ButtonQueryExportJson", {"导出JSON", "Export JSON"}},
+        {"ButtonQueryExportJUnit", {"导出JUnit", "Export JUnit"}},
     };
     return texts;
 }
@@ -28,12 +34,13 @@ const QVector<NamedText>& QueryFormAccessibleNames() {
         {"bsComboBoxFile", {"数据库文件", "Database file"}}, {"bsSkinDateEdit1", {"起始日期", "Begin date"}},
         {"bsSkinTimeEdit1", {"起始时间", "Begin time"}},     {"bsSkinDateEdit2", {"截止日期", "End date"}},
         {"bsSkinTimeEdit2", {"截止时间", "End time"}},       {"AdvStringGrid1", {"测试记录", "Test records"}},
+        {"EditQuerySerialNo", {"序列号", "Serial No."}},
     };
     return names;
 }
 
 BilingualText QueryGridHeader(int column) {
-    static const BilingualText headers[12] = {
+    static const BilingualText headers[] = {
         {"序号", "No."},
         {"日期", "DateTime"},
         {"设置电压", "Voltage Setting"},
@@ -45,15 +52,20 @@ BilingualText QueryGridHeader(int column) {
         {"延时(S)", "Delay(S)"},
         {"通过", "Pass"},
         {"", ""},
+        {"序列号", "Serial No."},
+        {"操作员", "Operator"},
         {"工位", "Station"},
+        {"测试方案", "Scheme"},
+        {"测试表摘要", "Table Digest"},
+        {"整体结论", "Run Verdict"},
     };
-    return column >= 0 && column < 12 ? headers[column] : BilingualText{"", ""};
+    return column >= 0 && column < int(std::size(headers)) ? headers[column] : BilingualText{"", ""};
 }
 
 QVector<int> QueryGridWidths(UiLanguage language) {
     if (language == ChineseLanguage)
-        return {30, 120, 60, 60, 60, 60, 60, 60, 60, 60, 0, 80};
-    return {30, 120, 80, 80, 60, 70, 60, 60, 60, 60, 0, 80};
+        return {30, 120, 60, 60, 60, 60, 60, 60, 60, 60, 0, 90, 70, 80, 90, 120, 70};
+    return {30, 120, 80, 80, 60, 70, 60, 60, 60, 60, 0, 90, 70, 80, 90, 120, 80};
 }
 
 BilingualText QueryMessageText(QueryMessage message) {
@@ -73,6 +85,8 @@ BilingualText QueryMessageText(QueryMessage message) {
         return {"无法删除数据库文件 %1。", "The database file %1 could not be deleted."};
     case QueryMessage::ListFailed:
         return {"无法列出数据库文件。", "The database files could not be listed."};
+    case QueryMessage::ExportFailed:
+        return {"无法写入文件 %1。", "The file %1 could not be written."};
     case QueryMessage::PrintFailed:
         break;
     }
@@ -96,6 +110,10 @@ BilingualText QueryServerMessageText(QueryMessage message) {
     default:
         return QueryMessageText(message);
     }
+}
+
+BilingualText QueryExportTitle(bool json) {
+    return json ? BilingualText{"导出JSON", "Export JSON"} : BilingualText{"导出JUnit", "Export JUnit XML"};
 }
 
 BilingualText RecordExportTitle() {

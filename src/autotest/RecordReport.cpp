@@ -17,11 +17,12 @@ namespace {
 
 const QString ReportTitle = QStringLiteral("ZeVO DATA REPORT");
 const QString DateTimeColumn = QStringLiteral("DateTime");
-const QString StationColumn = QStringLiteral("Station");
 
 // Where a field sits in a record (AUTOINC is 0); Delay (8) is not reported.
 constexpr int DateTimeIndex = 1;
-constexpr int StationIndex = 10; // records of the shared store only
+constexpr int SerialNoIndex = 10;
+constexpr int OperatorIndex = 11;
+constexpr int StationIndex = 12;
 struct ReportField {
     const char* name;
     int index;
@@ -69,9 +70,12 @@ QVector<double> naturalWidths(const ReportTable& table, const QFontMetricsF& bod
     for (int c = 0; c < table.columns.size(); ++c)
         widths[c] = bold.horizontalAdvance(table.columns[c]);
     for (int r = 0; r < table.rows.size(); ++r) {
-        const QFontMetricsF& metrics = table.runHeader.value(r) ? bold : body;
+        const bool runHeader = table.runHeader.value(r);
+        const QFontMetricsF& metrics = runHeader ? bold : body;
         const QStringList& row = table.rows[r];
-        for (int c = 0; c < std::min(row.size(), widths.size()); ++c)
+        // A run header's unit spans the value columns: it does not widen one of them.
+        const int columns = runHeader ? 1 : std::min(row.size(), widths.size());
+        for (int c = 0; c < std::min<int>(columns, widths.size()); ++c)
             if (!row[c].isEmpty())
                 widths[c] = std::max(widths[c], metrics.horizontalAdvance(row[c]));
     }
@@ -142,8 +146,9 @@ PageGeometry pageGeometry(QPrinter& printer, const ReportTable& table) {
 }
 
 // One table row at `top`: its shade (0 for none), then the texts, elided where a column is too narrow.
+// A run header's second text spans every column after the first.
 void paintRow(QPainter& painter, const PageGeometry& g, double top, const QStringList& cells, bool bold,
-              QRgb shade) {
+              QRgb shade, bool runHeader = false) {
     const double left = g.rule / 2;
     const double width = std::accumulate(g.columnWidths.begin(), g.columnWidths.end(), 0.0);
     if (shade)
@@ -155,6 +160,13 @@ void paintRow(QPainter& painter, const PageGeometry& g, double top, const QStrin
     for (int c = 0; c < g.columnWidths.size(); ++c) {
         const double cellWidth = g.columnWidths[c];
         QString text = cells.value(c);
+        if (runHeader && c == 1) {
+            const double room =
+                std::accumulate(g.columnWidths.begin() + 1, g.columnWidths.end(), 0.0) - 2 * g.cellPad;
+            text = metrics.elidedText(text, Qt::ElideRight, std::max(0.0, room));
+            painter.drawText(QPointF(x + g.cellPad, baseline), text);
+            break;
+        }
         if (!text.isEmpty()) {
             const double room = cellWidth - 2 * g.cellPad;
             if (g.columnShrunk[c])
@@ -201,42 +213,48 @@ void paintPage(QPainter& painter, const PageGeometry& g, const ReportTable& tabl
     for (int r = first; r < last; ++r) {
         y += g.rowHeight;
         const bool runHeader = table.runHeader.value(r);
-        paintRow(painter, g, y, table.rows[r], runHeader, runHeader ? RunHeaderShade : 0);
+        paintRow(painter, g, y, table.rows[r], runHeader, runHeader ? RunHeaderShade : 0, runHeader);
     }
     paintRules(painter, g, g.tableTop, 1 + last - first);
 }
 
 } // namespace
 
+QString RunUnitText(const QString& serialNo, const QString& operatorName, const QString& station) {
+    QStringList parts;
+    if (!serialNo.isEmpty())
+        parts << QStringLiteral("Serial No. %1").arg(serialNo);
+    if (!operatorName.isEmpty())
+        parts << QStringLiteral("Operator %1").arg(operatorName);
+    if (!station.isEmpty())
+        parts << QStringLiteral("Station %1").arg(station);
+    return parts.join(QStringLiteral(", "));
+}
+
 ReportTable BuildReportTable(const QVector<QStringList>& records) {
     ReportTable table;
     table.columns << DateTimeColumn;
     for (const ReportField& field : ReportFields)
         table.columns << QLatin1String(field.name);
-    const bool stations = !records.isEmpty() && records.first().size() > StationIndex;
-    if (stations)
-        table.columns << StationColumn;
 
-    QString run, runStation;
+    QStringList run;
     int step = 0;
     for (const QStringList& record : records) {
-        const QString stamp = record.value(DateTimeIndex);
-        const QString station = record.value(StationIndex);
-        // Two stations may finish a run in the same second.
-        if (table.rows.isEmpty() || stamp != run || station != runStation) {
+        // Two stations may finish a run in the same second; so may two units on one station.
+        const QStringList stamp{record.value(DateTimeIndex), record.value(StationIndex),
+                                record.value(SerialNoIndex)};
+        if (table.rows.isEmpty() || stamp != run) {
             QStringList header(table.columns.size());
-            header[0] = stamp;
+            header[0] = stamp[0];
+            header[1] = RunUnitText(record.value(SerialNoIndex), record.value(OperatorIndex), stamp[1]);
             table.rows << header;
             table.runHeader << true;
             run = stamp;
-            runStation = station;
             step = 0;
         }
         QStringList row{QString::number(++step)};
         for (const ReportField& field : ReportFields)
             row << record.value(field.index);
-        if (stations)
-            row << station;
         table.rows << row;
         table.runHeader << false;
     }

@@ -12,17 +12,21 @@ namespace qs {
 
 // The report's cross-tab: a first column "DateTime" and one column per field that reaches the
 // report, headed by the field names: SetVoltage, SetCurrent, TestOption, RealValue, MaxValue,
-// MinValue, Pass (never Delay), and Station for the shared store's records.
+// MinValue, Pass (never Delay).
 struct ReportTable {
-    QStringList columns;       // "DateTime", "SetVoltage", ..., "Pass"[, "Station"]
+    QStringList columns;       // "DateTime", "SetVoltage", ..., "Pass"
     QVector<QStringList> rows; // each as long as `columns`
     QVector<bool> runHeader;   // per row: true for a run's date-time line
 };
 
-// `records`: the listed records in order, each the table's ten values (AUTOINC first), then the
-// station on the shared store. Each run (a change of DateTimeStr or station from the record
-// before) gets a header row holding its date-time in the first column and empty cells elsewhere,
-// then one row per step numbered 1, 2, 3 ... in the first column with the step's values.
+// "Serial No. <s>, Operator <o>, Station <t>", leaving out what is empty ("" for nothing).
+QString RunUnitText(const QString& serialNo, const QString& operatorName, const QString& station);
+
+// `records`: the listed records in order, each the key and the record's values
+// (TestRecordColumnNames). Each run (a change of DateTimeStr, station or serial number from the
+// record before) gets a header row holding its date-time in the first column and the unit
+// (RunUnitText) in the second, which the painted report spans over the value columns, then one
+// row per step numbered 1, 2, 3 ... in the first column with the step's values.
 ReportTable BuildReportTable(const QVector<QStringList>& records);
 
 // A4 portrait, 10 mm margins on all sides.

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <functional>
 #include <iterator>
+#include <utility>
 
 namespace qs {
 
@@ -38,6 +39,12 @@ constexpr TextColumn TextColumns[] = {
     {"MinValue", &TestRecord::MinValue},
     {"Delay", &TestRecord::Delay},
     {"Pass", &TestRecord::Pass},
+    {"SerialNo", &TestRecord::SerialNo},
+    {"Operator", &TestRecord::Operator},
+    {"Station", &TestRecord::Station},
+    {"SchemeName", &TestRecord::SchemeName},
+    {"TableDigest", &TestRecord::TableDigest},
+    {"RunVerdict", &TestRecord::RunVerdict},
 };
 
 } // namespace
@@ -202,7 +209,13 @@ bool ResultDatabase::openFile(const QString& path) {
                 return name.compare(columns.value(0).toString(), Qt::CaseInsensitive) == 0;
             });
     }
-    if (!missing.isEmpty())
+    const QStringList added = TestRecordColumnNames().mid(TestRecordOriginalColumns);
+    m_missingColumns.clear();
+    for (const QString& name : missing) {
+        if (added.contains(name))
+            m_missingColumns << name;
+    }
+    if (missing.size() > m_missingColumns.size())
         return fail(QStringLiteral("%1 has no table TestZeVO with columns %2")
                         .arg(path, missing.join(QLatin1Char(','))));
 
@@ -221,8 +234,8 @@ bool ResultDatabase::isOpen() const {
 bool ResultDatabase::AppendTestRecords(const QVector<TestRecord>& records) {
     if (records.isEmpty() && isOpen())
         return true;
-    return inTransaction([&](QSqlQuery& insert) {
-        if (!insert.prepare(insertText()))
+    const bool written = inTransaction([&](QSqlQuery& insert) {
+        if (!addMissingColumns(insert) || !insert.prepare(insertText()))
             return false;
         for (const TestRecord& record : records) {
             int position = 0;
@@ -233,6 +246,29 @@ bool ResultDatabase::AppendTestRecords(const QVector<TestRecord>& records) {
         }
         return true;
     });
+    // A rolled-back write left the file as it was: the columns are still missing.
+    if (written)
+        m_missingColumns.clear();
+    return written;
+}
+
+bool ResultDatabase::addMissingColumns(QSqlQuery& statement) {
+    if (m_missingColumns.isEmpty())
+        return true;
+    // Another program may have extended the file since it was opened; the write lock is ours now.
+    QStringList missing = m_missingColumns;
+    if (!statement.exec(QStringLiteral("SELECT name FROM pragma_table_info('TestZeVO')")))
+        return false;
+    while (statement.next()) {
+        const QString present = statement.value(0).toString();
+        missing.removeIf(
+            [&](const QString& name) { return name.compare(present, Qt::CaseInsensitive) == 0; });
+    }
+    for (const QString& name : std::as_const(missing)) {
+        if (!statement.exec(QStringLiteral("ALTER TABLE TestZeVO ADD COLUMN %1 TEXT").arg(name)))
+            return false;
+    }
+    return true;
 }
 
 bool ResultDatabase::inTransaction(const std::function<bool(QSqlQuery&)>& statements) {
@@ -297,10 +333,17 @@ bool ResultDatabase::SelectRecords(const QString& begin, const QString& end, QVe
         m_lastError = QStringLiteral("no result database is open");
         return false;
     }
+    // A column an older file lacks reads as ''.
+    QStringList names{QStringLiteral("AUTOINC")};
+    for (const TextColumn& column : TextColumns) {
+        const QString name = QLatin1String(column.name);
+        names << (m_missingColumns.contains(name) ? QStringLiteral("'' AS %1").arg(name) : name);
+    }
     QSqlQuery select(m_db);
     select.setForwardOnly(true);
-    if (!select.prepare(QStringLiteral("select * from TestZeVO where DateTimeStr>=? and DateTimeStr<=? "
-                                       "order by DateTimeStr desc,AUTOINC"))) {
+    if (!select.prepare(QStringLiteral("select %1 from TestZeVO where DateTimeStr>=? and DateTimeStr<=? "
+                                       "order by DateTimeStr desc,AUTOINC")
+                            .arg(names.join(QLatin1Char(','))))) {
         m_lastError = QStringLiteral("cannot query: %1").arg(select.lastError().text());
         return false;
     }

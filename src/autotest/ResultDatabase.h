@@ -14,14 +14,22 @@
 
 namespace qs {
 
-// One record of table TestZeVO, every value as text.
+// One record of table TestZeVO, every value as text. The first nine are the table's original
+// columns; the unit and run they belong to follow, so older files and tools keep their layout.
 struct TestRecord {
     QString DateTimeStr, SetVoltage, SetCurrent, TestOption, RealValue, MaxValue, MinValue, Delay, Pass;
+    // Initialised, so the records written as nine values stay complete aggregates.
+    QString SerialNo{}, Operator{}, Station{}, SchemeName{}, TableDigest{};
+    // "Pass"/"Fail" of the whole run; of the step itself for a single step's record.
+    QString RunVerdict{};
 };
 
-// The nine columns of a record in table order ("DateTimeStr" ... "Pass"), and a record's values
-// in that order; the shared store and the outbox keep the same columns.
+// The columns of a record in table order ("DateTimeStr" ... "Pass", then "SerialNo" ...
+// "RunVerdict"), and a record's values in that order; the shared store and the outbox keep the
+// same columns. Missing trailing values read as empty.
 QStringList TestRecordColumnNames();
+// How many of them an older file has ("DateTimeStr" ... "Pass").
+constexpr int TestRecordOriginalColumns = 9;
 QStringList TestRecordValues(const TestRecord& record);
 TestRecord TestRecordFromValues(const QStringList& values);
 
@@ -62,8 +70,9 @@ public:
     bool OpenResultDatabase(const QString& name);
     bool isOpen() const;
     // All records in one transaction, in order, with bound values (never string concatenation):
-    // all or none. False, rolled back, nothing written, on any error (including a busy/locked file
-    // after a short busy timeout of about 1 s).
+    // all or none. A file of an older layout gets the missing columns in the same transaction.
+    // False, rolled back, nothing written, on any error (including a busy/locked file after a
+    // short busy timeout of about 1 s).
     bool AppendTestRecords(const QVector<TestRecord>& records);
     bool AppendTestRecord(const TestRecord& record) { return AppendTestRecords({record}); }
     void Close();
@@ -74,8 +83,9 @@ public:
     // Opens the listed database `fileName` ("<name>.mdb") as it is: never made from the template.
     bool OpenListedDatabase(const QString& fileName);
     // The records with `begin` <= DateTimeStr <= `end` (text comparison, both ends included),
-    // newest run first and the steps of a run in the order they were written; each record as the
-    // table's ten values, AUTOINC first. False on any error.
+    // newest run first and the steps of a run in the order they were written; each record as
+    // AUTOINC and the record's values (TestRecordColumnNames), "" for a column an older file
+    // lacks. False on any error.
     bool SelectRecords(const QString& begin, const QString& end, QVector<QStringList>* records);
     // Deletes the records with these keys in one transaction: all or none.
     bool DeleteRecords(const QVector<qint64>& keys);
@@ -100,11 +110,15 @@ private:
     // Runs `statements` on one query inside a transaction: committed when it returns true,
     // rolled back otherwise.
     bool inTransaction(const std::function<bool(QSqlQuery&)>& statements);
+    // Adds the record columns the open file lacks (inside a write's transaction).
+    bool addMissingColumns(QSqlQuery& statement);
 
     QString m_programFolder;
     QString m_templateFolder;
     QString m_connectionName;
     QSqlDatabase m_db;
+    // The record columns the open file lacks: an older layout, extended on the first write.
+    QStringList m_missingColumns;
     QString m_lastError;
 };
 

@@ -6,6 +6,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <utility>
+
 namespace qs {
 
 namespace {
@@ -46,13 +48,30 @@ bool ResultOutbox::open(bool make) {
     QStringList columns{QStringLiteral("seq INTEGER PRIMARY KEY AUTOINCREMENT"),
                         QStringLiteral("run_id TEXT NOT NULL"), QStringLiteral("step INTEGER NOT NULL"),
                         QStringLiteral("station TEXT"), QStringLiteral("test_db_name TEXT")};
-    for (const QString& name : TestRecordColumnNames())
+    for (const QString& name : StoredRecordColumns())
         columns << name + QStringLiteral(" TEXT");
     QSqlQuery create(m_db);
     if (!create.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS outbox (%1)")
                          .arg(columns.join(QStringLiteral(", "))))) {
         m_db.close();
         return fail(create.lastError().text());
+    }
+    // An outbox from before the unit's columns: its runs still go out, with those fields empty.
+    QStringList missing = StoredRecordColumns();
+    if (!create.exec(QStringLiteral("SELECT name FROM pragma_table_info('outbox')"))) {
+        m_db.close();
+        return fail(create.lastError().text());
+    }
+    while (create.next()) {
+        const QString present = create.value(0).toString();
+        missing.removeIf(
+            [&](const QString& name) { return name.compare(present, Qt::CaseInsensitive) == 0; });
+    }
+    for (const QString& name : std::as_const(missing)) {
+        if (!create.exec(QStringLiteral("ALTER TABLE outbox ADD COLUMN %1 TEXT").arg(name))) {
+            m_db.close();
+            return fail(create.lastError().text());
+        }
     }
     return true;
 }
@@ -96,18 +115,21 @@ bool ResultOutbox::Take(const QString& runId, StoredRun* run) {
     QSqlQuery query(m_db);
     query.prepare(
         QStringLiteral("SELECT station, test_db_name, %1 FROM outbox WHERE run_id = ? ORDER BY step")
-            .arg(TestRecordColumnNames().join(QLatin1Char(','))));
+            .arg(StoredRecordColumns().join(QLatin1Char(','))));
     query.addBindValue(runId);
     if (!query.exec())
         return fail(query.lastError().text());
     *run = StoredRun{runId, QString(), QString(), {}};
-    const int values = TestRecordColumnNames().size();
+    const int values = StoredRecordColumns().size();
+    const int station = TestRecordColumnNames().indexOf(QStringLiteral("Station"));
     while (query.next()) {
         run->station = query.value(0).toString();
         run->testDbName = query.value(1).toString();
         QStringList record;
         for (int column = 0; column < values; ++column)
             record << query.value(2 + column).toString();
+        // The stored columns are the record's in order, its station left out.
+        record.insert(station, run->station);
         run->records << TestRecordFromValues(record);
     }
     return !run->records.isEmpty() || fail(QStringLiteral("run %1 is not in the outbox").arg(runId));

@@ -20,15 +20,15 @@ public:
 
     // The names the window's "file" list offers, in the order it shows them.
     virtual bool ListNames(QStringList* names) = 0;
-    // The records of `name` with begin <= DateTimeStr <= end, newest run first; each the key,
-    // the nine values and, on the shared store, the station.
+    // The records of `name` with begin <= DateTimeStr <= end, newest run first; each the key and
+    // the record's values (TestRecordColumnNames; on the shared store the station is the run's).
     virtual bool SelectRecords(const QString& name, const QString& begin, const QString& end,
                                QVector<QStringList>* records) = 0;
     // Deletes the records with these keys: all or none.
     virtual bool DeleteRecords(const QVector<qint64>& keys) = 0;
     // Deletes `name` with every record it holds.
     virtual bool DeleteName(const QString& name) = 0;
-    // The shared store: its records carry the station, and its failures are the server's.
+    // The shared store: its failures are the server's.
     virtual bool isShared() const = 0;
     // What the user is told about the last failure beside the window's own message; empty when
     // the window's message says it all.

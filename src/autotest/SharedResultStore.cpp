@@ -6,6 +6,7 @@
 #include <QUuid>
 #include <QVariant>
 #include <algorithm>
+#include <utility>
 
 namespace qs {
 
@@ -17,10 +18,20 @@ const QStringList RunColumns = {QStringLiteral("run_id"), QStringLiteral("step")
                                 QStringLiteral("test_db_name")};
 constexpr int ConnectTimeoutSeconds = 3;
 
+const QString StationColumn = QStringLiteral("station");
+
+// The record's columns as the server names them; the record's Station is the run's station.
 QStringList recordColumns() {
     QStringList names;
     for (const QString& name : TestRecordColumnNames())
         names << name.toLower();
+    return names;
+}
+
+// The record's columns a stored row holds besides the run's.
+QStringList storedRecordColumns() {
+    QStringList names = recordColumns();
+    names.removeAll(StationColumn);
     return names;
 }
 
@@ -87,17 +98,24 @@ QString NewRunId() {
 }
 
 QStringList StoredRunColumns() {
-    return RunColumns + recordColumns();
+    return RunColumns + storedRecordColumns();
+}
+
+QStringList StoredRecordColumns() {
+    return storedRecordColumns();
 }
 
 bool InsertStoredRunRows(QSqlQuery& insert, const StoredRun& run) {
+    const int station = recordColumns().indexOf(StationColumn);
     for (int step = 0; step < run.records.size(); ++step) {
         insert.addBindValue(run.runId);
         insert.addBindValue(step + 1);
         insert.addBindValue(run.station);
         insert.addBindValue(run.testDbName);
-        for (const QString& value : TestRecordValues(run.records[step]))
-            insert.addBindValue(value);
+        QStringList values = TestRecordValues(run.records[step]);
+        values.removeAt(station);
+        for (const QString& value : std::as_const(values))
+            insert.addBindValue(value.isNull() ? QStringLiteral("") : value);
         if (!insert.exec())
             return false;
     }
@@ -188,7 +206,7 @@ bool SharedResultStore::ensureTable() {
             QStringLiteral("id bigserial PRIMARY KEY"), QStringLiteral("run_id text NOT NULL"),
             QStringLiteral("step integer NOT NULL"), QStringLiteral("station text NOT NULL"),
             QStringLiteral("test_db_name text NOT NULL")};
-        for (const QString& name : recordColumns())
+        for (const QString& name : storedRecordColumns())
             definitions << name + QStringLiteral(" text");
         definitions << QStringLiteral("UNIQUE (run_id, step)");
         QSqlQuery create(m_db);
@@ -209,13 +227,34 @@ bool SharedResultStore::ensureTable() {
                     .arg(Table));
     }
     QStringList expected{QStringLiteral("id")};
-    expected << RunColumns << recordColumns();
+    expected << RunColumns << storedRecordColumns().mid(0, TestRecordOriginalColumns);
     for (const QString& name : expected) {
         if (!columns.contains(name))
             return fail(StoreProblem::ForeignTable,
                         QStringLiteral("table %1 has no column %2").arg(Table, name));
     }
-    return true;
+    // A table made before the unit's columns gets them; stations may do this at once, and
+    // IF NOT EXISTS lets the later one find them there.
+    QStringList additions;
+    for (const QString& name : storedRecordColumns().mid(TestRecordOriginalColumns)) {
+        if (!columns.contains(name))
+            additions << QStringLiteral("ADD COLUMN IF NOT EXISTS %1 text").arg(name);
+    }
+    if (additions.isEmpty())
+        return true;
+    QSqlQuery alter(m_db);
+    if (alter.exec(QStringLiteral("ALTER TABLE %1 %2").arg(Table, additions.join(QStringLiteral(", ")))))
+        return true;
+    const QSqlError error = alter.lastError();
+    // Another station's concurrent ALTER may have won the race; what counts is the columns.
+    columns.clear();
+    if (columnsPresent(&columns)) {
+        const QStringList wanted = storedRecordColumns();
+        if (std::all_of(wanted.begin(), wanted.end(),
+                        [&](const QString& name) { return columns.contains(name); }))
+            return true;
+    }
+    return fail(classify(error), errorText(error));
 }
 
 bool SharedResultStore::RecordRun(const StoredRun& run) {
@@ -262,16 +301,16 @@ bool SharedResultStore::SelectRecords(const QString& name, const QString& begin,
     const QStringList values = recordColumns();
     QSqlQuery select(m_db);
     select.setForwardOnly(true);
-    const bool ok = select.prepare(
-        QStringLiteral("SELECT id, %1, station FROM %2 WHERE test_db_name = ? AND datetimestr >= ? "
-                       "AND datetimestr <= ? ORDER BY datetimestr DESC, run_id, step")
-            .arg(values.join(QLatin1Char(',')), Table));
+    const bool ok =
+        select.prepare(QStringLiteral("SELECT id, %1 FROM %2 WHERE test_db_name = ? AND datetimestr >= ? "
+                                      "AND datetimestr <= ? ORDER BY datetimestr DESC, run_id, step")
+                           .arg(values.join(QLatin1Char(',')), Table));
     select.addBindValue(name);
     select.addBindValue(begin);
     select.addBindValue(end);
     if (!ok || !select.exec())
         return fail(classify(select.lastError()), errorText(select.lastError()));
-    const int columns = values.size() + 2;
+    const int columns = values.size() + 1;
     while (select.next()) {
         QStringList record;
         record.reserve(columns);

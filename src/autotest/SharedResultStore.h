@@ -1,7 +1,7 @@
 #pragma once
 
 // The result store a whole line of test stations shares: one table on a PostgreSQL server
-// (Qt SQL's QPSQL driver). Each record carries the nine values of a local result file plus the
+// (Qt SQL's QPSQL driver). Each record carries the values of a local result file plus the
 // database name chosen on the test page, the station and the run it belongs to; the server
 // assigns the key. A run is written in one transaction, and a run already there (same run id)
 // is left as it is, so sending a run again is harmless.
@@ -43,8 +43,11 @@ struct StoredRun {
 QString NewRunId();
 
 // The columns of a stored run's rows: run_id, step, station, test_db_name, then the record's
-// nine in lower case (the server folds names so; SQLite ignores case).
+// own in lower case (the server folds names so; SQLite ignores case) but station, which the run's
+// station column holds.
 QStringList StoredRunColumns();
+// Only the record's own of them.
+QStringList StoredRecordColumns();
 // Runs `insert`, prepared with StoredRunColumns() as its values, once per record of `run`;
 // false at the first failure.
 bool InsertStoredRunRows(QSqlQuery& insert, const StoredRun& run);
@@ -67,7 +70,8 @@ public:
     // The database names present, sorted as a user reads them.
     QStringList ListDatabaseNames();
     // The records of `name` with begin <= DateTimeStr <= end, newest run first and the steps of a
-    // run in table order; each as the key, the nine values and the station.
+    // run in table order; each as the key and the record's values (TestRecordColumnNames), the
+    // station among them.
     bool SelectRecords(const QString& name, const QString& begin, const QString& end,
                        QVector<QStringList>* records);
     // Deletes the records with these keys in one transaction: all or none.

@@ -50,6 +50,7 @@ TestPage::TestPage(FrontPanelContext& context, QWidget* testSetPanel, QWidget* t
     bsComboBoxTestStepTotalChange();
     connectControls();
     connect(&context.activity, &SupplyActivity::changed, this, &TestPage::updateRunButtons);
+    connect(&context.activity, &SupplyActivity::changed, this, &TestPage::followActivity);
     updateRunButtons();
 }
 
@@ -108,6 +109,7 @@ void TestPage::connectControls() {
     connect(r.ButtonTestOpenTestTable, &QPushButton::clicked, this, &TestPage::ButtonTestOpenTestTableClick);
     connect(&r, &TestRunPanel::databaseNameLeft, this, &TestPage::EditTestDBNameExit);
     connect(r.ButtonTestReportManage, &QPushButton::clicked, this, &TestPage::ButtonTestReportManageClick);
+    connect(r.EditTestSerialNo, &QLineEdit::returnPressed, this, &TestPage::EditTestSerialNoReturnPressed);
 }
 
 void TestPage::updateRunButtons() {
@@ -119,6 +121,34 @@ void TestPage::updateRunButtons() {
                          r.ButtonTestOpenTestTable, r.ButtonTestSaveTestTable, r.ButtonTestReportManage})
         control->setEnabled(idle);
     r.ButtonTestStop->setEnabled(current == ActivityKind::TestRun);
+    // The records take the identity at the run's end: it must not change meanwhile. The serial
+    // field stays read-only rather than disabled, so it keeps the focus for the next scan.
+    r.EditTestSerialNo->setReadOnly(!idle);
+    r.EditTestOperator->setEnabled(idle);
+    r.CheckBoxTestSerialRequired->setEnabled(idle);
+}
+
+void TestPage::followActivity() {
+    const ActivityKind current = m_ctx.activity.Current();
+    const bool testing = current == ActivityKind::TestStep || current == ActivityKind::TestRun;
+    if (testing && !m_testing) {
+        m_verdict.reset();
+        m_run->hideVerdict();
+    } else if (!testing && m_testing) {
+        focusSerialNo();
+    }
+    m_testing = testing;
+}
+
+void TestPage::focusSerialNo() {
+    QLineEdit* serial = m_run->EditTestSerialNo;
+    serial->setFocus(Qt::OtherFocusReason);
+    serial->selectAll();
+}
+
+void TestPage::EditTestSerialNoReturnPressed() {
+    if (m_ctx.activity.IsIdle())
+        m_sequencer->ButtonTestRunClick();
 }
 
 void TestPage::InitAutoTestGrd() {
@@ -311,6 +341,25 @@ QString TestPage::settingsPath(const QString& fileName) const {
     return fileName.isEmpty() ? m_ctx.settings.ConfigFilePath : fileName;
 }
 
+void TestPage::ReadSettings(const QString& fileName) {
+    ReadTestPara(fileName);
+    const TestBenchRecord bench = ReadTestBenchRecord(IniFile(settingsPath(fileName)));
+    m_run->EditTestOperator->setText(bench.Operator);
+    m_run->CheckBoxTestSerialRequired->setChecked(bench.SerialRequired);
+    m_schemeName = bench.SchemeName;
+}
+
+bool TestPage::WriteSettings(const QString& fileName) {
+    TestBenchRecord bench;
+    bench.Operator = m_run->EditTestOperator->text().trimmed();
+    bench.SerialRequired = m_run->CheckBoxTestSerialRequired->isChecked();
+    bench.SchemeName = m_schemeName;
+    IniFile ini(settingsPath(fileName));
+    WriteTestParaRecord(ini, testParaRecord(), m_ctx.settings.Separators.SystemDecimalSeparator);
+    WriteTestBenchRecord(ini, bench);
+    return ini.save();
+}
+
 void TestPage::ReadTestPara(const QString& fileName) {
     const IniFile ini(settingsPath(fileName));
     const TestParaRecord r = ReadTestParaRecord(ini, m_ctx.settings.Separators);
@@ -345,7 +394,7 @@ void TestPage::ReadTestPara(const QString& fileName) {
     }
 }
 
-bool TestPage::WriteTestPara(const QString& fileName) {
+TestParaRecord TestPage::testParaRecord() const {
     const TestSetPanel& s = *m_set;
     TestParaRecord r;
     r.TestStepTotalIndex = s.bsComboBoxTestStepTotal->currentIndex();
@@ -374,8 +423,12 @@ bool TestPage::WriteTestPara(const QString& fileName) {
         for (int i = 0; i < 6; ++i)
             r.rows[row - 1][i] = grid->cellText(row, TestParaColumns[i]);
     }
+    return r;
+}
+
+bool TestPage::WriteTestPara(const QString& fileName) {
     IniFile ini(settingsPath(fileName));
-    WriteTestParaRecord(ini, r, m_ctx.settings.Separators.SystemDecimalSeparator);
+    WriteTestParaRecord(ini, testParaRecord(), m_ctx.settings.Separators.SystemDecimalSeparator);
     return ini.save();
 }
 
@@ -389,14 +442,18 @@ void TestPage::ButtonTestSaveTestTableClick() {
         path += QLatin1Char('.') + SchemeSuffix;
     if (!WriteTestPara(path))
         tell(TestMessage::SaveFailed);
+    else
+        m_schemeName = QFileInfo(path).fileName();
 }
 
 void TestPage::ButtonTestOpenTestTableClick() {
     const UiLanguage language = m_ctx.language();
     const QString path =
         m_chooseFile(false, OpenSchemeTitle().in(language), m_ctx.settings.DataFolder, SchemeFileFilter());
-    if (!path.isEmpty())
-        ReadTestPara(path);
+    if (path.isEmpty())
+        return;
+    ReadTestPara(path);
+    m_schemeName = QFileInfo(path).fileName();
 }
 
 void TestPage::ChangeLanguage(UiLanguage language) {
@@ -409,6 +466,9 @@ void TestPage::ChangeLanguage(UiLanguage language) {
     m_set->PopupMenuAdvStringGridTestAdd->setText(TestAddRowText().in(language));
     m_set->PopupMenuAdvStringGridTestInsert->setText(TestInsertRowText().in(language));
     m_set->PopupMenuAdvStringGridTestDelete->setText(TestDeleteRowText().in(language));
+    ApplyCaptions(m_run, TestPageCaptions(), language);
+    ApplyAccessibleNames(m_run, TestPageAccessibleNames(), language);
+    showVerdictText(language);
     // The captions just changed (the main window set them); their room follows.
     m_set->relayout();
     m_run->relayout();
@@ -478,14 +538,30 @@ void TestPage::tellStoreProblem(StoreProblem problem, const QString& detail) {
 }
 
 RunIdentity TestPage::runIdentity() const {
-    return RunIdentity{};
+    return RunIdentity{m_run->EditTestSerialNo->text().trimmed(), m_run->EditTestOperator->text().trimmed(),
+                       m_schemeName};
 }
 
 bool TestPage::readyToStart() {
-    return true;
+    if (!m_run->CheckBoxTestSerialRequired->isChecked() ||
+        !m_run->EditTestSerialNo->text().trimmed().isEmpty())
+        return true;
+    tell(TestMessage::SerialMissing);
+    focusSerialNo();
+    return false;
 }
 
-void TestPage::showVerdict(bool) {}
+void TestPage::showVerdict(bool passed) {
+    m_verdict = passed;
+    showVerdictText(m_ctx.language());
+}
+
+void TestPage::showVerdictText(UiLanguage language) {
+    if (!m_verdict)
+        return;
+    m_run->showVerdict(*m_verdict, VerdictBannerText(*m_verdict, language),
+                       VerdictAccessibleName(*m_verdict, language));
+}
 
 void TestPage::tell(TestMessage message) {
     // A script learns the verdict from its wait for the run's end.
@@ -497,6 +573,8 @@ void TestPage::tell(TestMessage message) {
     const QString text = TestMessageText(message, m_ctx.language());
     if (message == TestMessage::Passed)
         QMessageBox::information(m_ctx.window, BoxTitle(), text, QMessageBox::Ok);
+    else if (message == TestMessage::SerialMissing)
+        QMessageBox::warning(m_ctx.window, BoxTitle(), text, QMessageBox::Ok);
     else
         QMessageBox::critical(m_ctx.window, BoxTitle(), text, QMessageBox::Ok);
 }

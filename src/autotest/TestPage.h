@@ -1,6 +1,7 @@
 #pragma once
 
 #include "autotest/TestPageHost.h"
+#include "autotest/TestPara.h"
 #include "panel/PageFeature.h"
 #include "widgets/FileChooser.h"
 
@@ -8,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QPoint;
 
@@ -49,13 +51,16 @@ public:
     void EditTestDBNameExit();
     // Opens the query and report window on the result databases, modally.
     void ButtonTestReportManageClick();
+    // Return or Enter in the serial field (a scanner ends with it) starts a run, as Run does.
+    void EditTestSerialNoReturnPressed();
 
     // `fileName` empty: the settings file of the program.
     void ReadTestPara(const QString& fileName = QString());
     bool WriteTestPara(const QString& fileName = QString());
 
-    void ReadSettings(const QString& fileName) override { ReadTestPara(fileName); }
-    bool WriteSettings(const QString& fileName) override { return WriteTestPara(fileName); }
+    // The settings add the bench's keys (operator, serial option, scheme name) to the table's.
+    void ReadSettings(const QString& fileName) override;
+    bool WriteSettings(const QString& fileName) override;
     void ChangeLanguage(UiLanguage language) override;
     void LimitsChanged(double cvMax, double ccMax) override;
     QList<QWidget*> LockableControls() const override;
@@ -83,6 +88,13 @@ private:
     void connectControls();
     // Step, Run and the scheme and name controls follow what the supply is busy with.
     void updateRunButtons();
+    // A step or run of this page began (the old verdict goes) or ended (the serial is asked for).
+    void followActivity();
+    // The serial field takes the focus with its text selected: the next scan replaces it.
+    void focusSerialNo();
+    void showVerdictText(UiLanguage language);
+    // The table and the batch inputs as section TestPara stores them.
+    TestParaRecord testParaRecord() const;
     // Selects the step total n, which resizes the table through its change handler.
     void selectStepTotal(int steps);
     // Opens the measured-item drop-down at `pos` (grid coordinates) on the current cell.
@@ -96,6 +108,10 @@ private:
     TestRunPanel* m_run;
     TestSequencer* m_sequencer;
     FileChooser m_chooseFile;
+    QString m_schemeName;
+    bool m_testing = false;
+    // The verdict the banner shows; none while hidden.
+    std::optional<bool> m_verdict;
 };
 
 } // namespace qs

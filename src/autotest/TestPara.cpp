@@ -1,6 +1,7 @@
 #include "autotest/TestPara.h"
 
 #include "autotest/ResultDatabase.h"
+#include "settings/IniFile.h"
 #include "settings/IniSection.h"
 
 namespace qs {
@@ -40,6 +41,21 @@ TestParaRecord ReadTestParaRecord(const IniFile& ini, const DecimalSeparators& s
     r.rows.resize(r.TestStepTotalIndex + 1);
     gridKeys(reader, r);
     return r;
+}
+
+TestBenchRecord ReadTestBenchRecord(const IniFile& ini) {
+    TestBenchRecord r;
+    // Names may be longer than the section's usual read buffer.
+    r.Operator = ini.readRawString(Section, QStringLiteral("Operator"), QString()).trimmed();
+    r.SerialRequired = ini.readInteger(Section, QStringLiteral("SerialRequired"), 0) != 0;
+    r.SchemeName = ini.readRawString(Section, QStringLiteral("SchemeName"), QString()).trimmed();
+    return r;
+}
+
+void WriteTestBenchRecord(IniFile& ini, const TestBenchRecord& r) {
+    ini.writeString(Section, QStringLiteral("Operator"), r.Operator);
+    ini.writeInteger(Section, QStringLiteral("SerialRequired"), r.SerialRequired ? 1 : 0);
+    ini.writeString(Section, QStringLiteral("SchemeName"), r.SchemeName);
 }
 
 void WriteTestParaRecord(IniFile& ini, const TestParaRecord& r, const QString& systemSeparator) {

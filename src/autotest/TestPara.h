@@ -36,6 +36,18 @@ struct TestParaRecord {
 constexpr int TestParaColumns[6] = {TestColVolt, TestColCurr, TestColItem,
                                     TestColMax,  TestColMin,  TestColDelay};
 
+// Who tests, and with what, as the program's settings file keeps them in section TestPara. A
+// scheme file carries the table only: opening one must not change the operator.
+struct TestBenchRecord {
+    QString Operator;
+    bool SerialRequired = false;
+    // The file name (no folder) of the scheme last opened or saved.
+    QString SchemeName;
+};
+
+TestBenchRecord ReadTestBenchRecord(const IniFile& ini);
+void WriteTestBenchRecord(IniFile& ini, const TestBenchRecord& record);
+
 // Missing keys take the defaults above; cell texts get the current decimal separator. The step
 // total is kept within 1..200.
 TestParaRecord ReadTestParaRecord(const IniFile& ini, const DecimalSeparators& separators);

@@ -21,7 +21,7 @@ TestSequencer::TestSequencer(InstrumentLink& link, SupplyActivity& activity, Tes
                              const DecimalSeparators& separators, const ResultStoreSettings& store,
                              const QString& dataFolder, const QString& templateFolder, QObject* parent)
     : QObject(parent), m_link(link), m_activity(activity), m_host(host), m_separators(separators),
-      m_recorder(new ResultRecorder(store, dataFolder, templateFolder, this)),
+      m_store(store), m_recorder(new ResultRecorder(store, dataFolder, templateFolder, this)),
       m_watch(new MeasurementWatch(link.comm(), link.decoder(), this)), m_timer(new QTimer(this)) {
     m_timer->setObjectName(QStringLiteral("TimerTest"));
     m_recorder->setRetryAllowed([&activity] { return activity.IsIdle(); });
@@ -76,13 +76,32 @@ void TestSequencer::endActivity() {
         m_activity.End(m_token);
 }
 
+void TestSequencer::markRecords(QVector<TestRecord>& records, bool passed) const {
+    QVector<QStringList> rows;
+    for (int row = 1; row <= m_host.stepCount(); ++row)
+        rows << m_host.rowTexts(row);
+    const QString digest = TestTableDigest(rows, m_separators);
+    const QString station = m_store.stationName();
+    for (TestRecord& r : records) {
+        r.SerialNo = m_identity.SerialNo;
+        r.Operator = m_identity.Operator;
+        r.Station = station;
+        r.SchemeName = m_identity.SchemeName;
+        r.TableDigest = digest;
+        r.RunVerdict = passed ? PassText() : FailText();
+    }
+}
+
 void TestSequencer::ButtonTestStepClick() {
+    if (!m_host.readyToStart())
+        return;
     if (!m_activity.IsIdle() || m_link.comm().MessageDlgCommFailed())
         return;
     m_token = m_activity.Begin(ActivityKind::TestStep);
     if (!m_token)
         return;
     const SupplyActivity::Token token = m_token;
+    m_identity = m_host.runIdentity();
     m_host.lockWindow(token);
     const int steps = m_host.stepCount();
     const int row = qBound(1, m_host.currentRow(), steps);
@@ -108,7 +127,9 @@ void TestSequencer::ButtonTestStepClick() {
     // The time the step settled, not the table's delay.
     r.Delay = FormatCellNumber(settle / 1000.0, 3, separator);
     r.Pass = pass ? PassText() : FailText();
-    if (record({r})) {
+    QVector<TestRecord> records{r};
+    markRecords(records, pass);
+    if (record(records)) {
         if (row < steps)
             m_host.showRow(row + 1, row);
         else
@@ -128,11 +149,14 @@ void TestSequencer::tellStoreProblem() {
 }
 
 void TestSequencer::ButtonTestRunClick() {
+    if (!m_host.readyToStart())
+        return;
     if (!m_activity.IsIdle() || m_link.comm().MessageDlgCommFailed())
         return;
     m_token = m_activity.Begin(ActivityKind::TestRun);
     if (!m_token)
         return;
+    m_identity = m_host.runIdentity();
     m_host.showRow(1, 1);
     TestCurrentRow = 1;
     m_host.lockWindow(m_token);
@@ -172,7 +196,8 @@ void TestSequencer::finishRun() {
     m_host.setGauge(m_token, true, 1.0);
     if (!judgeRow(steps, ParseTestStep(m_host.rowTexts(steps), m_separators)))
         TestRunPassed = false;
-    const QVector<TestRecord> records = runRecords();
+    QVector<TestRecord> records = runRecords();
+    markRecords(records, TestRunPassed);
     const bool written = record(records);
     // The results stay in the table whatever happened to the records.
     const SupplyActivity::Token token = m_token;
@@ -180,6 +205,7 @@ void TestSequencer::finishRun() {
     m_host.setGauge(token, false, 0);
     emit runFinished(TestRunPassed, written, records.isEmpty() ? QString() : records.first().DateTimeStr);
     endActivity();
+    m_host.showVerdict(TestRunPassed);
     if (!written)
         m_host.tell(TestMessage::SaveFailed);
     else

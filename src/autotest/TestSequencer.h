@@ -2,6 +2,7 @@
 
 #include "autotest/ResultDatabase.h"
 #include "autotest/ResultRecorder.h"
+#include "autotest/TestPageHost.h"
 #include "autotest/TestSteps.h"
 #include "link/SupplyActivity.h"
 
@@ -64,6 +65,8 @@ private:
     void tellStoreProblem();
     // The records of a run: every step under one time stamp, in table order.
     QVector<TestRecord> runRecords() const;
+    // The unit, station, scheme, table and verdict every record of a run (or step) names.
+    void markRecords(QVector<TestRecord>& records, bool passed) const;
     // The end of an automatic run: the last step judged, every step recorded, the verdict told.
     void finishRun();
     void endActivity();
@@ -72,7 +75,10 @@ private:
     SupplyActivity& m_activity;
     TestPageHost& m_host;
     const DecimalSeparators& m_separators;
+    const ResultStoreSettings& m_store;
     ResultRecorder* m_recorder;
+    // Who and what the current run or step is for, as the page said when it started.
+    RunIdentity m_identity;
     bool m_storeProblemToTell = false;
     MeasurementWatch* m_watch;
     QTimer* m_timer;

@@ -1,5 +1,7 @@
 #include "autotest/TestSteps.h"
 
+#include <QCryptographicHash>
+
 #include <algorithm>
 #include <climits>
 
@@ -50,6 +52,23 @@ TestStepValues ParseTestStep(const QStringList& cells, const DecimalSeparators& 
     step.seconds = number(TestColDelay);
     step.item = cells.value(TestColItem);
     return step;
+}
+
+QString TestTableDigest(const QVector<QStringList>& rows, const DecimalSeparators& separators) {
+    QStringList lines;
+    lines.reserve(rows.size());
+    for (const QStringList& cells : rows) {
+        const TestStepValues step = ParseTestStep(cells, separators);
+        lines << QStringList{FormatCellNumber(step.volts, 4, QStringLiteral(".")),
+                             FormatCellNumber(step.amperes, 4, QStringLiteral(".")),
+                             step.item.toUpper(),
+                             FormatCellNumber(step.max, 4, QStringLiteral(".")),
+                             FormatCellNumber(step.min, 4, QStringLiteral(".")),
+                             FormatCellNumber(step.seconds, 3, QStringLiteral("."))}
+                     .join(QLatin1Char(','));
+    }
+    return QString::fromLatin1(
+        QCryptographicHash::hash(lines.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
 int TestSettleTimeMs(double seconds, int extraDelayMs) {

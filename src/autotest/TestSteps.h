@@ -58,6 +58,11 @@ struct TestStepValues {
 // `cells`: the row's texts, column 0 first.
 TestStepValues ParseTestStep(const QStringList& cells, const DecimalSeparators& separators);
 
+// SHA-256 (lower-case hex) of the table a unit was judged against, the same in every locale: each
+// row's V, C, item, max, min and delay as "."-numbers with 4/4/-/4/4/3 decimals, the item in upper
+// case, cells joined by "," and rows by "\n". `rows`: each row's texts, column 0 first.
+QString TestTableDigest(const QVector<QStringList>& rows, const DecimalSeparators& separators);
+
 // Only the exact text "C" measures the current; anything else the voltage.
 inline bool MeasuresCurrent(const QString& item) {
     return item == CurrentItem();

@@ -11,6 +11,9 @@ QString TestMessageText(TestMessage message, UiLanguage language) {
         return FileSaveFailedText(language);
     case TestMessage::Passed:
         return BilingualText{"测试通过！", "Pass the test!"}.in(language);
+    case TestMessage::SerialMissing:
+        return BilingualText{"请先输入被测件的序列号。", "Enter the unit's serial number first."}.in(
+            language);
     case TestMessage::Failed:
         break;
     }
@@ -54,6 +57,42 @@ BilingualText OpenSchemeTitle() {
 
 QString SchemeFileFilter() {
     return QStringLiteral("Param files (*.Gng)");
+}
+
+namespace {
+
+const NamedText Captions[] = {
+    {"LabelTestSerialNo", {"序列号", "Serial No."}},
+    {"LabelTestOperator", {"操作员", "Operator"}},
+    {"CheckBoxTestSerialRequired", {"必须输入序列号", "Serial number required"}},
+};
+
+const NamedText AccessibleNames[] = {
+    {"EditTestSerialNo", {"序列号", "Serial No."}},
+    {"EditTestOperator", {"操作员", "Operator"}},
+};
+
+BilingualText verdictWord(bool passed) {
+    return passed ? BilingualText{"合格", "PASS"} : BilingualText{"不合格", "FAIL"};
+}
+
+} // namespace
+
+NamedTexts TestPageCaptions() {
+    return Captions;
+}
+
+NamedTexts TestPageAccessibleNames() {
+    return AccessibleNames;
+}
+
+QString VerdictBannerText(bool passed, UiLanguage language) {
+    return (passed ? QStringLiteral("\u2714 ") : QStringLiteral("\u2718 ")) +
+           verdictWord(passed).in(language);
+}
+
+QString VerdictAccessibleName(bool passed, UiLanguage language) {
+    return BilingualText{"判定：%1", "Verdict: %1"}.in(language).arg(verdictWord(passed).in(language));
 }
 
 } // namespace qs

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "settings/UiLanguage.h"
+#include "widgets/NamedControls.h"
 
 #include <QVector>
 
 namespace qs {
 
-// The messages of the test page: the save failure and the run's verdicts.
-enum class TestMessage { SaveFailed, Passed, Failed };
+// The messages of the test page: the save failure, the run's verdicts, and a start refused
+// for want of the serial number.
+enum class TestMessage { SaveFailed, Passed, Failed, SerialMissing };
 QString TestMessageText(TestMessage message, UiLanguage language);
 
 // Texts the main window's caption table does not reach: grid headers and widths, popup items,
@@ -20,5 +22,12 @@ BilingualText TestDeleteRowText();
 BilingualText SaveSchemeTitle();
 BilingualText OpenSchemeTitle();
 QString SchemeFileFilter();
+
+// The captions and accessible names of the test page's own controls.
+NamedTexts TestPageCaptions();
+NamedTexts TestPageAccessibleNames();
+// The verdict banner: its text (with a symbol, so colour is not the only sign) and its name.
+QString VerdictBannerText(bool passed, UiLanguage language);
+QString VerdictAccessibleName(bool passed, UiLanguage language);
 
 } // namespace qs

@@ -1,0 +1,193 @@
+// The unit under test on the test page against qs500-sim: a required serial number refuses a
+// start, a scanned serial and its Enter start a run, the verdict banner after it, and the
+// operator, the option and the scheme's name kept across program starts.
+#include "testrig.h"
+#include "testwidgets.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QtTest>
+
+using namespace qs;
+
+class TestTestPage : public QObject {
+    Q_OBJECT
+private slots:
+    void startWithoutARequiredSerialIsRefused_data();
+    void startWithoutARequiredSerialIsRefused();
+    void scanStartsARunAndShowsItsVerdict_data();
+    void scanStartsARunAndShowsItsVerdict();
+    void benchSettingsSurviveReopening();
+};
+
+namespace {
+// 10 ohms at the simulator: 5 V gives 5 V, judged against a window that passes or fails it.
+const QStringList PassingStep = {"5.0000", "1.0000", "V", "5.1000", "4.9000", "0.100"};
+const QStringList FailingStep = {"5.0000", "1.0000", "V", "3.0000", "2.0000", "0.100"};
+
+// What the sequencer sees of the page; the page keeps that side private.
+TestPageHost& host(TestPage& page) {
+    return (TestPageHost&)page;
+}
+
+bool idleAgain(TestRig& rig) {
+    return SimProcess::pumpUntil([&rig] { return rig.form->activity().IsIdle(); }, 20000);
+}
+
+bool sentASetPoint(TestRig& rig) {
+    return !rig.commands().filter(QStringLiteral("VOLT ")).isEmpty();
+}
+} // namespace
+
+void TestTestPage::startWithoutARequiredSerialIsRefused_data() {
+    QTest::addColumn<UiLanguage>("language");
+    QTest::addColumn<QString>("serial");
+    // 0: the Run button; otherwise the key pressed in the serial field.
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("Return, empty") << EnglishLanguage << QString() << int(Qt::Key_Return)
+                                   << QStringLiteral("Enter the unit's serial number first.");
+    QTest::newRow("keypad Enter, blanks") << EnglishLanguage << QStringLiteral("   ") << int(Qt::Key_Enter)
+                                          << QStringLiteral("Enter the unit's serial number first.");
+    QTest::newRow("Run button, Chinese")
+        << ChineseLanguage << QString() << 0 << QString::fromUtf8("请先输入被测件的序列号。");
+}
+
+void TestTestPage::startWithoutARequiredSerialIsRefused() {
+    QFETCH(UiLanguage, language);
+    QFETCH(QString, serial);
+    QFETCH(int, key);
+    QFETCH(QString, box);
+    TestRig rig(TestRig::Simulated, language);
+    QVERIFY(rig.ready && rig.templateMade);
+    QS_REQUIRE_NAMED(rig.form.get(),
+                     (QStringList{"EditTestSerialNo", "EditTestOperator", "CheckBoxTestSerialRequired"}));
+    QVERIFY(rig.waitWorking());
+    rig.setRow(1, PassingStep);
+    TestRunPanel& run = rig.run();
+    run.CheckBoxTestSerialRequired->setChecked(true);
+    run.EditTestSerialNo->setText(serial);
+    run.ButtonTestRun->setFocus();
+    if (key == 0)
+        run.ButtonTestRun->click();
+    else
+        QTest::keyClick(run.EditTestSerialNo, Qt::Key(key));
+    QTRY_COMPARE(rig.boxes, QStringList{box});
+    QVERIFY(rig.form->activity().IsIdle());
+    QVERIFY(!sentASetPoint(rig));
+    // The window's focus (offscreen, the window is not active again after the box).
+    QTRY_COMPARE(rig.form->focusWidget(), run.EditTestSerialNo);
+
+    // Without the option the same start goes ahead.
+    run.CheckBoxTestSerialRequired->setChecked(false);
+    run.ButtonTestRun->click();
+    QVERIFY(idleAgain(rig));
+    QVERIFY(sentASetPoint(rig));
+    QCOMPARE(rig.grid().cellText(1, TestColPass), QStringLiteral("Pass"));
+}
+
+void TestTestPage::scanStartsARunAndShowsItsVerdict_data() {
+    QTest::addColumn<UiLanguage>("language");
+    QTest::addColumn<QStringList>("step");
+    QTest::addColumn<Qt::Key>("enter");
+    QTest::addColumn<QString>("banner");
+    QTest::addColumn<QString>("accessibleName");
+    QTest::newRow("pass, English") << EnglishLanguage << PassingStep << Qt::Key_Return
+                                   << QString::fromUtf8("✔ PASS") << QStringLiteral("Verdict: PASS");
+    QTest::newRow("fail, English") << EnglishLanguage << FailingStep << Qt::Key_Enter
+                                   << QString::fromUtf8("✘ FAIL") << QStringLiteral("Verdict: FAIL");
+    QTest::newRow("pass, Chinese") << ChineseLanguage << PassingStep << Qt::Key_Return
+                                   << QString::fromUtf8("✔ 合格") << QString::fromUtf8("判定：合格");
+    QTest::newRow("fail, Chinese") << ChineseLanguage << FailingStep << Qt::Key_Return
+                                   << QString::fromUtf8("✘ 不合格") << QString::fromUtf8("判定：不合格");
+}
+
+void TestTestPage::scanStartsARunAndShowsItsVerdict() {
+    QFETCH(UiLanguage, language);
+    QFETCH(QStringList, step);
+    QFETCH(Qt::Key, enter);
+    QFETCH(QString, banner);
+    QFETCH(QString, accessibleName);
+    TestRig rig(TestRig::Simulated, language);
+    QVERIFY(rig.ready && rig.templateMade);
+    QS_REQUIRE_NAMED(rig.form.get(), (QStringList{"EditTestSerialNo", "LabelTestVerdict"}));
+    QVERIFY(rig.waitWorking());
+    rig.setRow(1, step);
+    TestRunPanel& run = rig.run();
+    QLineEdit* serial = run.EditTestSerialNo;
+    QLabel* verdict = run.LabelTestVerdict;
+    run.CheckBoxTestSerialRequired->setChecked(true);
+    QVERIFY(!verdict->isVisible());
+
+    // The scanner types the serial and its Enter, twice: the second unit replaces the first.
+    for (const QString& unit : {QStringLiteral("SN-0001"), QStringLiteral("SN-0002")}) {
+        serial->setFocus();
+        QTest::keyClicks(serial, unit);
+        QCOMPARE(serial->text(), unit);
+        QTest::keyClick(serial, enter);
+        QVERIFY(rig.page().sequencer().isRunning());
+        QVERIFY(!verdict->isVisible());
+        QCOMPARE(host(rig.page()).runIdentity().SerialNo, unit);
+        QVERIFY(idleAgain(rig));
+        QTRY_VERIFY(verdict->isVisible());
+        QCOMPARE(verdict->text(), banner);
+        QCOMPARE(verdict->accessibleName(), accessibleName);
+        QTRY_COMPARE(rig.form->focusWidget(), serial);
+        QCOMPARE(serial->selectedText(), unit);
+    }
+    // Only the serial field answers the scanner's Enter: elsewhere it starts nothing.
+    const int runs = rig.boxes.size();
+    QTest::keyClick(run.EditTestOperator, Qt::Key_Return);
+    QVERIFY(rig.form->activity().IsIdle());
+    QCOMPARE(rig.boxes.size(), runs);
+    // The verdict follows the language; the next start takes it away.
+    const UiLanguage other = language == ChineseLanguage ? EnglishLanguage : ChineseLanguage;
+    rig.form->ChangeLanguage(other);
+    QVERIFY(verdict->isVisible());
+    QVERIFY(verdict->text() != banner);
+    run.ButtonTestStep->click();
+    QVERIFY(!verdict->isVisible());
+    QVERIFY(idleAgain(rig));
+}
+
+void TestTestPage::benchSettingsSurviveReopening() {
+    TestRig rig(TestRig::NoSupply);
+    QS_REQUIRE_NAMED(rig.form.get(), (QStringList{"EditTestOperator", "CheckBoxTestSerialRequired"}));
+    QCOMPARE(host(rig.page()).runIdentity().SchemeName, QString());
+    rig.run().EditTestOperator->setText(QStringLiteral("  Wang Fang, line 3 (night shift)  "));
+    rig.run().CheckBoxTestSerialRequired->setChecked(true);
+    rig.run().EditTestSerialNo->setText(QStringLiteral("SN-7"));
+    rig.chosenFile = rig.dir.filePath(QStringLiteral("schemes/psu-a"));
+    QVERIFY(QDir().mkpath(rig.dir.filePath(QStringLiteral("schemes"))));
+    rig.run().ButtonTestSaveTestTable->click();
+    QVERIFY(QFile::exists(rig.chosenFile + QStringLiteral(".Gng")));
+    const RunIdentity saved = host(rig.page()).runIdentity();
+    QCOMPARE(saved.SerialNo, QStringLiteral("SN-7"));
+    QCOMPARE(saved.Operator, QStringLiteral("Wang Fang, line 3 (night shift)"));
+    QCOMPARE(saved.SchemeName, QStringLiteral("psu-a.Gng"));
+    // The scheme carries the table, not who tests with it.
+    QVERIFY(!fileBytes(rig.chosenFile + QStringLiteral(".Gng")).contains("Operator"));
+
+    rig.reopen();
+    QCOMPARE(rig.run().EditTestOperator->text(), QStringLiteral("Wang Fang, line 3 (night shift)"));
+    QVERIFY(rig.run().CheckBoxTestSerialRequired->isChecked());
+    QCOMPARE(host(rig.page()).runIdentity().SchemeName, QStringLiteral("psu-a.Gng"));
+
+    // Opening a scheme names it and leaves the operator alone.
+    rig.run().EditTestOperator->setText(QStringLiteral("Li"));
+    rig.chosenFile += QStringLiteral(".Gng");
+    QVERIFY(QFile::copy(rig.chosenFile, rig.dir.filePath(QStringLiteral("psu-b.Gng"))));
+    rig.chosenFile = rig.dir.filePath(QStringLiteral("psu-b.Gng"));
+    rig.run().ButtonTestOpenTestTable->click();
+    QCOMPARE(host(rig.page()).runIdentity().SchemeName, QStringLiteral("psu-b.Gng"));
+    QCOMPARE(rig.run().EditTestOperator->text(), QStringLiteral("Li"));
+    rig.run().CheckBoxTestSerialRequired->setChecked(false);
+    rig.reopen();
+    QCOMPARE(rig.run().EditTestOperator->text(), QStringLiteral("Li"));
+    QVERIFY(!rig.run().CheckBoxTestSerialRequired->isChecked());
+    QCOMPARE(host(rig.page()).runIdentity().SchemeName, QStringLiteral("psu-b.Gng"));
+}
+
+QTEST_MAIN(TestTestPage)
+#include "tst_testpage.moc"
