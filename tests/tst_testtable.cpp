@@ -440,11 +440,15 @@ void TestTestTable::tableDigest_data() {
     QVector<QStringList> limit = rows;
     limit[1][3] = QStringLiteral("0.2700");
     QVector<QStringList> swapped{rows[1], rows[0]};
+    // Only "C" judges the current; a lower-case "c" judges the voltage, a different test.
+    QVector<QStringList> lowerCaseC = rows;
+    lowerCaseC[1][2] = QStringLiteral("c");
     QTest::newRow("\".\" locale") << "." << rows << true;
     QTest::newRow("\",\" locale") << "," << comma << true;
     QTest::newRow("fewer decimals, lower-case item") << "." << shorter << true;
     QTest::newRow("a limit changed") << "." << limit << false;
     QTest::newRow("steps in another order") << "." << swapped << false;
+    QTest::newRow("judged on the voltage instead") << "." << lowerCaseC << false;
 }
 
 void TestTestTable::tableDigest() {

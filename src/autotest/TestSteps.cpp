@@ -61,7 +61,8 @@ QString TestTableDigest(const QVector<QStringList>& rows, const DecimalSeparator
         const TestStepValues step = ParseTestStep(cells, separators);
         lines << QStringList{FormatCellNumber(step.volts, 4, QStringLiteral(".")),
                              FormatCellNumber(step.amperes, 4, QStringLiteral(".")),
-                             step.item.toUpper(),
+                             // What the step is judged on, not how the cell spells it.
+                             MeasuresCurrent(step.item) ? QStringLiteral("C") : QStringLiteral("V"),
                              FormatCellNumber(step.max, 4, QStringLiteral(".")),
                              FormatCellNumber(step.min, 4, QStringLiteral(".")),
                              FormatCellNumber(step.seconds, 3, QStringLiteral("."))}
