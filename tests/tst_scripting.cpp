@@ -11,9 +11,11 @@
 #include "list/ListPage.h"
 #include "list/ListRunPanel.h"
 #include "panel/QuickSetPanel.h"
+#include "panel/VoltageSweepView.h"
 #include "testrig.h"
 #include "testwidgets.h"
 #include "widgets/Knob.h"
+#include "widgets/NumericField.h"
 #include "widgets/SevenSegmentDisplay.h"
 #include "widgets/SwitchButton.h"
 
@@ -58,6 +60,7 @@ private slots:
     void scriptRunHoldsTheSupply();
     void windowRunRefusesScripts();
     void testRunAnswersWithVerdict();
+    void sweepAndDownloadFromAScript();
 
 private:
     ListPage& listPage() { return *m_rig->form->findChild<ListPage*>(); }
@@ -279,6 +282,28 @@ void TestScripting::testRunAnswersWithVerdict() {
     setRow(2, {"6.0000", "1.0000", "V", "6.1000", "5.9000", "0.100"});
     QCOMPARE(ask(m_client, "PROG:TEST:RUN\nPROG:WAIT?\nSYST:ERR?\n", 2).value(0).left(5),
              QStringLiteral("PASS,"));
+}
+
+void TestScripting::sweepAndDownloadFromAScript() {
+    auto* sweep = m_rig->form->findChild<VoltageSweepView*>();
+    QVERIFY(sweep);
+    sweep->iAnalogVoltageSweepStart->setValue(1);
+    sweep->iAnalogVoltageSweepStop->setValue(3);
+    sweep->iAnalogVoltageSweepStep->setValue(1);
+    sweep->iAnalogVoltageSweepDelay->setValue(0.1);
+    QCOMPARE(ask(m_client, "PROG:SWE:RUN\nSYST:PROG:BUSY?\nPROG:WAIT?\nSYST:ERR?\n", 3),
+             (QStringList{"SWEEP", "DONE", NoError}));
+    QCOMPARE(m_rig->form->quickSet().controls().iKnobVoltage->position(), 3.0);
+
+    // The page would ask whether to change the supply's area; a script's answer is no, the
+    // question comes back as its error, on one line, and the download ends unfinished.
+    QCOMPARE(ask(m_client, "LIST:AREA 8\nPROG:LIST:DOWN\nSYST:ERR?\nPROG:WAIT?\n", 2),
+             (QStringList{
+                 "-200,\"Execution error; The current area mode is not the same as that in the power supply! "
+                 "Do you want to reset the area mode and then continue?\"",
+                 "STOPPED"}));
+    QVERIFY(m_rig->form->activity().IsIdle());
+    QVERIFY(m_rig->boxes.isEmpty() || !m_rig->boxes.last().contains(QLatin1String("area mode")));
 }
 
 QTEST_MAIN(TestScripting)

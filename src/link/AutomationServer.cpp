@@ -344,7 +344,10 @@ void AutomationServer::Reply(Client client, const QString& text) {
     if (it == m_clients.end())
         return;
     QIODevice* device = it->second.device;
-    device->write(text.toLatin1() + '\n');
+    // A reply is one line whatever it holds.
+    QByteArray line = text.toLatin1();
+    line.replace('\n', ' ').replace('\r', ' ');
+    device->write(line + '\n');
     // A client that never reads would otherwise grow this without end.
     if (device->bytesToWrite() > MaxPendingOutput)
         dropClient(client);

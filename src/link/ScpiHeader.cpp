@@ -30,7 +30,10 @@ bool ScpiHeaderMatches(QString header, const QString& pattern) {
 }
 
 QString ScpiErrorText(int code, const QString& text) {
-    return QString::number(code) + QStringLiteral(",\"") + text + QLatin1Char('"');
+    // One line, and a quote inside the string doubled, as SCPI strings have it.
+    QString quoted = text.simplified();
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QString::number(code) + QStringLiteral(",\"") + quoted + QLatin1Char('"');
 }
 
 } // namespace qs

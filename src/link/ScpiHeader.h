@@ -13,7 +13,7 @@ bool ScpiMnemonicMatches(const QString& given, const QString& pattern);
 // ("SYSTem:PROGram:IDN?"); a query matches only a query.
 bool ScpiHeaderMatches(QString header, const QString& pattern);
 
-// The error queue's entry: -221,"Settings conflict; LIST run running".
+// The error queue's entry: -221,"Settings conflict; LIST run running", always one line.
 QString ScpiErrorText(int code, const QString& text);
 
 } // namespace qs
