@@ -63,9 +63,11 @@ class QS500Program(Instrument):
         finally:
             connection.timeout = saved
 
-    def run_test(self, timeout_ms=None):
-        """Runs the test page's scheme; returns (verdict, date_time) of its records, or
-        (answer, None) when it did not end with a verdict."""
+    def run_test(self, serial=None, timeout_ms=None):
+        """Runs the test page's scheme, for the unit `serial` when given; returns (verdict,
+        date_time) of its records, or (answer, None) when it did not end with a verdict."""
+        if serial is not None:
+            self.write('PROG:TEST:SER "%s"' % str(serial).replace('"', '""'))
         self.write("PROG:TEST:RUN")
         verdict, _, stamp = self.wait(timeout_ms).partition(",")
         return verdict, (stamp or None)

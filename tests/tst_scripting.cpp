@@ -282,6 +282,20 @@ void TestScripting::testRunAnswersWithVerdict() {
     setRow(2, {"6.0000", "1.0000", "V", "6.1000", "5.9000", "0.100"});
     QCOMPARE(ask(m_client, "PROG:TEST:RUN\nPROG:WAIT?\nSYST:ERR?\n", 2).value(0).left(5),
              QStringLiteral("PASS,"));
+
+    // A serial number the page requires: the script gives it as a scanner would.
+    m_rig->run().CheckBoxTestSerialRequired->setChecked(true);
+    m_rig->run().EditTestSerialNo->clear();
+    QCOMPARE(ask(m_client, "PROG:TEST:RUN\nSYST:ERR?\n", 1),
+             QStringList{"-200,\"Execution error; Enter the unit's serial number first.\""});
+    QVERIFY(m_rig->form->activity().IsIdle());
+    QCOMPARE(ask(m_client, "PROG:TEST:SER \"SN \"\"7\"\"\"\nPROG:TEST:OPER Ana\nPROG:TEST:SER?\n", 1),
+             QStringList{"\"SN \"\"7\"\"\""});
+    const QStringList verdict = ask(m_client, "PROG:TEST:RUN\nPROG:WAIT?\nSYST:ERR?\n", 2);
+    QCOMPARE(verdict.value(0).left(5), QStringLiteral("PASS,"));
+    QCOMPARE(verdict.value(1), NoError);
+    QCOMPARE(m_rig->run().EditTestOperator->text(), QStringLiteral("Ana"));
+    m_rig->run().CheckBoxTestSerialRequired->setChecked(false);
 }
 
 void TestScripting::sweepAndDownloadFromAScript() {

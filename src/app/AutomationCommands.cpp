@@ -12,6 +12,7 @@
 #include "panel/VoltageSweep.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTimer>
 
 namespace qs {
@@ -85,6 +86,37 @@ AutomationCommands::AutomationCommands(AutomationServer& server, FrontPanelConte
         if (noArguments(client, command, arguments))
             stop(client, command, ActivityKind::TestRun, [&test] { test.sequencer().ButtonTestStopClick(); });
     });
+    // The unit under test and who tests it, as the page's fields hold them: a script tags its runs
+    // as a scanner and an operator would.
+    auto identityField = [this](const char* header, QLineEdit* field) {
+        m_server.AddCommand(QLatin1String(header) + QLatin1Char('?'),
+                            [this, field, header](Client client, const QString& arguments) {
+                                if (noArguments(client, QLatin1String(header) + QLatin1Char('?'), arguments))
+                                    m_server.Reply(client, QLatin1Char('"') +
+                                                               field->text().trimmed().replace(
+                                                                   QLatin1Char('"'), QStringLiteral("\"\"")) +
+                                                               QLatin1Char('"'));
+                            });
+        m_server.AddCommand(
+            QLatin1String(header), [this, field, header](Client client, const QString& arguments) {
+                const QString command = QLatin1String(header) + QLatin1Char(' ') + arguments;
+                const ActivityKind busy = m_ctx.activity.Current();
+                if (busy != ActivityKind::None) {
+                    m_server.QueueError(client, -221, ActivityConflictText(busy), command);
+                    return;
+                }
+                QString text = arguments;
+                if (text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"')))
+                    text = text.mid(1, text.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+                if (text.size() > field->maxLength()) {
+                    m_server.QueueError(client, -223, QStringLiteral("Too much data"), command);
+                    return;
+                }
+                field->setText(text.trimmed());
+            });
+    };
+    identityField("PROGram:TEST:SERial", test.runPanel().EditTestSerialNo);
+    identityField("PROGram:TEST:OPERator", test.runPanel().EditTestOperator);
     server.AddCommand(QStringLiteral("PROGram:WAIT?"),
                       [this](Client client, const QString& arguments) { wait(client, arguments); });
 
