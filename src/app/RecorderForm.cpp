@@ -11,15 +11,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 namespace qs {
 
 RecorderForm::RecorderForm(const RecorderSettings& settings, const QString& defaultFolder,
                            UiLanguage language, QWidget* parent)
-    : QDialog(parent), m_settings(settings), m_defaultFolder(defaultFolder), m_language(language) {
-    setObjectName(QStringLiteral("RecorderForm"));
+    : SkinnedDialog(parent, QStringLiteral("RecorderForm")), m_settings(settings),
+      m_defaultFolder(defaultFolder), m_language(language) {
     setWindowTitle(RecorderFormTitle(language));
+    okButton()->setObjectName(QStringLiteral("ButtonRecordOK"));
+    cancelButton()->setObjectName(QStringLiteral("ButtonRecordCancel"));
 
     EditRecordFolder = named<QLineEdit>(this, "EditRecordFolder");
     EditRecordFolder->setText(settings.Folder);
@@ -43,23 +44,15 @@ RecorderForm::RecorderForm(const RecorderSettings& settings, const QString& defa
     auto* form = new QFormLayout;
     form->addRow(folderLabel, folderRow);
     form->addRow(sizeLabel, SpinRecordRotateSize);
-
-    auto* ok = named<QPushButton>(this, "ButtonRecordOK");
-    ok->setDefault(true);
-    auto* cancel = named<QPushButton>(this, "ButtonRecordCancel");
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
+    setBody(form, QMargins(16, 16, 16, 16), 14,
+            QStringLiteral("QPushButton#ButtonRecordFolderBrowse { padding: 4px 12px; }"));
 
     ApplyCaptions(this, RecorderFormCaptions(), language);
     ApplyAccessibleNames(this, RecorderFormAccessibleNames(), language);
+}
+
+void RecorderForm::ButtonOkClick() {
+    accept();
 }
 
 RecorderSettings RecorderForm::Settings() const {

@@ -3,7 +3,7 @@
 #include "settings/RecorderSettings.h"
 #include "settings/UiLanguage.h"
 
-#include <QDialog>
+#include "widgets/SkinnedDialog.h"
 
 class QLineEdit;
 class QSpinBox;
@@ -11,7 +11,7 @@ class QSpinBox;
 namespace qs {
 
 // The recorder's folder and rotation size; the switch's context menu opens it.
-class RecorderForm : public QDialog {
+class RecorderForm : public SkinnedDialog {
     Q_OBJECT
 public:
     // `defaultFolder`: where the files go while the folder field is empty.
@@ -20,6 +20,7 @@ public:
 
     // The settings as the dialog holds them; Recording as it came.
     RecorderSettings Settings() const;
+    void ButtonOkClick() override;
 
 private:
     void ButtonRecordFolderBrowseClick();
