@@ -21,95 +21,75 @@ AutomationCommands::AutomationCommands(AutomationServer& server, FrontPanelConte
                                        VoltageSweep& sweep, TestPage& test, QObject* parent)
     : QObject(parent), m_server(server), m_ctx(context) {
     using Client = AutomationServer::Client;
+    using Arguments = AutomationServer::Arguments;
     // The run file as a script names it: one of the numbers the run panel offers.
-    auto chooseListFile = [this, &list](const QString& command, const QString& arguments) {
-        return [this, &list, command, arguments](Client client) {
-            if (arguments.isEmpty())
-                return true;
-            QComboBox* files = list.runPanel().bsComboBoxProgramRunFileNum;
-            bool number = false;
-            arguments.toInt(&number);
-            const int index = number ? files->findText(QString::number(arguments.toInt())) : -1;
-            if (index < 0) {
-                m_server.QueueError(client, number ? -222 : -104,
-                                    number ? QStringLiteral("Data out of range")
-                                           : QStringLiteral("Data type error"),
-                                    command);
-                return false;
-            }
-            files->setCurrentIndex(index);
+    auto chooseListFile = [this, &list](Client client, const QString& arguments, const QString& line) {
+        if (arguments.isEmpty())
             return true;
-        };
+        QComboBox* files = list.runPanel().bsComboBoxProgramRunFileNum;
+        bool number = false;
+        const int file = arguments.toInt(&number);
+        const int index = number ? files->findText(QString::number(file)) : -1;
+        if (index < 0) {
+            m_server.QueueError(
+                client, number ? -222 : -104,
+                number ? QStringLiteral("Data out of range") : QStringLiteral("Data type error"), line);
+            return false;
+        }
+        files->setCurrentIndex(index);
+        return true;
     };
-    server.AddCommand(
-        QStringLiteral("PROGram:LIST:RUN"), [=, &list](Client client, const QString& arguments) {
-            const QString command = QStringLiteral("PROG:LIST:RUN ") + arguments;
-            start(
-                client, command, ActivityKind::ListRun, [&list] { list.run().ButtonProgramRunClick(); },
-                chooseListFile(command, arguments));
-        });
-    server.AddCommand(QStringLiteral("PROGram:LIST:DOWNload"),
-                      [=, &list](Client client, const QString& arguments) {
-                          const QString command = QStringLiteral("PROG:LIST:DOWN ") + arguments;
-                          start(
-                              client, command, ActivityKind::ListDownload,
-                              [&list] { list.download().ButtonProgramDownloadFileClick(); },
-                              chooseListFile(command, arguments));
-                      });
-    server.AddCommand(QStringLiteral("PROGram:LIST:STOP"), [this, &list](Client client,
-                                                                         const QString& arguments) {
-        const QString command = QStringLiteral("PROG:LIST:STOP");
-        if (noArguments(client, command, arguments))
-            stop(client, command, ActivityKind::ListRun, [&list] { list.run().ButtonProgramStopClick(); });
-    });
-    server.AddCommand(QStringLiteral("PROGram:SWEep:RUN"), [this, &sweep](Client client,
-                                                                          const QString& arguments) {
-        const QString command = QStringLiteral("PROG:SWE:RUN");
-        if (noArguments(client, command, arguments))
-            start(client, command, ActivityKind::VoltageSweep, [&sweep] { sweep.ButtonVoltageRunClick(); });
-    });
-    server.AddCommand(QStringLiteral("PROGram:SWEep:STOP"), [this, &sweep](Client client,
-                                                                           const QString& arguments) {
-        const QString command = QStringLiteral("PROG:SWE:STOP");
-        if (noArguments(client, command, arguments))
-            stop(client, command, ActivityKind::VoltageSweep, [&sweep] { sweep.ButtonVoltageStopClick(); });
-    });
-    server.AddCommand(QStringLiteral("PROGram:TEST:RUN"), [this, &test](Client client,
-                                                                        const QString& arguments) {
-        const QString command = QStringLiteral("PROG:TEST:RUN");
-        if (noArguments(client, command, arguments))
-            start(client, command, ActivityKind::TestRun, [&test] { test.sequencer().ButtonTestRunClick(); });
-    });
-    server.AddCommand(QStringLiteral("PROGram:TEST:STOP"), [this, &test](Client client,
-                                                                         const QString& arguments) {
-        const QString command = QStringLiteral("PROG:TEST:STOP");
-        if (noArguments(client, command, arguments))
-            stop(client, command, ActivityKind::TestRun, [&test] { test.sequencer().ButtonTestStopClick(); });
-    });
+    auto addStart = [this](const char* pattern, ActivityKind kind, std::function<void()> click,
+                           const Prepare& prepare = nullptr) {
+        m_server.AddCommand(
+            QLatin1String(pattern), prepare ? Arguments::Taken : Arguments::None,
+            [this, kind, click, prepare](Client client, const QString& arguments, const QString& line) {
+                start(client, line, kind, click,
+                      [&] { return !prepare || prepare(client, arguments, line); });
+            });
+    };
+    auto addStop = [this](const char* pattern, ActivityKind kind, std::function<void()> click) {
+        m_server.AddCommand(QLatin1String(pattern), Arguments::None,
+                            [this, kind, click](Client client, const QString&, const QString& line) {
+                                stop(client, line, kind, click);
+                            });
+    };
+    addStart(
+        "PROGram:LIST:RUN", ActivityKind::ListRun, [&list] { list.run().ButtonProgramRunClick(); },
+        chooseListFile);
+    addStart(
+        "PROGram:LIST:DOWNload", ActivityKind::ListDownload,
+        [&list] { list.download().ButtonProgramDownloadFileClick(); }, chooseListFile);
+    addStop("PROGram:LIST:STOP", ActivityKind::ListRun, [&list] { list.run().ButtonProgramStopClick(); });
+    addStart("PROGram:SWEep:RUN", ActivityKind::VoltageSweep, [&sweep] { sweep.ButtonVoltageRunClick(); });
+    addStop("PROGram:SWEep:STOP", ActivityKind::VoltageSweep, [&sweep] { sweep.ButtonVoltageStopClick(); });
+    addStart("PROGram:TEST:RUN", ActivityKind::TestRun, [&test] { test.sequencer().ButtonTestRunClick(); });
+    addStop("PROGram:TEST:STOP", ActivityKind::TestRun, [&test] { test.sequencer().ButtonTestStopClick(); });
+
     // The unit under test and who tests it, as the page's fields hold them: a script tags its runs
     // as a scanner and an operator would.
     auto identityField = [this](const char* header, QLineEdit* field) {
-        m_server.AddCommand(QLatin1String(header) + QLatin1Char('?'),
-                            [this, field, header](Client client, const QString& arguments) {
-                                if (noArguments(client, QLatin1String(header) + QLatin1Char('?'), arguments))
-                                    m_server.Reply(client, QLatin1Char('"') +
-                                                               field->text().trimmed().replace(
-                                                                   QLatin1Char('"'), QStringLiteral("\"\"")) +
-                                                               QLatin1Char('"'));
+        m_server.AddCommand(QLatin1String(header) + QLatin1Char('?'), Arguments::None,
+                            [this, field](Client client, const QString&, const QString&) {
+                                QString text = field->text().trimmed();
+                                m_server.Reply(client,
+                                               QLatin1Char('"') +
+                                                   text.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                                                   QLatin1Char('"'));
                             });
         m_server.AddCommand(
-            QLatin1String(header), [this, field, header](Client client, const QString& arguments) {
-                const QString command = QLatin1String(header) + QLatin1Char(' ') + arguments;
+            QLatin1String(header), Arguments::Taken,
+            [this, field](Client client, const QString& arguments, const QString& line) {
                 const ActivityKind busy = m_ctx.activity.Current();
                 if (busy != ActivityKind::None) {
-                    m_server.QueueError(client, -221, ActivityConflictText(busy), command);
+                    m_server.QueueError(client, -221, ActivityConflictText(busy), line);
                     return;
                 }
                 QString text = arguments;
                 if (text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"')))
                     text = text.mid(1, text.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
                 if (text.size() > field->maxLength()) {
-                    m_server.QueueError(client, -223, QStringLiteral("Too much data"), command);
+                    m_server.QueueError(client, -223, QStringLiteral("Too much data"), line);
                     return;
                 }
                 field->setText(text.trimmed());
@@ -117,8 +97,8 @@ AutomationCommands::AutomationCommands(AutomationServer& server, FrontPanelConte
     };
     identityField("PROGram:TEST:SERial", test.runPanel().EditTestSerialNo);
     identityField("PROGram:TEST:OPERator", test.runPanel().EditTestOperator);
-    server.AddCommand(QStringLiteral("PROGram:WAIT?"),
-                      [this](Client client, const QString& arguments) { wait(client, arguments); });
+    m_server.AddCommand(QStringLiteral("PROGram:WAIT?"), Arguments::None,
+                        [this](Client client, const QString&, const QString&) { wait(client); });
 
     connect(&list.run(), &ListRun::completed, this, [this] { completed(ActivityKind::ListRun); });
     connect(&list.download(), &ListDownload::completed, this,
@@ -134,15 +114,6 @@ AutomationCommands::AutomationCommands(AutomationServer& server, FrontPanelConte
     connect(&m_server, &AutomationServer::clientGone, this, &AutomationCommands::clientGone);
 }
 
-bool AutomationCommands::noArguments(AutomationServer::Client client, const QString& command,
-                                     const QString& arguments) {
-    if (arguments.isEmpty())
-        return true;
-    m_server.QueueError(client, -108, QStringLiteral("Parameter not allowed"),
-                        command + QLatin1Char(' ') + arguments);
-    return false;
-}
-
 void AutomationCommands::attend(AutomationServer::Client client, const QString& command) {
     m_ctx.script.Begin([this, client, command](const QString& text) {
         m_toldDuringStart = true;
@@ -151,19 +122,13 @@ void AutomationCommands::attend(AutomationServer::Client client, const QString& 
 }
 
 void AutomationCommands::start(AutomationServer::Client client, const QString& command, ActivityKind kind,
-                               const std::function<void()>& click,
-                               const std::function<bool(AutomationServer::Client)>& prepare) {
-    const ActivityKind busy = m_ctx.activity.Current();
-    if (busy != ActivityKind::None) {
-        m_server.QueueError(client, -221, ActivityConflictText(busy), command);
+                               const std::function<void()>& click, const std::function<bool()>& prepare) {
+    const ScriptRefusal refusal = m_ctx.activity.RefuseScriptCommand(false);
+    if (refusal.code != 0) {
+        m_server.QueueError(client, refusal.code, refusal.text, command);
         return;
     }
-    const CommLink& comm = m_ctx.link.comm();
-    if (!comm.IsPortOpen() || !comm.CommOnline()) {
-        m_server.QueueError(client, -240, QStringLiteral("Hardware error; supply not connected"), command);
-        return;
-    }
-    if (prepare && !prepare(client))
+    if (!prepare())
         return;
     m_lastOutcome.erase(client);
     // The start may wait on the supply (a download asks for its area first): the client's later
@@ -198,9 +163,7 @@ void AutomationCommands::stop(AutomationServer::Client client, const QString& co
     click();
 }
 
-void AutomationCommands::wait(AutomationServer::Client client, const QString& arguments) {
-    if (!noArguments(client, QStringLiteral("PROG:WAIT?"), arguments))
-        return;
+void AutomationCommands::wait(AutomationServer::Client client) {
     if (m_run && m_run->client == client) {
         m_run->waited = true;
         m_server.Hold(client);

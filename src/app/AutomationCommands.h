@@ -31,6 +31,9 @@ public:
     AutomationServer::Client RunOwner() const { return m_run ? m_run->client : 0; }
 
 private:
+    // Checks and applies a start's arguments; false (the client told why) when it may not go on.
+    using Prepare =
+        std::function<bool(AutomationServer::Client client, const QString& arguments, const QString& line)>;
     struct Run {
         AutomationServer::Client client = 0;
         ActivityKind kind = ActivityKind::None;
@@ -42,18 +45,16 @@ private:
     // `click` is the page's own start; `prepare` checks and applies the arguments first and says
     // whether the start may go on.
     void start(AutomationServer::Client client, const QString& command, ActivityKind kind,
-               const std::function<void()>& click,
-               const std::function<bool(AutomationServer::Client)>& prepare = nullptr);
+               const std::function<void()>& click, const std::function<bool()>& prepare);
     void stop(AutomationServer::Client client, const QString& command, ActivityKind kind,
               const std::function<void()>& click);
-    void wait(AutomationServer::Client client, const QString& arguments);
+    void wait(AutomationServer::Client client);
     void completed(ActivityKind kind);
     void activityChanged(ActivityKind current);
     void activityEnded(SupplyActivity::Token token);
     void clientGone(AutomationServer::Client client);
     // The pages' messages go to `client`'s errors, as answers to `command`.
     void attend(AutomationServer::Client client, const QString& command);
-    bool noArguments(AutomationServer::Client client, const QString& command, const QString& arguments);
 
     AutomationServer& m_server;
     FrontPanelContext& m_ctx;

@@ -45,7 +45,9 @@ void abortDevice(QIODevice* device) {
 
 AutomationServer::AutomationServer(const ReplyDecoder& decoder, const SupplyActivity& activity,
                                    QObject* parent)
-    : QObject(parent), m_decoder(decoder), m_activity(activity) {}
+    : QObject(parent), m_decoder(decoder), m_activity(activity) {
+    addOwnQueries();
+}
 
 AutomationServer::~AutomationServer() {
     // No signals to a window that is going away.
@@ -171,17 +173,16 @@ void AutomationServer::addClient(QIODevice* device) {
     const Client client = m_nextClient++;
     device->setParent(this);
     m_clients[client].device = device;
-    // Lines of a held client wait in here, no more than this; the kernel keeps the rest.
-    if (auto* tcp = qobject_cast<QTcpSocket*>(device))
-        tcp->setReadBufferSize(ReadBufferBytes);
-    else if (auto* local = qobject_cast<QLocalSocket*>(device))
-        local->setReadBufferSize(ReadBufferBytes);
     connect(device, &QIODevice::readyRead, this, [this, client] { readClient(client); });
     auto gone = [this, client] { dropClient(client); };
-    if (auto* tcp = qobject_cast<QTcpSocket*>(device))
+    // Lines of a held client wait in the read buffer, no more than this; the kernel keeps the rest.
+    if (auto* tcp = qobject_cast<QTcpSocket*>(device)) {
+        tcp->setReadBufferSize(ReadBufferBytes);
         connect(tcp, &QTcpSocket::disconnected, this, gone);
-    else if (auto* local = qobject_cast<QLocalSocket*>(device))
+    } else if (auto* local = qobject_cast<QLocalSocket*>(device)) {
+        local->setReadBufferSize(ReadBufferBytes);
         connect(local, &QLocalSocket::disconnected, this, gone);
+    }
     emit clientsChanged(ClientCount());
     // Bytes that came with the connection.
     if (device->bytesAvailable() > 0)
@@ -217,8 +218,8 @@ void AutomationServer::Release(Client client) {
         this, [this, client] { readClient(client); }, Qt::QueuedConnection);
 }
 
-void AutomationServer::AddCommand(const QString& pattern, Handler handler) {
-    m_commands.emplace_back(pattern, std::move(handler));
+void AutomationServer::AddCommand(const QString& pattern, Arguments arguments, Handler handler) {
+    m_commands.push_back(Command{pattern, arguments, std::move(handler)});
 }
 
 void AutomationServer::readClient(Client client) {
@@ -273,54 +274,43 @@ void AutomationServer::handleLine(Client client, const QByteArray& bytes) {
         ++blank;
     const QString header = text.left(blank);
     const QString arguments = text.mid(blank).trimmed();
-    if (answerProgramCommand(client, header, arguments))
+    // The program's commands take no ";" chains: each is a whole line.
+    for (const Command& command : m_commands) {
+        if (!ScpiHeaderMatches(header, command.pattern))
+            continue;
+        if (command.arguments == Arguments::None && !arguments.isEmpty())
+            QueueError(client, -108, QStringLiteral("Parameter not allowed"), text);
+        else
+            command.handler(client, arguments, text);
         return;
-    // The pages' commands take no ";" chains: each starts or stops a whole run.
-    for (const auto& command : m_commands) {
-        if (ScpiHeaderMatches(header, command.first)) {
-            command.second(client, arguments);
-            return;
-        }
     }
     if (forward && forward(client, text))
         return;
     QueueError(client, -113, QStringLiteral("Undefined header"), text);
 }
 
-bool AutomationServer::answerProgramCommand(Client client, const QString& header, const QString& arguments) {
-    struct Query {
-        const char* pattern;
-        std::function<QString()> answer;
+void AutomationServer::addOwnQueries() {
+    auto answer = [this](const char* pattern, std::function<QString(Client)> text) {
+        AddCommand(
+            QLatin1String(pattern), Arguments::None,
+            [this, text](Client client, const QString&, const QString&) { Reply(client, text(client)); });
     };
-    const Query queries[] = {
-        {"SYSTem:ERRor?",
-         [this, client] {
-             Connection& c = m_clients.at(client);
-             if (c.errors.empty())
-                 return ScpiErrorText(0, QStringLiteral("No error"));
-             const QString error = c.errors.front();
-             c.errors.pop_front();
-             return error;
-         }},
-        {"SYSTem:PROGram:IDN?", [] { return QStringLiteral("QS500 program," QS500_VERSION); }},
-        {"SYSTem:PROGram:BUSY?", [this] { return busyText(); }},
-        {"FETCh:VOLTage?", [this] { return FormatCommandNumber(m_decoder.MeasuredVoltage); }},
-        {"FETCh:CURRent?", [this] { return FormatCommandNumber(m_decoder.MeasuredCurrent); }},
-        {"FETCh:POWer?", [this] { return FormatCommandNumber(m_decoder.MeasuredPower); }},
-        {"FETCh:DVM?", [this] { return FormatCommandNumber(m_decoder.MeasuredDvm); }},
-    };
-    for (const Query& query : queries) {
-        if (!ScpiHeaderMatches(header, QLatin1String(query.pattern)))
-            continue;
-        if (!arguments.isEmpty()) {
-            QueueError(client, -108, QStringLiteral("Parameter not allowed"),
-                       header + QLatin1Char(' ') + arguments);
-        } else {
-            Reply(client, query.answer());
-        }
-        return true;
-    }
-    return false;
+    answer("SYSTem:ERRor?", [this](Client client) { return nextError(client); });
+    answer("SYSTem:PROGram:IDN?", [](Client) { return QStringLiteral("QS500 program," QS500_VERSION); });
+    answer("SYSTem:PROGram:BUSY?", [this](Client) { return busyText(); });
+    answer("FETCh:VOLTage?", [this](Client) { return FormatCommandNumber(m_decoder.MeasuredVoltage); });
+    answer("FETCh:CURRent?", [this](Client) { return FormatCommandNumber(m_decoder.MeasuredCurrent); });
+    answer("FETCh:POWer?", [this](Client) { return FormatCommandNumber(m_decoder.MeasuredPower); });
+    answer("FETCh:DVM?", [this](Client) { return FormatCommandNumber(m_decoder.MeasuredDvm); });
+}
+
+QString AutomationServer::nextError(Client client) {
+    std::deque<QString>& errors = m_clients.at(client).errors;
+    if (errors.empty())
+        return ScpiErrorText(0, QStringLiteral("No error"));
+    const QString error = errors.front();
+    errors.pop_front();
+    return error;
 }
 
 QString AutomationServer::busyText() const {
@@ -344,9 +334,15 @@ void AutomationServer::Reply(Client client, const QString& text) {
     if (it == m_clients.end())
         return;
     QIODevice* device = it->second.device;
-    // A reply is one line whatever it holds.
+    // A reply is one line of printable ASCII whatever it holds (a supply's garbled answer, say).
     QByteArray line = text.toLatin1();
-    line.replace('\n', ' ').replace('\r', ' ');
+    for (char& c : line) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '\n' || c == '\r')
+            c = ' ';
+        else if (u < 0x20 || u > 0x7e)
+            c = '?';
+    }
     device->write(line + '\n');
     // A client that never reads would otherwise grow this without end.
     if (device->bytesToWrite() > MaxPendingOutput)

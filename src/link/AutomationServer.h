@@ -10,7 +10,6 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <utility>
 #include <vector>
 
 class QIODevice;
@@ -57,10 +56,12 @@ public:
     // Replies written but not yet taken by the clients, all together.
     qint64 PendingOutputBytes() const;
 
-    // A command of the program's own that the window answers (its pages' runs), `pattern` as
-    // "PROGram:LIST:RUN"; the handler gets the arguments as written.
-    using Handler = std::function<void(Client client, const QString& arguments)>;
-    void AddCommand(const QString& pattern, Handler handler);
+    // A command of the program's own, `pattern` as "PROGram:LIST:RUN". The handler gets the
+    // arguments and the whole line as written (to name it in an error). A command that takes no
+    // arguments and is given some is refused before its handler runs.
+    using Handler = std::function<void(Client client, const QString& arguments, const QString& line)>;
+    enum class Arguments { None, Taken };
+    void AddCommand(const QString& pattern, Arguments arguments, Handler handler);
     // A command line that is neither; true when it was taken. The line is printable ASCII
     // without its terminator.
     std::function<bool(Client client, const QString& line)> forward;
@@ -96,7 +97,9 @@ private:
     void dropClient(Client client);
     void readClient(Client client);
     void handleLine(Client client, const QByteArray& line);
-    bool answerProgramCommand(Client client, const QString& header, const QString& arguments);
+    // The commands answered here without the wire: errors, identity, activity, measurements.
+    void addOwnQueries();
+    QString nextError(Client client);
     QString busyText() const;
 
     const ReplyDecoder& m_decoder;
@@ -104,7 +107,12 @@ private:
     QTcpServer* m_tcp = nullptr;
     QLocalServer* m_local = nullptr;
     std::map<Client, Connection> m_clients;
-    std::vector<std::pair<QString, Handler>> m_commands;
+    struct Command {
+        QString pattern;
+        Arguments arguments;
+        Handler handler;
+    };
+    std::vector<Command> m_commands;
     Client m_nextClient = 1;
     QString m_errorText;
 };

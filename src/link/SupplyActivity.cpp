@@ -28,6 +28,18 @@ QString ActivityConflictText(ActivityKind kind) {
     return QStringLiteral("Settings conflict; %1 running").arg(QLatin1String(what));
 }
 
+QString SupplyNotConnectedText() {
+    return QStringLiteral("Hardware error; supply not connected");
+}
+
+ScriptRefusal SupplyActivity::RefuseScriptCommand(bool readOnly) const {
+    if (m_kind != ActivityKind::None && (!readOnly || m_kind == ActivityKind::ListDownload))
+        return {-221, ActivityConflictText(m_kind)};
+    if (!m_comm.IsPortOpen() || !m_comm.CommOnline())
+        return {-240, SupplyNotConnectedText()};
+    return {};
+}
+
 SupplyActivity::SupplyActivity(const CommLink& comm, QObject* parent) : QObject(parent), m_comm(comm) {}
 
 bool SupplyActivity::MayGoOn(Token token) const {

@@ -13,6 +13,14 @@ enum class ActivityKind { None, VoltageSweep, ListDownload, ListRun, TestStep, T
 // The error a script gets for a command that would drive the supply while `kind` runs:
 // "Settings conflict; LIST download running" (English, as SCPI's texts are).
 QString ActivityConflictText(ActivityKind kind);
+// The error for a script's command while no supply answers.
+QString SupplyNotConnectedText();
+
+// Why a script's command may not go to the supply now, as an SCPI error; code 0 when it may.
+struct ScriptRefusal {
+    int code = 0;
+    QString text;
+};
 
 // The one owner of what the supply is busy with: at most one activity at a time. A start while
 // another runs is refused. Each activity holds a token; after every message-pumping wait it asks
@@ -35,6 +43,10 @@ public:
     bool MayGoOn(Token token) const;
     bool IsIdle() const { return m_kind == ActivityKind::None; }
     ActivityKind Current() const { return m_kind; }
+    // A script's command that drives the supply waits for no activity and needs a supply that
+    // answers. One that only reads (`readOnly`) may go between the polls of a run, but not during
+    // a download, which has the line to itself.
+    ScriptRefusal RefuseScriptCommand(bool readOnly) const;
     // The token of the activity that holds the supply; 0 when idle.
     Token CurrentToken() const { return m_token; }
 

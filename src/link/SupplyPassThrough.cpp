@@ -19,16 +19,11 @@ qint64 now() {
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-// The supply's reply as one printable line: whatever it sent must not break the script's framing.
+// The supply's reply line without its end (the server keeps it printable).
 QString replyText(const QByteArray& reply) {
     QByteArray line = reply.left(reply.indexOf('\n'));
     if (line.endsWith('\r'))
         line.chop(1);
-    for (char& c : line) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u > 0x7e)
-            c = '?';
-    }
     return QString::fromLatin1(line);
 }
 
@@ -64,15 +59,9 @@ bool SupplyPassThrough::take(AutomationServer::Client client, const QString& lin
         m_server.QueueError(client, command.errorCode, command.errorText, line);
         return true;
     }
-    const ActivityKind busy = m_activity.Current();
-    // A query slips in between the polls of a run; a download has the line to itself.
-    if (busy != ActivityKind::None && (!command.query || busy == ActivityKind::ListDownload)) {
-        m_server.QueueError(client, -221, ActivityConflictText(busy), line);
-        return true;
-    }
-    const CommLink& comm = m_link.comm();
-    if (!comm.IsPortOpen() || !comm.CommOnline()) {
-        m_server.QueueError(client, -240, QStringLiteral("Hardware error; supply not connected"), line);
+    const ScriptRefusal refusal = m_activity.RefuseScriptCommand(command.query);
+    if (refusal.code != 0) {
+        m_server.QueueError(client, refusal.code, refusal.text, line);
         return true;
     }
     if (command.query) {
@@ -184,7 +173,7 @@ void SupplyPassThrough::expireWaiting() {
         if (busy == ActivityKind::ListDownload)
             fail(query, -221, ActivityConflictText(busy));
         else
-            fail(query, -240, QStringLiteral("Hardware error; supply not connected"));
+            fail(query, -240, SupplyNotConnectedText());
     }
     trySend();
 }
