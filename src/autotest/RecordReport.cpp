@@ -181,19 +181,24 @@ void paintRow(QPainter& painter, const PageGeometry& g, double top, const QStrin
     }
 }
 
-// The rules of a table of `rowCount` rows (the column names included) starting at `top`.
-void paintRules(QPainter& painter, const PageGeometry& g, double top, int rowCount) {
+// The rules of a table starting at `top`, one entry of `spanned` per row (the column names
+// included): a row whose second text spans the columns after the first has no rules between them.
+void paintRules(QPainter& painter, const PageGeometry& g, double top, const QVector<bool>& spanned) {
     painter.setPen(QPen(Qt::black, g.rule));
     const double left = g.rule / 2;
     const double right = left + std::accumulate(g.columnWidths.begin(), g.columnWidths.end(), 0.0);
-    const double bottom = top + rowCount * g.rowHeight;
-    for (int r = 0; r <= rowCount; ++r)
+    for (int r = 0; r <= spanned.size(); ++r)
         painter.drawLine(QPointF(left, top + r * g.rowHeight), QPointF(right, top + r * g.rowHeight));
-    double x = left;
-    painter.drawLine(QPointF(x, top), QPointF(x, bottom));
-    for (double width : g.columnWidths) {
-        x += width;
-        painter.drawLine(QPointF(x, top), QPointF(x, bottom));
+    for (int r = 0; r < spanned.size(); ++r) {
+        const double rowTop = top + r * g.rowHeight;
+        const double rowBottom = rowTop + g.rowHeight;
+        double x = left;
+        painter.drawLine(QPointF(x, rowTop), QPointF(x, rowBottom));
+        for (int c = 0; c < g.columnWidths.size(); ++c) {
+            x += g.columnWidths[c];
+            if (!spanned[r] || c == 0 || c == g.columnWidths.size() - 1)
+                painter.drawLine(QPointF(x, rowTop), QPointF(x, rowBottom));
+        }
     }
 }
 
@@ -210,12 +215,14 @@ void paintPage(QPainter& painter, const PageGeometry& g, const ReportTable& tabl
     const int last = std::min<int>(table.rows.size(), first + g.rowsPerPage);
     double y = g.tableTop;
     paintRow(painter, g, y, table.columns, true, ColumnHeadShade);
+    QVector<bool> spanned{false};
     for (int r = first; r < last; ++r) {
         y += g.rowHeight;
         const bool runHeader = table.runHeader.value(r);
         paintRow(painter, g, y, table.rows[r], runHeader, runHeader ? RunHeaderShade : 0, runHeader);
+        spanned.append(runHeader && !table.rows[r].value(1).isEmpty());
     }
-    paintRules(painter, g, g.tableTop, 1 + last - first);
+    paintRules(painter, g, g.tableTop, spanned);
 }
 
 } // namespace
