@@ -1,5 +1,6 @@
 // LIST download and area mode against the simulated supply: the conversation on the line, what
-// the supply's LIST memory holds afterwards, the questions and errors, and the polling pause.
+// the supply's LIST memory holds afterwards, the questions and errors, the polling pause, and
+// Stop ending a download between two lines.
 #include "link/SupplyActivity.h"
 #include "list/ListDownload.h"
 #include "list/ListRun.h"
@@ -11,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace qs;
@@ -48,6 +50,9 @@ private slots:
     void chineseMessages();
     void oneActivityAtATime();
     void closeDuringTheAreaQuery();
+    void stopEndsTheDownloadBetweenLines_data();
+    void stopEndsTheDownloadBetweenLines();
+    void stopWhileTheAreaIsQueried();
 };
 
 void TestListDownload::downloadsTheRunFile() {
@@ -249,7 +254,7 @@ void TestListDownload::oneActivityAtATime() {
     rig.sim.clearReceived();
     rig.run().ButtonProgramDownloadFile->click();
     QVERIFY(!runEnabled);
-    QVERIFY(!stopEnabled);
+    QVERIFY(stopEnabled); // the download's own Stop
     QVERIFY(!sweepEnabled);
     QVERIFY(!rig.page().run().isRunning());
     QVERIFY(!sweep->logic().isActive());
@@ -279,6 +284,113 @@ void TestListDownload::closeDuringTheAreaQuery() {
     QCOMPARE(rig.boxes, QStringList());
     QVERIFY(!rig.page().download().isTransferring());
     QCOMPARE(rig.sim.received().last(), QStringLiteral("SYST:LOC"));
+}
+
+void TestListDownload::stopEndsTheDownloadBetweenLines_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("gaugeText"); // before the percentage
+    QTest::addColumn<QString>("told");
+    QTest::newRow("English") << int(EnglishLanguage) << QStringLiteral("Downloading ")
+                             << QStringLiteral("Download stopped: the supply's LIST file 2 is incomplete.");
+    QTest::newRow("Chinese") << int(ChineseLanguage) << QString::fromUtf8("下载中 ")
+                             << QString::fromUtf8("下载已停止：电源的列表文件 2 不完整。");
+}
+
+// The supply keeps exactly the lines sent before Stop; the window, the polling and the supply are
+// free again at once, and a new download makes the file whole.
+void TestListDownload::stopEndsTheDownloadBetweenLines() {
+    QFETCH(int, language);
+    QFETCH(QString, gaugeText);
+    QFETCH(QString, told);
+    constexpr int Steps = 12;
+    ListRig rig(ListRig::Simulated, UiLanguage(language), {QStringLiteral("--area"), QStringLiteral("2")});
+    QS_REQUIRE_NAMED(rig.form, ListRig::HelperObjects);
+    QS_FIND(QProgressBar, gauge, rig.form, "bsSkinGaugeProgramRun");
+    QS_FIND(QWidget, runGauge, rig.form, "PanelProgramRunGuage");
+    QVERIFY(rig.waitWorking());
+    rig.set().bsComboBoxProgramListArea->setCurrentIndex(1);
+    rig.batchSet(1, 101, 100 + Steps, 1, Steps, 0.5, 1.6, 0.5);
+    rig.chooseRun(1, Steps, 2);
+    auto heldSteps = [&rig] {
+        return rig.sim.state()
+            .value(QStringLiteral("files"))
+            .toArray()
+            .at(1)
+            .toObject()
+            .value("steps")
+            .toArray();
+    };
+    const QJsonArray before = heldSteps();
+    QCOMPARE(before.size(), 100);
+    auto stepLine = [](int n) {
+        return QStringLiteral("LIST:VOLT %1,%2.0000;CURR %1,%3;WIDT %1,500")
+            .arg(n)
+            .arg(n)
+            .arg(0.4 + n * 0.1, 0, 'f', 4);
+    };
+    auto stepLinesSent = [&rig] {
+        return int(rig.sim.received().filter(QRegularExpression(QStringLiteral("^LIST:VOLT "))).size());
+    };
+    rig.sim.clearReceived();
+
+    rig.run().ButtonProgramDownloadFile->click();
+    QVERIFY(rig.page().download().isTransferring());
+    QVERIFY(rig.run().ButtonProgramStop->isEnabled());
+    QVERIFY(rig.sim.waitForLine(stepLine(3), 10000));
+    QVERIFY(runGauge->isVisible());
+    QVERIFY(gauge->value() > 0);
+    QCOMPARE(gauge->text(), gaugeText + QString::number(gauge->value()) + QLatin1Char('%'));
+    rig.run().ButtonProgramStop->click();
+
+    QCOMPARE(rig.boxes, QStringList{told});
+    QVERIFY(rig.form->activity().IsIdle());
+    QVERIFY(!rig.page().download().isTransferring());
+    QVERIFY(runGauge->isHidden());
+    QVERIFY(rig.form->polling().PollingEnabled());
+    QVERIFY(rig.set().parentWidget()->isEnabled());
+    QVERIFY(rig.run().ButtonProgramRun->isEnabled());
+    QVERIFY(!rig.run().ButtonProgramStop->isEnabled());
+    // The polls resume and no step line follows them.
+    const int sent = stepLinesSent();
+    QVERIFY(sent >= 3 && sent < Steps);
+    QVERIFY(rig.sim.waitForReceived(int(rig.sim.received().size()) + 5, 3000));
+    QTest::qWait(1000);
+    QCOMPARE(stepLinesSent(), sent);
+    const QJsonArray held = heldSteps();
+    for (int n = 1; n <= Steps; ++n) {
+        const QJsonArray step = held.at(n - 1).toArray();
+        if (n <= sent) {
+            QVERIFY2(qAbs(step.at(0).toDouble() - n) < 1e-9 && step.at(2).toInt() == 500,
+                     qPrintable(QString::number(n)));
+        } else {
+            QVERIFY2(step == before.at(n - 1).toArray(), qPrintable(QString::number(n)));
+        }
+    }
+
+    // Another download starts and runs to its end.
+    rig.sim.clearReceived();
+    rig.run().ButtonProgramDownloadFile->click();
+    QVERIFY(downloadDone(rig));
+    QCOMPARE(rig.boxes, QStringList{told});
+    QCOMPARE(stepLinesSent(), Steps);
+    QVERIFY(qAbs(heldSteps().at(Steps - 1).toArray().at(0).toDouble() - Steps) < 1e-9);
+}
+
+// Stop while the download still waits to ask the supply for its area: nothing more goes out.
+void TestListDownload::stopWhileTheAreaIsQueried() {
+    ListRig rig(ListRig::Simulated);
+    QS_REQUIRE_NAMED(rig.form, ListRig::HelperObjects);
+    QVERIFY(rig.waitWorking());
+    QTimer::singleShot(0, rig.form.get(), [&rig] { rig.run().ButtonProgramStop->click(); });
+    rig.sim.clearReceived();
+    rig.run().ButtonProgramDownloadFile->click();
+    QVERIFY(rig.form->activity().IsIdle());
+    QVERIFY(rig.boxes.isEmpty());
+    QVERIFY(rig.form->polling().PollingEnabled());
+    QVERIFY(!rig.run().ButtonProgramStop->isEnabled());
+    const int lines = int(rig.sim.received().size());
+    QVERIFY(rig.sim.waitForReceived(lines + 5, 3000));
+    QCOMPARE(rig.commands(), QStringList());
 }
 
 QTEST_MAIN(TestListDownload)

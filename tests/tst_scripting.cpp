@@ -320,5 +320,29 @@ void TestScripting::sweepAndDownloadFromAScript() {
     QVERIFY(m_rig->boxes.isEmpty() || !m_rig->boxes.last().contains(QLatin1String("area mode")));
 }
 
+// A script's LIST:STOP ends the download it started, as the window's Stop does, and the script
+// hears what the window would have said; the window's own download stays the operator's.
+void TestScripting::stopEndsADownload() {
+    const QString stopped =
+        QStringLiteral("-200,\"Execution error; Download stopped: the supply's LIST file 1 is incomplete.\"");
+    QCOMPARE(ask(m_client,
+                 "LIST:AREA 1\nLIST:AREA?\nPROG:LIST:DOWN 1\nPROG:LIST:STOP\nSYST:ERR?\nPROG:WAIT?\n", 3),
+             (QStringList{"1", stopped, "STOPPED"}));
+    QVERIFY(m_rig->form->activity().IsIdle());
+    QVERIFY(m_rig->sim.received().contains(QStringLiteral("LIST:RCL 1")));
+
+    const int boxes = int(m_rig->boxes.size());
+    ListRunPanel& run = listPage().runPanel();
+    run.ButtonProgramDownloadFile->click();
+    QCOMPARE(m_rig->form->activity().Current(), ActivityKind::ListDownload);
+    QCOMPARE(ask(m_client, "PROG:LIST:STOP\nSYST:ERR?\n", 1),
+             QStringList{"-221,\"Settings conflict; LIST download running from the window\""});
+    QCOMPARE(m_rig->form->activity().Current(), ActivityKind::ListDownload);
+    run.ButtonProgramStop->click();
+    QVERIFY(m_rig->form->activity().IsIdle());
+    QCOMPARE(m_rig->boxes.mid(boxes),
+             QStringList{QStringLiteral("Download stopped: the supply's LIST file 1 is incomplete.")});
+}
+
 QTEST_MAIN(TestScripting)
 #include "tst_scripting.moc"

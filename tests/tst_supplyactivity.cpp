@@ -93,14 +93,20 @@ void TestSupplyActivity::gaugeBelongsToItsActivity() {
     lock.SetGaugeProgressPara(sweep, true, 0.5);
     QCOMPARE(gauge->value(), 50);
     activity.End(sweep);
-    const SupplyActivity::Token run = activity.Begin(ActivityKind::ListRun);
-    lock.SetGaugeProgressPara(run, true, 0.25);
-    // The sweep's late "hide" after its own end does not hide the run's gauge.
+    const QString usualCaption = gauge->format();
+    const SupplyActivity::Token download = activity.Begin(ActivityKind::ListDownload);
+    lock.SetGaugeProgressPara(download, true, 0.25, QStringLiteral("Downloading %p%"));
+    // The sweep's late "hide" after its own end does not hide the download's gauge.
     lock.SetGaugeProgressPara(sweep, false, 0);
     QVERIFY(gaugePanel.isVisible());
-    QCOMPARE(gauge->value(), 25);
-    lock.SetGaugeProgressPara(run, false, 0);
+    QCOMPARE(gauge->text(), QStringLiteral("Downloading 25%"));
+    lock.SetGaugeProgressPara(download, false, 0);
     QVERIFY(!gaugePanel.isVisible());
+    activity.End(download);
+    // The caption was the download's: the next activity's gauge has the usual one.
+    const SupplyActivity::Token run = activity.Begin(ActivityKind::ListRun);
+    lock.SetGaugeProgressPara(run, true, 0.5);
+    QCOMPARE(gauge->format(), usualCaption);
     QCOMPARE(PanelLock::GaugePercent(0.005), 1);
 }
 

@@ -48,10 +48,10 @@ AutomationCommands::AutomationCommands(AutomationServer& server, FrontPanelConte
                       [&] { return !prepare || prepare(client, arguments, line); });
             });
     };
-    auto addStop = [this](const char* pattern, ActivityKind kind, std::function<void()> click) {
+    auto addStop = [this](const char* pattern, QList<ActivityKind> kinds, std::function<void()> click) {
         m_server.AddCommand(QLatin1String(pattern), Arguments::None,
-                            [this, kind, click](Client client, const QString&, const QString& line) {
-                                stop(client, line, kind, click);
+                            [this, kinds, click](Client client, const QString&, const QString& line) {
+                                stop(client, line, kinds, click);
                             });
     };
     addStart(
@@ -60,11 +60,14 @@ AutomationCommands::AutomationCommands(AutomationServer& server, FrontPanelConte
     addStart(
         "PROGram:LIST:DOWNload", ActivityKind::ListDownload,
         [&list] { list.download().ButtonProgramDownloadFileClick(); }, chooseListFile);
-    addStop("PROGram:LIST:STOP", ActivityKind::ListRun, [&list] { list.run().ButtonProgramStopClick(); });
+    // The run panel's one Stop ends a run or a download alike.
+    addStop("PROGram:LIST:STOP", {ActivityKind::ListRun, ActivityKind::ListDownload},
+            [&list] { list.ButtonProgramStopClick(); });
     addStart("PROGram:SWEep:RUN", ActivityKind::VoltageSweep, [&sweep] { sweep.ButtonVoltageRunClick(); });
-    addStop("PROGram:SWEep:STOP", ActivityKind::VoltageSweep, [&sweep] { sweep.ButtonVoltageStopClick(); });
+    addStop("PROGram:SWEep:STOP", {ActivityKind::VoltageSweep}, [&sweep] { sweep.ButtonVoltageStopClick(); });
     addStart("PROGram:TEST:RUN", ActivityKind::TestRun, [&test] { test.sequencer().ButtonTestRunClick(); });
-    addStop("PROGram:TEST:STOP", ActivityKind::TestRun, [&test] { test.sequencer().ButtonTestStopClick(); });
+    addStop("PROGram:TEST:STOP", {ActivityKind::TestRun},
+            [&test] { test.sequencer().ButtonTestStopClick(); });
 
     // The unit under test and who tests it, as the page's fields hold them: a script tags its runs
     // as a scanner and an operator would.
@@ -149,11 +152,11 @@ void AutomationCommands::start(AutomationServer::Client client, const QString& c
     m_server.Release(client);
 }
 
-void AutomationCommands::stop(AutomationServer::Client client, const QString& command, ActivityKind kind,
-                              const std::function<void()>& click) {
+void AutomationCommands::stop(AutomationServer::Client client, const QString& command,
+                              const QList<ActivityKind>& kinds, const std::function<void()>& click) {
     const ActivityKind busy = m_ctx.activity.Current();
-    if (busy != kind)
-        return; // nothing of that kind runs: stopping it is done
+    if (!kinds.contains(busy))
+        return; // nothing of those kinds runs: stopping it is done
     if (!m_run || m_run->client == 0) {
         // The window's run is the operator's to stop.
         m_server.QueueError(client, -221, ActivityConflictText(busy) + QStringLiteral(" from the window"),

@@ -3,6 +3,7 @@
 #include "link/AutomationServer.h"
 #include "link/SupplyActivity.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -46,7 +47,8 @@ private:
     // whether the start may go on.
     void start(AutomationServer::Client client, const QString& command, ActivityKind kind,
                const std::function<void()>& click, const std::function<bool()>& prepare);
-    void stop(AutomationServer::Client client, const QString& command, ActivityKind kind,
+    // `click` is the page's own Stop, for an activity of one of `kinds`.
+    void stop(AutomationServer::Client client, const QString& command, const QList<ActivityKind>& kinds,
               const std::function<void()>& click);
     void wait(AutomationServer::Client client);
     void completed(ActivityKind kind);

@@ -91,7 +91,9 @@ void ListDownload::ButtonProgramDownloadFileClick() {
     const SupplyActivity::Token token = m_activity.Begin(ActivityKind::ListDownload);
     if (!token)
         return;
-    // Every wait and question below pumps events: a close may end the download there.
+    m_token = token;
+    emit began();
+    // Every wait and question below pumps events: a close or Stop may end the download there.
     const ListRunSelection selection = m_host.runSelection();
     const int fileCount = selection.fileCount;
     int reply = areaQuery(token);
@@ -131,11 +133,11 @@ void ListDownload::ButtonProgramDownloadFileClick() {
     commands.SendPowerSetListMode(RunModeWord(selection.runOption), 0);
     commands.SendPowerSetListStepCount(selection.stepCount, 0);
 
-    m_token = token;
+    m_fileNumber = selection.runFileNumber;
     ListFirstStep = ListArea::FirstRowOfFile(selection.runFileIndex, fileCount);
     ListLastStep = ListFirstStep + selection.stepCount - 1;
     ListCurrentStep = ListFirstStep;
-    m_host.setGauge(token, true, 0);
+    showGauge(true, 0);
     m_host.lockWindow(token, ActivityKind::ListDownload);
     m_polling.Pause(token);
     ResetTimer(m_timer, true, static_cast<unsigned>(timing(TimingRow::ListDownloadInterval)));
@@ -146,20 +148,42 @@ void ListDownload::TimerProgramTimer() {
         m_timer->stop();
         return;
     }
-    if (ListCurrentStep > ListLastStep) {
-        m_timer->stop();
-        m_host.setGauge(m_token, false, 0);
-        emit completed();
-        m_activity.End(m_token);
-        return;
-    }
+    if (ListCurrentStep > ListLastStep)
+        return finish();
     const int row = ListCurrentStep;
     m_host.showRow(row);
     const ListStepValues step = m_host.stepValues(row);
     m_link.commands().SendPowerSetListVoltageCurrentWidth(row - ListFirstStep + 1, step.volts, step.amperes,
                                                           DownloadWidthMs(step.seconds), 0);
-    m_host.setGauge(m_token, true, StepFraction(row, ListFirstStep, ListLastStep));
+    showGauge(true, StepFraction(row, ListFirstStep, ListLastStep));
     ListCurrentStep = row + 1;
+}
+
+void ListDownload::finish() {
+    m_timer->stop();
+    showGauge(false, 0);
+    emit completed();
+    m_activity.End(m_token);
+}
+
+void ListDownload::ButtonProgramStopClick() {
+    if (!isDownloading())
+        return;
+    if (!m_timer->isActive()) {
+        // Still at the area: nothing of the file has been sent. The wait it is in sees the end.
+        m_activity.End(m_token);
+        return;
+    }
+    if (ListCurrentStep > ListLastStep)
+        return finish(); // the last line went out before the stop: the file is whole
+    m_timer->stop();
+    showGauge(false, 0);
+    m_activity.End(m_token); // resumes the polling and releases the window
+    m_host.showDownloadStopped(m_fileNumber);
+}
+
+void ListDownload::showGauge(bool visible, double fraction) {
+    m_host.setGauge(m_token, ActivityKind::ListDownload, visible, fraction);
 }
 
 } // namespace qs

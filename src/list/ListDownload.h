@@ -15,7 +15,8 @@ class PollingCycle;
 // Moves one file of the LIST table into the supply: checks and sets the supply's area mode,
 // announces the file (number, run mode, step count), then sends one step line per tick of
 // TimerProgram with the polling paused. Nothing is read back during the transfer. The supply
-// is this activity's from the click to the last line; any wait in between may end it.
+// is this activity's from the click to the last line; any wait in between may end it, and Stop
+// ends it between two lines.
 class ListDownload : public QObject {
     Q_OBJECT
 public:
@@ -24,16 +25,23 @@ public:
 
     QTimer* TimerProgram() const { return m_timer; }
     bool isTransferring() const { return m_timer->isActive(); }
+    // From the download's click to its end, the area questions included (not an area set alone).
+    bool isDownloading() const { return m_activity.IsCurrent(m_token); }
 
     void ButtonProgramSetAreaModeClick();
     void ButtonProgramDownloadFileClick();
     void TimerProgramTimer();
+    // Ends this download, never another activity. Lines go out whole within one tick, so the
+    // supply has every line sent before the stop and nothing of the rest.
+    void ButtonProgramStopClick();
 
     qint32 ListFirstStep = 0;
     qint32 ListLastStep = 0;
     qint32 ListCurrentStep = 0;
 
 signals:
+    // A download took the supply: Stop may end it from now on.
+    void began();
     // Every step line of the file has gone out.
     void completed();
 
@@ -44,6 +52,8 @@ private:
     // After a wait: true (and the activity ended) when the download may not go on.
     bool abandoned(SupplyActivity::Token token);
     int timing(TimingRow row) const;
+    void showGauge(bool visible, double fraction);
+    void finish();
 
     InstrumentLink& m_link;
     PollingCycle& m_polling;
@@ -51,6 +61,7 @@ private:
     ListPageHost& m_host;
     QTimer* m_timer;
     SupplyActivity::Token m_token = 0;
+    int m_fileNumber = 0; // the supply's file being written
 };
 
 } // namespace qs

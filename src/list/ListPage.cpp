@@ -48,6 +48,7 @@ ListPage::ListPage(FrontPanelContext& context, QWidget* programSetPanel, QWidget
     InitAutoProgramGrd();
     connectControls();
     connect(&context.activity, &SupplyActivity::changed, this, &ListPage::updateRunButtons);
+    connect(m_download, &ListDownload::began, this, &ListPage::updateRunButtons);
     updateRunButtons();
 }
 
@@ -86,7 +87,13 @@ void ListPage::connectControls() {
     connect(r.ButtonProgramDownloadFile, &QPushButton::clicked, m_download,
             &ListDownload::ButtonProgramDownloadFileClick);
     connect(r.ButtonProgramRun, &QPushButton::clicked, m_player, &ListRun::ButtonProgramRunClick);
-    connect(r.ButtonProgramStop, &QPushButton::clicked, m_player, &ListRun::ButtonProgramStopClick);
+    connect(r.ButtonProgramStop, &QPushButton::clicked, this, &ListPage::ButtonProgramStopClick);
+}
+
+void ListPage::ButtonProgramStopClick() {
+    // Each stops only its own activity.
+    m_player->ButtonProgramStopClick();
+    m_download->ButtonProgramStopClick();
 }
 
 int ListPage::areaMode() const {
@@ -339,11 +346,14 @@ void ListPage::updateRunButtons() {
     r.ButtonProgramSetAreaMode->setEnabled(idle);
     r.ButtonProgramDownloadFile->setEnabled(idle);
     r.ButtonProgramRun->setEnabled(idle);
-    r.ButtonProgramStop->setEnabled(current == ActivityKind::ListRun);
+    r.ButtonProgramStop->setEnabled(current == ActivityKind::ListRun ||
+                                    (current == ActivityKind::ListDownload && m_download->isDownloading()));
 }
 
-void ListPage::setGauge(SupplyActivity::Token token, bool visible, double fraction) {
-    m_ctx.lock.SetGaugeProgressPara(token, visible, fraction);
+void ListPage::setGauge(SupplyActivity::Token token, ActivityKind kind, bool visible, double fraction) {
+    const QString caption =
+        kind == ActivityKind::ListDownload ? ListDownloadGaugeText().in(m_ctx.language()) : QString();
+    m_ctx.lock.SetGaugeProgressPara(token, visible, fraction, caption);
 }
 
 void ListPage::showSetPoint(double volts, double amperes) {
@@ -368,6 +378,13 @@ void ListPage::showError(ListMessage error) {
         return m_ctx.script.Tell(ListMessageText(error).in(EnglishLanguage));
     QMessageBox::critical(m_ctx.window, BoxTitle(), ListMessageText(error).in(m_ctx.language()),
                           QMessageBox::Ok);
+}
+
+void ListPage::showDownloadStopped(int fileNumber) {
+    if (m_ctx.script.Active())
+        return m_ctx.script.Tell(ListDownloadStoppedText().in(EnglishLanguage).arg(fileNumber));
+    QMessageBox::warning(m_ctx.window, BoxTitle(),
+                         ListDownloadStoppedText().in(m_ctx.language()).arg(fileNumber), QMessageBox::Ok);
 }
 
 } // namespace qs

@@ -45,6 +45,8 @@ public:
     void ButtonProgramBatchSetClick();
     void ButtonProgramBatchClearClick();
     void AdvStringGridProgramEditingDone(int row, int column);
+    // The run panel's Stop: ends the LIST run or the download, whichever holds the supply.
+    void ButtonProgramStopClick();
 
     void ReadSettings(const QString& fileName) override { ReadProgramPara(fileName); }
     bool WriteSettings(const QString& fileName) override { return WriteProgramPara(fileName); }
@@ -73,10 +75,11 @@ private:
     int currentRow() const override;
     void showRow(int row) override;
     void lockWindow(SupplyActivity::Token token, ActivityKind kind) override;
-    void setGauge(SupplyActivity::Token token, bool visible, double fraction) override;
+    void setGauge(SupplyActivity::Token token, ActivityKind kind, bool visible, double fraction) override;
     void showSetPoint(double volts, double amperes) override;
     ListAnswer ask(ListMessage question) override;
     void showError(ListMessage error) override;
+    void showDownloadStopped(int fileNumber) override;
 
     void connectControls();
     // The run panel's buttons follow what the supply is busy with.

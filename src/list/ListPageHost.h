@@ -31,11 +31,14 @@ public:
     // Locks the window for the activity `token` (a download or a run, by its kind); its end
     // unlocks it.
     virtual void lockWindow(SupplyActivity::Token token, ActivityKind kind) = 0;
-    virtual void setGauge(SupplyActivity::Token token, bool visible, double fraction) = 0;
+    // The gauge of the activity `token`; a download's says so, a run's is the usual one.
+    virtual void setGauge(SupplyActivity::Token token, ActivityKind kind, bool visible, double fraction) = 0;
     // The front panel shows the set point being played (nothing is sent).
     virtual void showSetPoint(double volts, double amperes) = 0;
     virtual ListAnswer ask(ListMessage question) = 0;
     virtual void showError(ListMessage error) = 0;
+    // A download the user stopped left the supply's file `fileNumber` incomplete.
+    virtual void showDownloadStopped(int fileNumber) = 0;
 };
 
 } // namespace qs

@@ -43,7 +43,7 @@ void ListRun::ButtonProgramRunClick() {
         ListCurrentStep = current; // single steps go on from the selected row
     else
         m_host.showRow(ListCurrentStep);
-    m_host.setGauge(m_token, true, 0);
+    m_host.setGauge(m_token, ActivityKind::ListRun, true, 0);
     ResetTimer(m_timer, true, StartDelayMs);
 }
 
@@ -66,7 +66,7 @@ void ListRun::TimerProgramRunTimer() {
     const int hold = RunHoldMs(step.seconds);
     m_host.showSetPoint(step.volts, step.amperes);
     m_link.commands().SendPowerSetVoltageCurrent(step.volts, step.amperes, 0);
-    m_host.setGauge(m_token, true, StepFraction(row, ListFirstStep, ListLastStep));
+    m_host.setGauge(m_token, ActivityKind::ListRun, true, StepFraction(row, ListFirstStep, ListLastStep));
     ListCurrentStep = row + 1;
     if (m_runOption == SingleStepOption) {
         emit completed();
@@ -82,7 +82,7 @@ void ListRun::ButtonProgramStopClick() {
     if (!m_activity.IsCurrent(m_token))
         return;
     m_timer->stop();
-    m_host.setGauge(m_token, false, 0);
+    m_host.setGauge(m_token, ActivityKind::ListRun, false, 0);
     m_activity.End(m_token);
 }
 

@@ -58,4 +58,13 @@ BilingualText ListSheetName() {
     return {"列表记录", "List Record"};
 }
 
+BilingualText ListDownloadGaugeText() {
+    return {"下载中 %p%", "Downloading %p%"};
+}
+
+BilingualText ListDownloadStoppedText() {
+    return {"下载已停止：电源的列表文件 %1 不完整。",
+            "Download stopped: the supply's LIST file %1 is incomplete."};
+}
+
 } // namespace qs

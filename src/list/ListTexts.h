@@ -21,4 +21,10 @@ BilingualText ListAreaItem(int mode);
 BilingualText ListSaveToXlsText();
 BilingualText ListSheetName();
 
+// The gauge while a file goes into the supply (%p is the percentage).
+BilingualText ListDownloadGaugeText();
+// Told when the user stops a download: %1 is the supply's file number, which now holds only
+// the steps sent before the stop.
+BilingualText ListDownloadStoppedText();
+
 } // namespace qs

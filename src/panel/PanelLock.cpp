@@ -8,7 +8,8 @@
 namespace qs {
 
 PanelLock::PanelLock(SupplyActivity& activity, QWidget* gaugePanel, QProgressBar* gauge, QObject* parent)
-    : QObject(parent), m_activity(activity), m_gaugePanel(gaugePanel), m_gauge(gauge) {
+    : QObject(parent), m_activity(activity), m_gaugePanel(gaugePanel), m_gauge(gauge),
+      m_usualCaption(gauge ? gauge->format() : QString()) {
     connect(&m_activity, &SupplyActivity::ended, this, &PanelLock::onEnded);
 }
 
@@ -33,13 +34,16 @@ void PanelLock::onEnded(SupplyActivity::Token token) {
     LockFormControls(true);
 }
 
-void PanelLock::SetGaugeProgressPara(SupplyActivity::Token token, bool visible, double fraction) {
+void PanelLock::SetGaugeProgressPara(SupplyActivity::Token token, bool visible, double fraction,
+                                     const QString& caption) {
     if (m_activity.IsCurrent(token))
         m_gaugeHolder = token;
     else if (token != m_gaugeHolder)
         return;
-    if (m_gauge)
+    if (m_gauge) {
+        m_gauge->setFormat(caption.isEmpty() ? m_usualCaption : caption);
         m_gauge->setValue(GaugePercent(fraction));
+    }
     if (m_gaugePanel)
         m_gaugePanel->setVisible(visible);
 }

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QString>
 
 class QProgressBar;
 class QWidget;
@@ -26,8 +27,10 @@ public:
     void Lock(SupplyActivity::Token token, const QList<QWidget*>& exempt);
 
     // Shows (or hides) the gauge at `fraction` of 0..1 for `token`: the current activity takes
-    // the gauge; an ended one may still update or hide it until another takes it.
-    void SetGaugeProgressPara(SupplyActivity::Token token, bool visible, double fraction);
+    // the gauge; an ended one may still update or hide it until another takes it. `caption` is
+    // the gauge's text with %p for the percentage; empty for the usual "Running  %p%".
+    void SetGaugeProgressPara(SupplyActivity::Token token, bool visible, double fraction,
+                              const QString& caption = QString());
 
     // Enables or disables every lockable control but `exempt` (which are enabled).
     void LockFormControls(bool enable, const QList<QWidget*>& exempt = {});
@@ -41,6 +44,7 @@ private:
     SupplyActivity& m_activity;
     QWidget* m_gaugePanel;
     QProgressBar* m_gauge;
+    QString m_usualCaption;
     QList<QWidget*> m_lockable;
     SupplyActivity::Token m_holder = 0;
     SupplyActivity::Token m_gaugeHolder = 0;
