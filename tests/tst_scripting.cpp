@@ -61,6 +61,7 @@ private slots:
     void windowRunRefusesScripts();
     void testRunAnswersWithVerdict();
     void sweepAndDownloadFromAScript();
+    void stopEndsADownload();
 
 private:
     ListPage& listPage() { return *m_rig->form->findChild<ListPage*>(); }
