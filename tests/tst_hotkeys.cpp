@@ -42,6 +42,8 @@ private slots:
     void presetsFromAnotherLocaleApplyTheirValues();
     void editorOkStoresTheFieldValues_data();
     void editorOkStoresTheFieldValues();
+    void editorTakesTheTypedSeparator_data();
+    void editorTakesTheTypedSeparator();
     void editorCancelChangesNothing();
     void editorSaveFailureIsTold();
 };
@@ -241,6 +243,46 @@ void TestHotKeys::editorOkStoresTheFieldValues() {
     for (const QString& line : rig.sim.received())
         QVERIFY2(line.startsWith(QLatin1String("MEAS:")), qPrintable(line));
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestHotKeys::editorTakesTheTypedSeparator_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("volts");
+    QTest::addColumn<QString>("amperes");
+    const QLocale comma(QLocale::German, QLocale::Germany);
+    // Typed first, the separator starts a fraction: never 5 V, never 25 A.
+    QTest::newRow("dot locale") << QLocale::c() << ".5"
+                                << ".25";
+    QTest::newRow("comma locale, comma") << comma << ",5"
+                                         << ",25";
+    QTest::newRow("comma locale, dot") << comma << ".5"
+                                       << ".25";
+}
+
+// What is typed counts at OK, left unconfirmed in the field as a user leaves it.
+void TestHotKeys::editorTakesTheTypedSeparator() {
+    QFETCH(QLocale, locale);
+    QFETCH(QString, volts);
+    QFETCH(QString, amperes);
+    PanelKeysRig rig;
+    QS_FIND(QPushButton, button, rig.form, hotKeyButton(2));
+    QVERIFY(rig.waitWorking());
+    const bool opened =
+        DriveModal<SetHotKeyForm>([&] { QTest::mousePress(button, Qt::RightButton); },
+                                  [&](SetHotKeyForm* editor) {
+                                      const std::pair<NumericField*, QString> typed[] = {
+                                          {editor->voltageField(), volts}, {editor->currentField(), amperes}};
+                                      for (const auto& [field, text] : typed) {
+                                          field->setLocale(locale);
+                                          field->setFocus();
+                                          field->selectAll();
+                                          QTest::keyClicks(field, text);
+                                      }
+                                      QTest::mouseClick(editor->okButton(), Qt::LeftButton);
+                                  });
+    QVERIFY(opened);
+    QCOMPARE(button->text(), QStringLiteral("0.5V/0.25A"));
+    QCOMPARE(storedHotKey(rig, 2), QStringLiteral("0.5V/0.25A"));
 }
 
 void TestHotKeys::editorCancelChangesNothing() {

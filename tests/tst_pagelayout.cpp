@@ -6,7 +6,10 @@
 #include "autotest/TestRunPanel.h"
 #include "autotest/TestTexts.h"
 #include "formrig.h"
+#include "panel/KeypadPanel.h"
+#include "panel/QuickSetPanel.h"
 #include "panel/VoltageSweepView.h"
+#include "settings/SystemPara.h"
 #include "testwidgets.h"
 
 #include <QAbstractButton>
@@ -285,6 +288,21 @@ void TestPageLayout::pagesFitTheirPanels() {
         sweeping.checkContainer(sweeping.panel);
         for (const QString& fault : sweeping.faults)
             faults << QStringLiteral("sweeping: ") + fault;
+
+        // A confirm beyond the knob's range says so under the keypad's display.
+        QS_FIND_ANY(KeypadPanel, keypad, form);
+        form->settings().Para.CV_MAX = 1500;
+        form->quickSet().SetKnobVoltagePara();
+        for (int key = 1; key <= KeypadPanel::KeyCount; ++key)
+            if (KeypadPanel::DigitOfKey(key) == 9)
+                for (int i = 0; i < 5; ++i)
+                    keypad->ButtonCustomSetValueClick(key);
+        keypad->ButtonCustomSetValueAffirmClick();
+        QVERIFY(keypad->limitedLabel()->isVisible());
+        Checker limited{keypad->limitedLabel()->parentWidget(), {}};
+        limited.checkContainer(limited.panel);
+        for (const QString& fault : limited.faults)
+            faults << QStringLiteral("limited: ") + fault;
     }
     if (page == 2) {
         // The verdict banner after a run, with its longer text.

@@ -96,6 +96,8 @@ private slots:
     void settingsReadAndWritten_data();
     void settingsReadAndWritten();
     void noVoltageLimitLeavesEveryFieldUnbounded();
+    void typedSeparatorStartsAFraction_data();
+    void typedSeparatorStartsAFraction();
 };
 
 void TestSweep::stepCount_data() {
@@ -572,6 +574,37 @@ void TestSweep::noVoltageLimitLeavesEveryFieldUnbounded() {
     QCOMPARE(stop->value(), 250.0);
     QVERIFY(step->isUnbounded());
     QCOMPARE(SweepStepCount(1, stop->value(), step->value()), 250);
+}
+
+void TestSweep::typedSeparatorStartsAFraction_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QStringList>("typed");
+    const QLocale comma(QLocale::German, QLocale::Germany);
+    QTest::newRow("dot locale") << QLocale::c() << QStringList{".5", "1.5", ".25", ".5"};
+    QTest::newRow("comma locale, comma") << comma << QStringList{",5", "1,5", ",25", ",5"};
+    // The "." of the number pad under a "," locale is no thousands separator: never 5, 15 or 25.
+    QTest::newRow("comma locale, dot") << comma << QStringList{".5", "1.5", ".25", ".5"};
+}
+
+void TestSweep::typedSeparatorStartsAFraction() {
+    QFETCH(QLocale, locale);
+    QFETCH(QStringList, typed);
+    const char* names[] = {"iAnalogVoltageSweepStart", "iAnalogVoltageSweepStop", "iAnalogVoltageSweepStep",
+                           "iAnalogVoltageSweepDelay"};
+    const double values[] = {0.5, 1.5, 0.25, 0.5};
+    FormRig rig(EnglishLanguage, {}, FormRig::NoSupply, [](IniFile& ini) {
+        ini.writeString(QStringLiteral("SystemPara"), QStringLiteral("CV_MAX"), QStringLiteral("120"));
+    });
+    QVERIFY(rig.ready);
+    for (int i = 0; i < 4; ++i) {
+        QS_FIND(NumericField, field, rig.form, QLatin1String(names[i]));
+        field->setLocale(locale);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, typed[i]);
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(field->value(), values[i]);
+    }
 }
 
 QTEST_MAIN(TestSweep)

@@ -84,6 +84,8 @@ private slots:
     void numericFieldRange_data();
     void numericFieldRange();
     void numericFieldTypedEntry();
+    void numericFieldSeparators_data();
+    void numericFieldSeparators();
     void switchKeyboard_data();
     void switchKeyboard();
     void switchMouseButtons();
@@ -275,6 +277,41 @@ void TestWidgets::numericFieldTypedEntry() {
     field.setMaximum(10.0);
     QCOMPARE(field.value(), 10.0);
     QCOMPARE(field.maximum(), 10.0);
+}
+
+void TestWidgets::numericFieldSeparators_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("value");
+    const QLocale dot = QLocale::c();
+    const QLocale comma(QLocale::German, QLocale::Germany);
+    // French: "," is the point, the group separator a narrow blank; "." is neither.
+    const QLocale french(QLocale::French, QLocale::France);
+    // Either key types the point, never a thousands separator that vanishes.
+    QTest::newRow("dot locale, dot first") << dot << ".5" << 0.5;
+    QTest::newRow("dot locale, comma first") << dot << ",5" << 0.5;
+    QTest::newRow("dot locale, comma") << dot << "1,5" << 1.5;
+    QTest::newRow("comma locale, comma first") << comma << ",5" << 0.5;
+    QTest::newRow("comma locale, dot first") << comma << ".5" << 0.5;
+    QTest::newRow("comma locale, dot first, two digits") << comma << ".50" << 0.5;
+    QTest::newRow("comma locale, dot") << comma << "1.5" << 1.5;
+    QTest::newRow("french, dot first") << french << ".25" << 0.25;
+    QTest::newRow("second point is ignored") << comma << "1.5,5" << 1.55;
+}
+
+void TestWidgets::numericFieldSeparators() {
+    QFETCH(QLocale, locale);
+    QFETCH(QString, typed);
+    QFETCH(double, value);
+    NumericField field;
+    field.setLocale(locale);
+    field.setUnit(QStringLiteral("V"));
+    field.setRange(0.0, 120.0);
+    field.setValue(3.0);
+    field.selectAll();
+    QTest::keyClicks(&field, typed);
+    QTest::keyClick(&field, Qt::Key_Return);
+    QCOMPARE(field.value(), value);
 }
 
 void TestWidgets::switchKeyboard_data() {

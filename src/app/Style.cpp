@@ -33,6 +33,7 @@ QPushButton[tabLabel="true"][current="true"] { color: #ffffff; }
 QPushButton[tabLabel="true"]:focus { text-decoration: underline; }
 QFrame[pagePanel="true"] { background: transparent; }
 QLabel[panelTitle="true"] { color: #8fc4ee; font-weight: bold; }
+QLabel[panelWarning="true"] { color: #f0b95a; }
 QLabel[sweepValue="true"] { color: #ffffff; font-weight: bold; }
 QPushButton[panelKey="true"] {
     color: #e6ebf0; border: 1px solid #46566a; border-radius: 4px; padding: 0 2px;

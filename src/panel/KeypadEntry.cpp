@@ -10,8 +10,10 @@ void KeypadEntry::AppendDigit(int digit) {
 }
 
 bool KeypadEntry::AppendSeparator(const QString& separator) {
-    if (m_text.isEmpty() || separator.isEmpty() || m_text.contains(separator))
+    if (separator.isEmpty() || m_text.contains(separator))
         return false;
+    if (m_text.isEmpty())
+        m_text = QStringLiteral("0");
     m_text.append(separator);
     return true;
 }
@@ -22,6 +24,16 @@ double KeypadEntry::Value(const QString& separator) const {
     if (m_text.isEmpty() || !TextToNumber(m_text, separator, &value))
         return 0;
     return value;
+}
+
+QString KeypadEntry::DisplayDigits(const QString& separator) const {
+    QString digits = m_text;
+    if (!separator.isEmpty())
+        digits.replace(separator, QStringLiteral("."));
+    qsizetype zeros = 0;
+    while (zeros + 1 < digits.size() && digits[zeros] == QLatin1Char('0') && digits[zeros + 1].isDigit())
+        ++zeros;
+    return digits.mid(zeros);
 }
 
 } // namespace qs

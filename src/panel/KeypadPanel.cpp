@@ -28,6 +28,8 @@ constexpr double DesignHeightPerWidth = PanelHeightFraction * 1055 / (0.282 * 15
 constexpr double CaptionFontFraction = 0.0125;
 constexpr double KeyFontFraction = 0.0145;
 
+constexpr BilingualText LimitedText = {"已限制为 %1 %2", "Limited to %1 %2"};
+
 } // namespace
 
 int KeypadPanel::DigitOfKey(int key) {
@@ -62,6 +64,9 @@ KeypadPanel::KeypadPanel(FrontPanelContext& context, QFrame* panel)
     m_affirm->setProperty("panelKey", true);
     m_affirm->setProperty("keypadAffirm", true);
     connect(m_affirm, &QPushButton::clicked, this, &KeypadPanel::ButtonCustomSetValueAffirmClick);
+    m_limited = named<QLabel>(panel, "LabelCustomSetValueLimited");
+    m_limited->setProperty("panelWarning", true);
+    m_limited->hide();
 
     // The display follows the set point of its choice, whoever set it.
     QuickSetPanel& quickSet = context.quickSet;
@@ -92,6 +97,11 @@ void KeypadPanel::ReadSettings(const QString&) {
     ShowDecimalSeparator();
 }
 
+void KeypadPanel::ChangeLanguage(UiLanguage language) {
+    m_language = language;
+    showLimited();
+}
+
 QList<QWidget*> KeypadPanel::LockableControls() const {
     return {m_panel};
 }
@@ -101,6 +111,8 @@ void KeypadPanel::ShowDecimalSeparator() {
 }
 
 void KeypadPanel::ButtonCustomSetValueClick(int key) {
+    m_limitedTo.reset();
+    showLimited();
     if (key == CancelKey) {
         m_entry.Clear();
         RefreshAnalogCustomSetValue();
@@ -114,15 +126,37 @@ void KeypadPanel::ButtonCustomSetValueClick(int key) {
 }
 
 void KeypadPanel::RefreshAnalogCustomSetValue() {
-    m_display->display(m_entry.Value(separator()));
+    if (m_entry.KeypadText().isEmpty())
+        m_display->display(0.0);
+    else
+        m_display->displayTyped(m_entry.DisplayDigits(separator()), m_entry.Value(separator()));
 }
 
 void KeypadPanel::ButtonCustomSetValueAffirmClick() {
     // The displayed value counts, whoever put it there: the keys, a knob, a hot key or the sweep.
-    m_context.quickSet.SetKnobAsIfTurned(m_voltage->isChecked() ? QuickSetPanel::Quantity::Voltage
-                                                                : QuickSetPanel::Quantity::Current,
-                                         m_display->value());
+    const bool current = m_current->isChecked();
+    const double requested = m_display->value();
+    const double set = m_context.quickSet.SetKnobAsIfTurned(
+        current ? QuickSetPanel::Quantity::Current : QuickSetPanel::Quantity::Voltage, requested);
     m_entry.Clear();
+    // The knob keeps within its range; a value cut to it must not go out unnoticed.
+    if (set < requested)
+        m_limitedTo = Limited{set, current};
+    else
+        m_limitedTo.reset();
+    showLimited();
+}
+
+void KeypadPanel::showLimited() {
+    if (!m_limitedTo) {
+        m_limited->clear();
+        m_limited->hide();
+        return;
+    }
+    const QString value = QString::number(m_limitedTo->value, 'f', 4).replace(QLatin1Char('.'), separator());
+    m_limited->setText(LimitedText.in(m_language)
+                           .arg(value, m_limitedTo->current ? QStringLiteral("A") : QStringLiteral("V")));
+    m_limited->show();
 }
 
 bool KeypadPanel::eventFilter(QObject* watched, QEvent* event) {
@@ -158,11 +192,15 @@ void KeypadPanel::FormResize() {
     m_display->setGeometry(displayRect);
     m_voltage->setFont(caption);
     m_current->setFont(caption);
-    m_voltage->setGeometry(rect(0.68, 0.01, 0.31, 0.12));
-    m_current->setGeometry(rect(0.68, 0.13, 0.31, 0.12));
+    m_voltage->setGeometry(rect(0.68, 0.01, 0.31, 0.11));
+    m_current->setGeometry(rect(0.68, 0.12, 0.31, 0.11));
+    // Under the display, where a confirm cut to the knob's range is told.
+    m_limited->setFont(caption);
+    m_limited->setGeometry(rect(0.24, 0.23, 0.75, 0.09));
+    m_limited->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     // Four columns of keys in three rows; the confirm key spans the rows on the right.
-    constexpr double gridTop = 0.29, rowPitch = 0.235, rowHeight = 0.2;
+    constexpr double gridTop = 0.33, rowPitch = 0.22, rowHeight = 0.19;
     constexpr double columnLeft = 0.03, columnPitch = 0.19, columnWidth = 0.17;
     for (int key = 1; key <= KeyCount; ++key) {
         const int row = (key - 1) / 4;

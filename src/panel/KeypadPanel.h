@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include <array>
+#include <optional>
 
 class QFrame;
 class QLabel;
@@ -32,6 +33,8 @@ public:
 
     const QString& KeypadText() const { return m_entry.KeypadText(); }
     SevenSegmentDisplay* display() const { return m_display; }
+    // Says that the last confirm was limited to the knob's range; empty and hidden otherwise.
+    QLabel* limitedLabel() const { return m_limited; }
     QRadioButton* voltageRadio() const { return m_voltage; }
     QRadioButton* currentRadio() const { return m_current; }
     QPushButton* button(int key) const;
@@ -39,6 +42,7 @@ public:
 
     // The separator key shows the system's decimal separator, read with the settings.
     void ReadSettings(const QString& fileName) override;
+    void ChangeLanguage(UiLanguage language) override;
     QList<QWidget*> LockableControls() const override;
     void ShowDecimalSeparator();
 
@@ -56,6 +60,14 @@ protected:
 private:
     QString separator() const;
     void FormResize();
+    // The message under the display after a confirm beyond the knob's range; none when
+    // m_limitedTo is not set.
+    void showLimited();
+
+    struct Limited {
+        double value;
+        bool current;
+    };
 
     FrontPanelContext& m_context;
     QFrame* m_panel;
@@ -67,7 +79,10 @@ private:
     std::array<QPushButton*, KeyCount> m_buttons{};
     QFrame* m_affirmWrapper;
     QPushButton* m_affirm;
+    QLabel* m_limited;
     KeypadEntry m_entry;
+    std::optional<Limited> m_limitedTo;
+    UiLanguage m_language = ChineseLanguage;
 };
 
 } // namespace qs

@@ -107,9 +107,10 @@ void QuickSetPanel::iKnobCurrentPositionChangeFinished() {
     knobChangeFinished(Quantity::Current);
 }
 
-void QuickSetPanel::SetKnobAsIfTurned(Quantity quantity, double value) {
+double QuickSetPanel::SetKnobAsIfTurned(Quantity quantity, double value) {
     knob(quantity)->setPosition(value);
     knobChangeFinished(quantity);
+    return knob(quantity)->position();
 }
 
 double QuickSetPanel::ShowVoltageSetPoint(double volts) {

@@ -46,8 +46,8 @@ public:
     void iKnobVoltagePositionChangeFinished();
     void iKnobCurrentPositionChangeFinished();
     // The knob moves to `value` (within its range) and the change is finished as if the user
-    // had turned it there: display, polling steered, set command sent.
-    void SetKnobAsIfTurned(Quantity quantity, double value);
+    // had turned it there: display, polling steered, set command sent. Returns the knob's position.
+    double SetKnobAsIfTurned(Quantity quantity, double value);
     void ImageRemoteStateMouseDown(Qt::MouseButton button);
     void ImageOutputStateMouseDown(Qt::MouseButton button);
     void ImageSenseStateMouseDown(Qt::MouseButton button);

@@ -40,6 +40,18 @@ void NumericField::setUnit(const QString& unit) {
     setSuffix(unit.isEmpty() ? QString() : QLatin1Char(' ') + unit);
 }
 
+QValidator::State NumericField::validate(QString& text, int& pos) const {
+    const QString point = locale().decimalPoint();
+    if (point.size() == 1) {
+        const qsizetype start = text.startsWith(prefix()) ? prefix().size() : 0;
+        const qsizetype end = text.endsWith(suffix()) ? text.size() - suffix().size() : text.size();
+        for (qsizetype i = start; i < end; ++i)
+            if (text[i] == QLatin1Char('.') || text[i] == QLatin1Char(','))
+                text[i] = point[0];
+    }
+    return QDoubleSpinBox::validate(text, pos);
+}
+
 // Qt sizes a spin box for its longest bound; "no limits" would make it absurdly wide.
 QSize NumericField::trimmedHint(QSize hint) const {
     if (!isUnbounded())

@@ -31,6 +31,11 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // "." and "," both type the decimal point: a volt field has no thousands, and under a ","
+    // locale a "." (the number pad's on many keyboards) would otherwise vanish as a group
+    // separator, making ".5" 5 and "1.5" 15.
+    QValidator::State validate(QString& text, int& pos) const override;
+
 private:
     QSize trimmedHint(QSize hint) const;
 

@@ -84,7 +84,16 @@ QString SevenSegmentDisplay::format(double value) const {
 
 void SevenSegmentDisplay::display(double value) {
     m_value = value;
-    const QString text = format(value);
+    showText(format(value));
+}
+
+void SevenSegmentDisplay::displayTyped(const QString& digits, double value) {
+    m_value = value;
+    const qsizetype count = digits.size() - digits.count(QLatin1Char('.'));
+    showText(count > 0 && count <= kDigits ? digits : format(value));
+}
+
+void SevenSegmentDisplay::showText(const QString& text) {
     if (text == m_text)
         return;
     m_text = text;

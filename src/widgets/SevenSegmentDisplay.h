@@ -29,6 +29,11 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // Shows an entry as it is being typed, `digits` being digits and at most one '.' (trailing
+    // point and zeros kept, "0." or "1.50"), while value() is `value`. An entry with more digits
+    // than the display has is shown as display(value) would show it.
+    void displayTyped(const QString& digits, double value);
+
 public slots:
     void display(double value);
 
@@ -40,6 +45,7 @@ private:
     // The digits' and unlit segments' palettes from m_color.
     void applyColor();
     QString format(double value) const;
+    void showText(const QString& text);
 
     double m_value = 0.0;
     QString m_text;
