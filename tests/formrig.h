@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -26,6 +28,19 @@ namespace qs {
 inline QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// `text` as the older Windows program wrote it on a Chinese system: in GBK, which GB18030 extends.
+inline QByteArray legacyCodePageBytes(const QString& text) {
+    QStringEncoder gbk("GB18030");
+    return gbk.encode(text);
+}
+
+// Whether `bytes` are valid UTF-8 throughout.
+inline bool isUtf8(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    (void)utf8.decode(bytes);
+    return !utf8.hasError();
 }
 
 struct FormRig {

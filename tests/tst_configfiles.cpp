@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 using namespace qs;
 
@@ -53,6 +54,7 @@ private slots:
     void refusedFilesChangeNothing_data();
     void refusedFilesChangeNothing();
     void saveFailureIsTold();
+    void legacyConfigurationKeepsItsChinese();
 };
 
 void TestConfigFiles::saveThenOpenKeepsEverySection() {
@@ -215,6 +217,35 @@ void TestConfigFiles::saveFailureIsTold() {
     QVERIFY(rig.boxes.last().startsWith(QStringLiteral("File error, save failed!")));
     QVERIFY(QFileInfo(config).isDir());
     QVERIFY(QDir().rmdir(config));
+}
+
+// A configuration the older Windows program saved in GBK is applied with its Chinese, and the
+// settings file it became is written back in UTF-8 with a section this program does not know.
+void TestConfigFiles::legacyConfigurationKeepsItsChinese() {
+    ConfigRig rig;
+    QVERIFY(rig.ready);
+    const QString saved = rig.dir.filePath(QStringLiteral("bench.Par"));
+    rig.save(saved);
+    QString text = QString::fromUtf8(fileBytes(saved));
+    text.replace(QRegularExpression(QStringLiteral("(?m)^TestDBName=.*$")),
+                 QString::fromUtf8("TestDBName=测试"));
+    text += QString::fromUtf8("[车间]\n工位=三号线\n");
+    const QString legacy = rig.dir.filePath(QStringLiteral("legacy.Par"));
+    QFile file(legacy);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(legacyCodePageBytes(text));
+    file.close();
+
+    rig.open(legacy);
+    QCOMPARE(rig.boxes, QStringList());
+    QS_FIND(QLineEdit, dbName, rig.form.get(), "EditTestDBName");
+    QCOMPARE(dbName->text(), QString::fromUtf8("测试"));
+    rig.form->close();
+    const QByteArray written = fileBytes(rig.config);
+    QVERIFY(isUtf8(written));
+    QCOMPARE(IniFile(rig.config).readString(QString::fromUtf8("车间"), QString::fromUtf8("工位"), QString()),
+             QString::fromUtf8("三号线"));
+    QVERIFY(QString::fromUtf8(written).contains(QString::fromUtf8("TestDBName=测试")));
 }
 
 QTEST_MAIN(TestConfigFiles)

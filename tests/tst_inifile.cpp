@@ -1,6 +1,7 @@
 #include "settings/IniFile.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -24,6 +25,8 @@ private slots:
     void missingFileSectionAndKeyGiveDefaults();
     void firstOccurrenceWins();
     void crlfAndByteOrderMark();
+    void legacyCodePageReadAndWrittenBackAsUtf8_data();
+    void legacyCodePageReadAndWrittenBackAsUtf8();
     void updateKeepsEverythingElse();
     void writeValueWithLineBreakStaysOneLine();
     void saveIntoMissingFolderFails();
@@ -212,6 +215,46 @@ void TestIniFile::crlfAndByteOrderMark() {
     QVERIFY(ini.save());
     // Saved with LF line ends; the mark stays where it was.
     QCOMPARE(fileContent(ini.path()), QByteArray("\xEF\xBB\xBF[S]\nK=v2\nN=12\n\n[T]\nZ=1\n"));
+}
+
+// The older Windows program wrote its files in the system code page (GBK on a Chinese system).
+// Such a file reads with its characters, and the next save writes every line of it, the
+// sections this program does not know included, in UTF-8 with the same characters.
+void TestIniFile::legacyCodePageReadAndWrittenBackAsUtf8_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::addColumn<QByteArray>("bom");
+
+    const QString plain = QString::fromUtf8("[S]\nK=测试\n");
+    const QString foreign = QString::fromUtf8("; 旧程序的设置\n[未知]\n名称 = 电源一号\n[S]\nK=测试\n");
+    // Many plain lines before the first byte that is not UTF-8.
+    QString late;
+    for (int i = 0; i < 200; ++i)
+        late += QStringLiteral("Key%1=%1\n").arg(i);
+    late = QStringLiteral("[A]\n") + late + plain;
+    QTest::newRow("UTF-8") << plain << QByteArray("UTF-8") << QByteArray();
+    QTest::newRow("UTF-8 with byte order mark")
+        << foreign << QByteArray("UTF-8") << QByteArray("\xEF\xBB\xBF");
+    QTest::newRow("GBK") << plain << QByteArray("GB18030") << QByteArray();
+    QTest::newRow("GBK, comment and unknown section") << foreign << QByteArray("GB18030") << QByteArray();
+    QTest::newRow("GBK after 200 plain lines") << late << QByteArray("GB18030") << QByteArray();
+}
+
+void TestIniFile::legacyCodePageReadAndWrittenBackAsUtf8() {
+    QFETCH(QString, text);
+    QFETCH(QByteArray, encoding);
+    QFETCH(QByteArray, bom);
+    QStringEncoder encoder(encoding.constData());
+    QVERIFY(encoder.isValid());
+    const QByteArray bytes = encoder.encode(text);
+    IniFile ini(writeFile(bom + bytes));
+    QCOMPARE(ini.readString("S", "K", ""), QString::fromUtf8("测试"));
+    if (text.contains(QStringLiteral("[未知]")))
+        QCOMPARE(ini.readString(QString::fromUtf8("未知"), QString::fromUtf8("名称"), ""),
+                 QString::fromUtf8("电源一号"));
+    ini.writeString("S", "N", "1");
+    QVERIFY(ini.save());
+    QCOMPARE(fileContent(ini.path()), bom + (text + QStringLiteral("N=1\n")).toUtf8());
 }
 
 void TestIniFile::updateKeepsEverythingElse() {

@@ -62,6 +62,8 @@ private slots:
     void testRunAnswersWithVerdict();
     void sweepAndDownloadFromAScript();
     void stopEndsADownload();
+    void fileChosenWhileAScriptStartsARun_data();
+    void fileChosenWhileAScriptStartsARun();
 
 private:
     ListPage& listPage() { return *m_rig->form->findChild<ListPage*>(); }
@@ -343,6 +345,70 @@ void TestScripting::stopEndsADownload() {
     QVERIFY(m_rig->form->activity().IsIdle());
     QCOMPARE(m_rig->boxes.mid(boxes),
              QStringList{QStringLiteral("Download stopped: the supply's LIST file 1 is incomplete.")});
+}
+
+// The user picks a file in an open dialog while a script starts a test run: the file is not
+// applied, the running table and the settings file stay as they were, and the user (not the
+// script, which did nothing wrong) is told why.
+void TestScripting::fileChosenWhileAScriptStartsARun_data() {
+    QTest::addColumn<bool>("scheme");
+    QTest::newRow("test scheme") << true;
+    QTest::newRow("configuration") << false;
+}
+
+void TestScripting::fileChosenWhileAScriptStartsARun() {
+    QFETCH(bool, scheme);
+    TestRig& rig = *m_rig;
+    // The file holds another table: one step, another database.
+    rig.setStepTotal(1);
+    rig.run().EditTestDBName->setText(QStringLiteral("other"));
+    const QString file = rig.dir.filePath(scheme ? QStringLiteral("other.Gng") : QStringLiteral("other.Par"));
+    const FileChooser choose = [file](bool, const QString&, const QString&, const QString&) { return file; };
+    rig.page().setFileChooser(choose);
+    rig.form->setFileChooser(choose);
+    if (scheme)
+        rig.run().ButtonTestSaveTestTable->click();
+    else
+        rig.form->ImageButtonSystemSaveClick();
+    QVERIFY(QFile::exists(file));
+
+    // The table the script runs: still running when the dialog closes.
+    const QStringList step = {"5.0000", "1.0000", "V", "5.1000", "4.9000", "10.000"};
+    rig.setStepTotal(2);
+    rig.setRow(1, step);
+    rig.setRow(2, step);
+    rig.run().EditTestDBName->setText(QStringLiteral("running"));
+    const QByteArray settings = fileBytes(rig.config);
+    const int boxes = int(rig.boxes.size());
+    const FileChooser startsARun = [&](bool, const QString&, const QString&, const QString&) {
+        m_client.write("PROG:TEST:RUN\n");
+        SimProcess::pumpUntil([&rig] { return !rig.form->activity().IsIdle(); }, 5000);
+        return file;
+    };
+    if (scheme) {
+        rig.page().setFileChooser(startsARun);
+        rig.run().ButtonTestOpenTestTable->click();
+    } else {
+        rig.form->setFileChooser(startsARun);
+        rig.form->ImageButtonSystemOpenClick();
+    }
+    QCOMPARE(rig.form->activity().Current(), ActivityKind::TestRun);
+    QCOMPARE(rig.grid().stepCount(), 2);
+    QCOMPARE(rig.grid().rowTexts(2).mid(1, 3), step.mid(0, 3));
+    QCOMPARE(rig.run().EditTestDBName->text(), QStringLiteral("running"));
+    QCOMPARE(fileBytes(rig.config), settings);
+    QCOMPARE(int(rig.boxes.size()), boxes + 1);
+    const QString told = rig.boxes.last();
+    QVERIFY2(told.startsWith(scheme
+                                 ? QStringLiteral("The scheme file was not opened: a test run is going on.")
+                                 : QStringLiteral("The configuration file was not opened: a test run is "
+                                                  "going on.")),
+             qPrintable(told));
+    QVERIFY(told.contains(file));
+    QCOMPARE(ask(m_client, "PROG:TEST:STOP\nSYST:ERR?\n", 1), QStringList{NoError});
+    QVERIFY(idle());
+    rig.hookDialogs();
+    rig.form->setFileChooser([](bool, const QString&, const QString&, const QString&) { return QString(); });
 }
 
 QTEST_MAIN(TestScripting)

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace qs;
@@ -19,6 +20,7 @@ private slots:
     void scanStartsARunAndShowsItsVerdict_data();
     void scanStartsARunAndShowsItsVerdict();
     void benchSettingsSurviveReopening();
+    void legacySettingsFileNamesTheDatabase();
 };
 
 namespace {
@@ -187,6 +189,46 @@ void TestTestPage::benchSettingsSurviveReopening() {
     QCOMPARE(rig.run().EditTestOperator->text(), QStringLiteral("Li"));
     QVERIFY(!rig.run().CheckBoxTestSerialRequired->isChecked());
     QCOMPARE(host(rig.page()).runIdentity().SchemeName, QStringLiteral("psu-b.Gng"));
+}
+
+// A settings file the older Windows program left in GBK: the database name and the operator read
+// as they were typed, the run's records go to DB/测试.mdb, and closing writes the file back in
+// UTF-8 with every value kept, a section this program does not know included.
+void TestTestPage::legacySettingsFileNamesTheDatabase() {
+    TestRig rig(TestRig::Simulated);
+    QVERIFY(rig.ready && rig.templateMade);
+    rig.form->close();
+    QString text = QString::fromUtf8(fileBytes(rig.config));
+    const QRegularExpression name(QStringLiteral("(?m)^TestDBName=.*$"));
+    const QRegularExpression person(QStringLiteral("(?m)^Operator=.*$"));
+    QVERIFY(text.contains(name) && text.contains(person));
+    text.replace(name, QString::fromUtf8("TestDBName=测试"));
+    text.replace(person, QString::fromUtf8("Operator=王芳"));
+    text += QString::fromUtf8("[车间]\n工位=三号线\n");
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    const QByteArray legacy = legacyCodePageBytes(text);
+    QVERIFY(legacy.contains("TestDBName=\xB2\xE2\xCA\xD4")); // 测试 in GBK
+    QFile file(rig.config);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(legacy) == legacy.size());
+    file.close();
+
+    rig.reopen();
+    QCOMPARE(rig.run().EditTestDBName->text(), QString::fromUtf8("测试"));
+    QCOMPARE(rig.run().EditTestOperator->text(), QString::fromUtf8("王芳"));
+    QVERIFY(rig.waitWorking());
+    rig.setRow(1, PassingStep);
+    rig.run().ButtonTestRun->click();
+    QVERIFY(idleAgain(rig));
+    QCOMPARE(QDir(rig.dir.filePath(QStringLiteral("DB"))).entryList({QStringLiteral("*.mdb")}, QDir::Files),
+             QStringList{QString::fromUtf8("测试.mdb")});
+    QCOMPARE(rig.records(QString::fromUtf8("测试")).size(), 1);
+
+    rig.form->close();
+    const QByteArray written = fileBytes(rig.config);
+    QVERIFY(isUtf8(written));
+    const QString after = QString::fromUtf8(written);
+    for (const char* line : {"TestDBName=测试", "Operator=王芳", "[车间]", "工位=三号线"})
+        QVERIFY2(after.contains(QString::fromUtf8(line)), line);
 }
 
 QTEST_MAIN(TestTestPage)

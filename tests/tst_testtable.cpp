@@ -28,6 +28,7 @@ private slots:
     void settingsRoundTrip_data();
     void settingsRoundTrip();
     void schemeRoundTrip();
+    void legacySchemeKeepsItsChinese();
     void databaseNameIsTrimmed();
     void tableDigest_data();
     void tableDigest();
@@ -405,6 +406,33 @@ void TestTestTable::schemeRoundTrip() {
     blocker.close();
     rig.run().ButtonTestSaveTestTable->click();
     QTRY_COMPARE(rig.boxes.value(rig.boxes.size() - 1), QStringLiteral("File error, save failed!"));
+}
+
+// A scheme the older Windows program saved in GBK opens with its Chinese; saved over, it is
+// written in UTF-8 and a section of its own keeps its text.
+void TestTestTable::legacySchemeKeepsItsChinese() {
+    TestRig rig(TestRig::NoSupply);
+    QS_REQUIRE_NAMED(rig.form.get(), QStringList{"TestPage"});
+    const QString scheme = rig.dir.filePath(QString::fromUtf8("出厂检验.Gng"));
+    QFile file(scheme);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(legacyCodePageBytes(QString::fromUtf8("[说明]\r\n用途=三号线出厂检验\r\n"
+                                                     "[TestPara]\r\nTestStepTotalIndex=1\r\n"
+                                                     "TestDBName=测试\r\nGrd1_2=7.5000\r\n")));
+    file.close();
+    rig.chosenFile = scheme;
+    rig.run().ButtonTestOpenTestTable->click();
+    QCOMPARE(rig.run().EditTestDBName->text(), QString::fromUtf8("测试"));
+    QCOMPARE(rig.grid().stepCount(), 2);
+    QCOMPARE(rig.grid().cellText(2, TestColVolt), QStringLiteral("7.5000"));
+
+    rig.run().ButtonTestSaveTestTable->click();
+    QVERIFY(isUtf8(fileBytes(scheme)));
+    const IniFile saved(scheme);
+    QCOMPARE(saved.readString(QString::fromUtf8("说明"), QString::fromUtf8("用途"), QString()),
+             QString::fromUtf8("三号线出厂检验"));
+    QCOMPARE(saved.readString(QStringLiteral("TestPara"), QStringLiteral("TestDBName"), QString()),
+             QString::fromUtf8("测试"));
 }
 
 void TestTestTable::databaseNameIsTrimmed() {

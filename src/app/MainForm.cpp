@@ -294,9 +294,17 @@ void MainForm::ImageButtonSystemSaveClick() {
 void MainForm::ImageButtonSystemOpenClick() {
     const QString path = m_chooseFile(false, OpenConfigurationTitle(m_uiLanguage), m_settings.DataFolder,
                                       ConfigurationFileFilter());
-    // Nothing is re-applied under a running activity: its buttons are locked, but the dialog waited.
-    if (m_closing || path.isEmpty() || !m_activity->IsIdle())
+    if (m_closing || path.isEmpty() || m_link->comm().StopWaiting())
         return;
+    // Nothing is re-applied under a running activity: its buttons are locked, but the dialog
+    // waited, and a script may have started one meanwhile.
+    if (!m_activity->IsIdle()) {
+        QMessageBox::warning(this, BoxTitle(),
+                             ConfigurationNotOpenedText(m_uiLanguage)
+                                 .arg(ActivityUnderWayText(m_activity->Current(), m_uiLanguage),
+                                      QDir::toNativeSeparators(path)));
+        return;
+    }
     const ConfigCopyOutcome outcome = OpenConfigurationFile(path, m_settings.ConfigFilePath);
     if (outcome != ConfigCopyOutcome::Copied) {
         QMessageBox::critical(this, BoxTitle(), ConfigCopyFailedText(outcome, path, m_uiLanguage));

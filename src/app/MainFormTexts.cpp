@@ -214,4 +214,11 @@ QString RefusedCommandText(UiLanguage language) {
     return BilingualText{"已拒绝：%1", "Refused: %1"}.in(language);
 }
 
+QString ConfigurationNotOpenedText(UiLanguage language) {
+    return BilingualText{"配置文件未打开：%1。\n%2\n设置保持不变；请在结束后重新打开。",
+                         "The configuration file was not opened: %1.\n%2\nThe settings were left as they "
+                         "were; open the file again when it has ended."}
+        .in(language);
+}
+
 } // namespace qs

@@ -25,5 +25,8 @@ QString RecorderFormTitle(UiLanguage language);
 const QVector<NamedText>& RecorderFormCaptions();
 const QVector<NamedText>& RecorderFormAccessibleNames();
 QString RecordFolderDialogTitle(UiLanguage language);
+// A configuration chosen while the supply became busy is not applied: %1 what it is busy with,
+// %2 the file.
+QString ConfigurationNotOpenedText(UiLanguage language);
 
 } // namespace qs

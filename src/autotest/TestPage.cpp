@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -447,11 +448,24 @@ void TestPage::ButtonTestSaveTestTableClick() {
 }
 
 void TestPage::ButtonTestOpenTestTableClick() {
-    const UiLanguage language = m_ctx.language();
-    const QString path =
-        m_chooseFile(false, OpenSchemeTitle().in(language), m_ctx.settings.DataFolder, SchemeFileFilter());
-    if (path.isEmpty())
+    if (!m_ctx.activity.IsIdle())
         return;
+    const QString path = m_chooseFile(false, OpenSchemeTitle().in(m_ctx.language()),
+                                      m_ctx.settings.DataFolder, SchemeFileFilter());
+    // The dialog let other handlers run: the window may be closing, or a script may have started
+    // a run on this very table.
+    if (path.isEmpty() || m_ctx.link.comm().StopWaiting())
+        return;
+    if (!m_ctx.activity.IsIdle()) {
+        // Told on the screen even under a script's run: the user who chose the file is there.
+        const UiLanguage language = m_ctx.language();
+        QMessageBox::warning(
+            m_ctx.window, BoxTitle(),
+            SchemeNotOpenedText(language).arg(ActivityUnderWayText(m_ctx.activity.Current(), language),
+                                              QDir::toNativeSeparators(path)),
+            QMessageBox::Ok);
+        return;
+    }
     ReadTestPara(path);
     m_schemeName = QFileInfo(path).fileName();
 }

@@ -59,6 +59,13 @@ QString SchemeFileFilter() {
     return QStringLiteral("Param files (*.Gng)");
 }
 
+QString SchemeNotOpenedText(UiLanguage language) {
+    return BilingualText{"方案文件未打开：%1。\n%2\n测试表保持不变；请在结束后重新打开。",
+                         "The scheme file was not opened: %1.\n%2\nThe test table was left as it was; "
+                         "open the file again when it has ended."}
+        .in(language);
+}
+
 namespace {
 
 const NamedText Captions[] = {

@@ -22,6 +22,8 @@ BilingualText TestDeleteRowText();
 BilingualText SaveSchemeTitle();
 BilingualText OpenSchemeTitle();
 QString SchemeFileFilter();
+// A scheme chosen while the supply became busy is not opened: %1 what it is busy with, %2 the file.
+QString SchemeNotOpenedText(UiLanguage language);
 
 // The captions and accessible names of the test page's own controls.
 NamedTexts TestPageCaptions();

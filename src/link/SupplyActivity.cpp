@@ -28,6 +28,25 @@ QString ActivityConflictText(ActivityKind kind) {
     return QStringLiteral("Settings conflict; %1 running").arg(QLatin1String(what));
 }
 
+QString ActivityUnderWayText(ActivityKind kind, UiLanguage language) {
+    switch (kind) {
+    case ActivityKind::None:
+        break;
+    case ActivityKind::VoltageSweep:
+        return BilingualText{"电压扫描正在进行", "a voltage sweep is going on"}.in(language);
+    case ActivityKind::ListDownload:
+        return BilingualText{"LIST文件正在下载到电源", "a LIST file is being downloaded to the supply"}.in(
+            language);
+    case ActivityKind::ListRun:
+        return BilingualText{"LIST程序正在运行", "a LIST program is running"}.in(language);
+    case ActivityKind::TestStep:
+        return BilingualText{"单步测试正在进行", "a test step is going on"}.in(language);
+    case ActivityKind::TestRun:
+        return BilingualText{"自动测试正在进行", "a test run is going on"}.in(language);
+    }
+    return QString();
+}
+
 QString SupplyNotConnectedText() {
     return QStringLiteral("Hardware error; supply not connected");
 }

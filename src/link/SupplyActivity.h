@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/UiLanguage.h"
+
 #include <QObject>
 #include <QString>
 
@@ -13,6 +15,8 @@ enum class ActivityKind { None, VoltageSweep, ListDownload, ListRun, TestStep, T
 // The error a script gets for a command that would drive the supply while `kind` runs:
 // "Settings conflict; LIST download running" (English, as SCPI's texts are).
 QString ActivityConflictText(ActivityKind kind);
+// What the supply is busy with, for the user: "a test run is going on"; empty for None.
+QString ActivityUnderWayText(ActivityKind kind, UiLanguage language);
 // The error for a script's command while no supply answers.
 QString SupplyNotConnectedText();
 

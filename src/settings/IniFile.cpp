@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 #include <climits>
 
@@ -40,6 +41,18 @@ QString unquote(const QString& raw) {
     return value;
 }
 
+// Files of the older Windows program are in the system code page, GBK on a Chinese system: text
+// that is not valid UTF-8 is read as GB18030, GBK's superset, so its values keep their
+// characters when the file is written back (in UTF-8).
+QString decodeSettingsText(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder legacy("GB18030");
+    return legacy.isValid() ? QString(legacy.decode(bytes)) : text;
+}
+
 } // namespace
 
 IniFile::IniFile(const QString& path) : m_path(path) {
@@ -55,7 +68,8 @@ IniFile::IniFile(const QString& path) : m_path(path) {
         m_hasBom = true;
         bytes.remove(0, 3);
     }
-    const QString text = QString::fromUtf8(bytes);
+    // A byte order mark says UTF-8 whatever follows.
+    const QString text = m_hasBom ? QString::fromUtf8(bytes) : decodeSettingsText(bytes);
     m_lines = text.split(QLatin1Char('\n'));
     if (!m_lines.isEmpty() && m_lines.back().isEmpty())
         m_lines.removeLast(); // the final line break

@@ -6,13 +6,14 @@
 
 namespace qs {
 
-// Private-profile INI container: case-insensitive section and key names, values replaced in
-// place, every other line (comments, unknown keys, unknown sections) kept as it was.
-// Changes stay in memory until save(), which replaces the file atomically.
 // Writes `bytes` to a temporary file beside `path` and renames it over `path`: the file is the
 // old one or the new one, never half of either.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes);
 
+// Private-profile INI container: case-insensitive section and key names, values replaced in
+// place, every other line (comments, unknown keys, unknown sections) kept as it was.
+// Changes stay in memory until save(), which replaces the file atomically. Read as UTF-8, or
+// as GB18030 when that fails (files of the older program); always written as UTF-8.
 class IniFile {
 public:
     explicit IniFile(const QString& path);
