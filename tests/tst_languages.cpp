@@ -199,10 +199,10 @@ void TestLanguages::texts_data() {
     row("TMainForm", "LabelVoltageSetValue", "Setting Value", "设置值");
     row("TMainForm", "LabelCurrentSetValue", "Setting Value", "设置值");
     row("TMainForm", "LabelVoltageNotice",
-        "Use Mouse wheel , Arrow or Page Up/Down key to change the setting value",
+        "Use the mouse wheel, arrow keys or Page Up/Down to change the setting value",
         "注意：你可以通过鼠标滚动及方向键或翻页键来设置值");
     row("TMainForm", "LabelCurrentNotice",
-        "Use Mouse wheel , Arrow or Page Up/Down key to change the setting value",
+        "Use the mouse wheel, arrow keys or Page Up/Down to change the setting value",
         "注意：你可以通过鼠标滚动及方向键或翻页键来设置值");
     row("TMainForm", "LabelRemoteStateON", "PC Control", "PC 控制");
     row("TMainForm", "LabelRemoteStateOFF", "Panel Control", "面板控制");
@@ -378,7 +378,7 @@ void TestLanguages::texts_data() {
     row("TSysConfigForm", "LabelComm3", "Parity", "校验位");
     row("TSysConfigForm", "LabelLanguage", "Language", "语言设置");
     row("TSysConfigForm", "RadioLanguageOptionSet1", "Auto Detect", "自动设置");
-    row("TSysConfigForm", "RadioLanguageOptionSet2", "Manual  Set", "手动设置");
+    row("TSysConfigForm", "RadioLanguageOptionSet2", "Manual Set", "手动设置");
     row("TSysConfigForm", "RadioLanguageOptionChinese", "Chinese", "中文");
     row("TSysConfigForm", "RadioLanguageOptionEnglish", "English", "英文");
     row("TSysConfigForm", "LabelCurve", "Curve", "曲线");

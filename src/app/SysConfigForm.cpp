@@ -53,7 +53,7 @@ constexpr NamedText Texts[] = {
     {"LabelComm3", {"校验位", "Parity"}},
     {"LabelLanguage", {"语言设置", "Language"}},
     {"RadioLanguageOptionSet1", {"自动设置", "Auto Detect"}},
-    {"RadioLanguageOptionSet2", {"手动设置", "Manual  Set"}},
+    {"RadioLanguageOptionSet2", {"手动设置", "Manual Set"}},
     {"RadioLanguageOptionChinese", {"中文", "Chinese"}},
     {"RadioLanguageOptionEnglish", {"英文", "English"}},
     {"LabelCurve", {"曲线", "Curve"}},
