@@ -165,6 +165,10 @@ const QVector<NamedText>& MainFormAccessibleNames() {
     return names;
 }
 
+QStringList KnobSectionTitles(UiLanguage language) {
+    return {BilingualText{"电压", "VOLTAGE"}.in(language), BilingualText{"电流", "CURRENT"}.in(language)};
+}
+
 QString ResultsWaitingText(UiLanguage language) {
     return BilingualText{"待上传结果：%1", "Results waiting: %1"}.in(language);
 }
