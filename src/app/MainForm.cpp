@@ -371,7 +371,7 @@ void MainForm::ActionHelpExecute() {
 void MainForm::ImageButtonSystemHelpMouseDown(Qt::MouseButton button) {
     if (button != Qt::RightButton)
         return;
-    AboutForm about(m_uiLanguage, this);
+    AboutForm about(m_uiLanguage, m_settings.ConfigFilePath, m_settings.DataFolder, this);
     about.exec();
 }
 
