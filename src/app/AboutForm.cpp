@@ -20,7 +20,7 @@ constexpr BilingualText AboutText[] = {
     {"", ""},
     {"<Title2>关于本程序", "<Title2>About this program"},
     {"<Text1>QS500 可编程直流电源控制程序，版本 <FullVersion>",
-     "<Text1>QS500 power supply control program, version <FullVersion>"},
+     "<Text1>QS500 control program, version <FullVersion>"},
     {"Qt 版本 <QtVersion>", "Qt version <QtVersion>"},
     {"设置文件：<SettingsFile>", "Settings file: <SettingsFile>"},
     {"数据文件夹：<DataFolder>", "Data folder: <DataFolder>"},
