@@ -1,7 +1,7 @@
 # Sourced by scripts/run and scripts/test: installs the Debian packages that are missing.
 QS500_PACKAGES=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-serialport-dev qt6-svg-dev libqt6sql6-sqlite libgl-dev
+  qt6-base-dev qt6-serialport-dev qt6-svg-dev libqt6sql6-sqlite libgl-dev qt6-translations-l10n
   libqcustomplot-dev libxlsxwriter-dev libminizip-dev
   xvfb x11-utils imagemagick fonts-wqy-microhei xdg-utils unzip locales poppler-utils
   desktop-file-utils postgresql libqt6sql6-psql

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
 
@@ -67,7 +68,9 @@ private slots:
     void shortVersion_data();
     void shortVersion();
     void scrollPausesThenStepsThenStartsOver();
-    void aboutWindowFillsItselfAndScrolls();
+    void aboutTellsVersionAndPlaces_data();
+    void aboutTellsVersionAndPlaces();
+    void scrollsWhenTooTall();
     void helpButton_data();
     void helpButton();
     void noBrowserNamesTheFolder_data();
@@ -83,12 +86,12 @@ void TestAbout::aboutText_data() {
     for (int language : {0, 1}) {
         const char* tag = language ? "English" : "Chinese";
         QTest::addRow("%s, version", tag) << language << 1 << versionLine() << "Title1";
-        QTest::addRow("%s, maker heading", tag)
-            << language << 3 << (language ? "About the maker" : "关于制造商") << "Title2";
+        QTest::addRow("%s, program heading", tag)
+            << language << 3 << (language ? "About this program" : "关于本程序") << "Title2";
         QTest::addRow("%s, modules", tag)
             << language << 9 << (language ? "Main Function Module" : "主要功能模块") << "Title2";
         QTest::addRow("%s, first module", tag)
-            << language << 10 << (language ? "Sysytem Configuration" : "系统参数设置") << "Text1";
+            << language << 10 << (language ? "System Configuration" : "系统参数设置") << "Text1";
         QTest::addRow("%s, style carries on", tag)
             << language << 17 << (language ? "Query Printing Function" : "查询打印功能") << "Text1";
         QTest::addRow("%s, manual", tag)
@@ -97,7 +100,7 @@ void TestAbout::aboutText_data() {
         QTest::addRow("%s, a bare style tag", tag) << language << 23 << ""
                                                    << "Title2";
     }
-    QTest::newRow("English, thanks") << 1 << 24 << "Thanks for buying products!"
+    QTest::newRow("English, thanks") << 1 << 24 << "Thank you for choosing QS500!"
                                      << "Title2";
 }
 
@@ -107,7 +110,7 @@ void TestAbout::aboutText() {
     QFETCH(QString, text);
     QFETCH(QString, style);
     QWidget owner;
-    AboutForm about(UiLanguage(language), &owner);
+    AboutForm about(UiLanguage(language), QStringLiteral("/tmp/syscfg.ini"), QStringLiteral("/tmp"), &owner);
     QCOMPARE(about.objectName(), QStringLiteral("TAboutForm"));
     QCOMPARE(about.windowTitle(), language ? QStringLiteral("About QS500") : QStringLiteral("关于QS500"));
     const QVector<ScrollText::Line> lines = about.scrollText()->displayLines();
@@ -163,18 +166,61 @@ void TestAbout::scrollPausesThenStepsThenStartsOver() {
     }
 }
 
-void TestAbout::aboutWindowFillsItselfAndScrolls() {
+void TestAbout::aboutTellsVersionAndPlaces_data() {
+    QTest::addColumn<int>("language");
+    QTest::newRow("English") << 1;
+    QTest::newRow("Chinese") << 0;
+}
+
+// What the user looks the window up for: the version, the Qt version and where the settings
+// and the data are; a long path stays inside the page's margins.
+void TestAbout::aboutTellsVersionAndPlaces() {
+    QFETCH(int, language);
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("a-long-folder-name-without-any-blank-in-it-") +
+                                      QString(60, QLatin1Char('x')));
+    const QString settings = QDir(data).filePath(QStringLiteral("syscfg.ini"));
     QWidget owner;
-    AboutForm about(EnglishLanguage, &owner);
+    AboutForm about(UiLanguage(language), settings, data, &owner);
+    const QString text = about.scrollText()->plainText();
+    for (const QString& told : {QStringLiteral(QS500_VERSION), QString::fromLatin1(qVersion()),
+                                QDir::toNativeSeparators(settings), QDir::toNativeSeparators(data)})
+        QVERIFY2(text.contains(told), qPrintable(told));
+    QVERIFY2(!text.contains(QLatin1String("example"), Qt::CaseInsensitive), qPrintable(text));
+
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
-    QCOMPARE(about.size(), QSize(254, 348));
     QS_FIND(ScrollText, panel, &about, QStringLiteral("AAScrollText1"));
     QCOMPARE(panel->geometry(), about.rect());
-    // Scrolling runs on its own from the start.
-    QTRY_VERIFY_WITH_TIMEOUT(panel->offset() > 0, 10000);
+    // A still page when the screen has room for it.
+    QVERIFY(!panel->isScrolling());
+    QCOMPARE(panel->offset(), 0);
+    QVERIFY(panel->textHeight() <= panel->contentsRect().height());
+    // Nothing is drawn at the page's edges: the text, the long path too, wraps inside them.
+    const QImage page = panel->grab().toImage();
+    const QRect inside = panel->contentsRect();
+    const QRgb background = page.pixel(0, 0);
+    QVERIFY(inside.left() > 0 && inside.right() < page.width() - 1);
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x : {inside.left() - 1, inside.left() + 1, inside.right() - 1, inside.right() + 1}) {
+            QVERIFY2(page.pixel(x, y) == background, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+        }
+    }
     QTest::keyClick(&about, Qt::Key_Escape);
     QVERIFY(!about.isVisible());
+}
+
+// Where the screen is too low for the page, the text scrolls on its own, as it always did.
+void TestAbout::scrollsWhenTooTall() {
+    ScrollText text;
+    text.resize(254, 60);
+    text.setLines(AboutForm::AboutLines(EnglishLanguage));
+    text.setScrolling(false);
+    QVERIFY(!text.isScrolling());
+    text.setScrolling(true);
+    text.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&text));
+    QTRY_VERIFY_WITH_TIMEOUT(text.offset() > 0, 10000);
 }
 
 void TestAbout::helpButton_data() {

@@ -68,7 +68,7 @@ void TestCommLink::queryAndDecodedReply() {
     QCOMPARE(status.count(), 1);
     QCOMPARE(status.at(0).at(0).toString(), QString::fromUtf8("通信正常"));
     comm.setUiLanguage(EnglishLanguage);
-    QCOMPARE(status.last().at(0).toString(), QStringLiteral("Comm Sucessful"));
+    QCOMPARE(status.last().at(0).toString(), QStringLiteral("Comm Successful"));
 
     b.link.commands().SendPowerSetVoltage(12.5, 0);
     b.link.commands().SendPowerReadPreSetVoltage(1000);

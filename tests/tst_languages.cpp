@@ -1,6 +1,7 @@
 // Every window's texts in both languages, as the user sees them: the main window switched from
 // the other language (both ways), the plot window it updates, and the dialogs it opens.
 #include "app/AboutForm.h"
+#include "app/MainBackground.h"
 #include "app/SysConfigForm.h"
 #include "autotest/QueryAutoTestForm.h"
 #include "panel/SetHotKeyForm.h"
@@ -11,9 +12,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QHash>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
@@ -26,7 +30,8 @@ using namespace qs;
 namespace {
 
 // What one window shows, by target: an objectName, or an objectName with "#caption", "#hint",
-// "#item:N", "#tab:N", "#header:N", "#width:N", "#channel:N", "#axis:N", "#legend:N" or "#title".
+// "#item:N", "#tab:N", "#header:N", "#width:N", "#channel:N", "#axis:N", "#legend:N", "#title" or
+// "#section:N" (the titles the background draws).
 using WindowTexts = QHash<QString, QString>;
 
 // Menus pop up as windows of their own but belong to the window of the widget they serve.
@@ -95,6 +100,11 @@ WindowTexts textsOf(QWidget* window) {
         }
         if (auto* plot = qobject_cast<StripChart*>(object))
             putPlot(texts, name, plot);
+        if (auto* background = qobject_cast<MainBackground*>(object)) {
+            const QStringList titles = background->sectionTitles();
+            for (int section = 0; section < titles.size(); ++section)
+                put(texts, name + QStringLiteral("#section:%1").arg(section), titles[section]);
+        }
     }
     return texts;
 }
@@ -126,6 +136,8 @@ class TestLanguages : public QObject {
 private slots:
     void texts_data();
     void texts();
+    void qtOwnTexts_data();
+    void qtOwnTexts();
 
 private:
     // Every window of one language, read once and kept for all rows.
@@ -194,15 +206,17 @@ void TestLanguages::texts_data() {
     row("TMainForm", "PopupMenuAdvStringGridTestAdd", "Add Row(&X)", "增加行(&X)");
     row("TMainForm", "PopupMenuAdvStringGridTestInsert", "Insert Row(&Y)", "插入行(&Y)");
     row("TMainForm", "PopupMenuAdvStringGridTestDelete", "Delete Row(&Z)", "删除行(&Z)");
+    row("TMainForm", "ImageMainBG#section:0", "VOLTAGE", "电压");
+    row("TMainForm", "ImageMainBG#section:1", "CURRENT", "电流");
     row("TMainForm", "LabelVoltageRealValue", "Actual Value", "实际值");
     row("TMainForm", "LabelCurrentRealValue", "Actual Value", "实际值");
     row("TMainForm", "LabelVoltageSetValue", "Setting Value", "设置值");
     row("TMainForm", "LabelCurrentSetValue", "Setting Value", "设置值");
     row("TMainForm", "LabelVoltageNotice",
-        "Use Mouse wheel , Arrow or Page Up/Down key to change the setting value",
+        "Use the mouse wheel, arrow keys or Page Up/Down to change the setting value",
         "注意：你可以通过鼠标滚动及方向键或翻页键来设置值");
     row("TMainForm", "LabelCurrentNotice",
-        "Use Mouse wheel , Arrow or Page Up/Down key to change the setting value",
+        "Use the mouse wheel, arrow keys or Page Up/Down to change the setting value",
         "注意：你可以通过鼠标滚动及方向键或翻页键来设置值");
     row("TMainForm", "LabelRemoteStateON", "PC Control", "PC 控制");
     row("TMainForm", "LabelRemoteStateOFF", "Panel Control", "面板控制");
@@ -376,9 +390,12 @@ void TestLanguages::texts_data() {
     row("TSysConfigForm", "LabelComm1", "BaudRate", "波特率");
     row("TSysConfigForm", "LabelComm2", "CommPort", "端口");
     row("TSysConfigForm", "LabelComm3", "Parity", "校验位");
+    row("TSysConfigForm", "ComboBoxCommParity#item:0", "None", "无校验");
+    row("TSysConfigForm", "ComboBoxCommParity#item:1", "Odd", "奇校验");
+    row("TSysConfigForm", "ComboBoxCommParity#item:2", "Even", "偶校验");
     row("TSysConfigForm", "LabelLanguage", "Language", "语言设置");
     row("TSysConfigForm", "RadioLanguageOptionSet1", "Auto Detect", "自动设置");
-    row("TSysConfigForm", "RadioLanguageOptionSet2", "Manual  Set", "手动设置");
+    row("TSysConfigForm", "RadioLanguageOptionSet2", "Manual Set", "手动设置");
     row("TSysConfigForm", "RadioLanguageOptionChinese", "Chinese", "中文");
     row("TSysConfigForm", "RadioLanguageOptionEnglish", "English", "英文");
     row("TSysConfigForm", "LabelCurve", "Curve", "曲线");
@@ -452,6 +469,42 @@ void TestLanguages::texts() {
         QVERIFY2(texts[target] == expected,
                  qPrintable(QStringLiteral("%1: \"%2\", expected \"%3\"").arg(in, texts[target], expected)));
     }
+}
+
+// Qt's own buttons follow the main window's language, also on a window that is already open.
+void TestLanguages::qtOwnTexts_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("switchTo"); // -1: no switch
+    QTest::addColumn<QString>("yes");
+    QTest::addColumn<QString>("cancel");
+    QTest::newRow("Chinese") << 0 << -1 << QString::fromUtf8("是") << QString::fromUtf8("取消");
+    QTest::newRow("English") << 1 << -1 << "Yes"
+                             << "Cancel";
+    QTest::newRow("Chinese, switched to English") << 0 << 1 << "Yes"
+                                                  << "Cancel";
+    QTest::newRow("English, switched to Chinese")
+        << 1 << 0 << QString::fromUtf8("是") << QString::fromUtf8("取消");
+}
+
+void TestLanguages::qtOwnTexts() {
+    QFETCH(int, language);
+    QFETCH(int, switchTo);
+    QFETCH(QString, yes);
+    QFETCH(QString, cancel);
+    FormRig rig(UiLanguage(language), {}, FormRig::NoSupply);
+    QVERIFY(rig.ready);
+    QDialogButtonBox openBefore(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    if (switchTo >= 0)
+        rig.form->ChangeLanguage(UiLanguage(switchTo));
+    QMessageBox question(QMessageBox::Question, QStringLiteral("QS500"), QStringLiteral("?"),
+                         QMessageBox::Yes | QMessageBox::No, rig.form.get());
+    // The words without their mnemonic ("是(&Y)", "&Yes").
+    const auto shown = [](QAbstractButton* button) {
+        return button->text().remove(QRegularExpression(QStringLiteral("\\(&.\\)|&")));
+    };
+    QCOMPARE(shown(question.button(QMessageBox::Yes)), yes);
+    // A window already open is told of the change through its event queue.
+    QTRY_COMPARE(shown(openBefore.button(QDialogButtonBox::Cancel)), cancel);
 }
 
 QTEST_MAIN(TestLanguages)

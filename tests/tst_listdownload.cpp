@@ -22,9 +22,9 @@ namespace {
 const QString AreaDiffers = QStringLiteral(
     "The current area mode is not the same as that in the power supply!\nDo you want to reset the area mode "
     "and then continue?");
-const QString AreaNotSet = QStringLiteral("Area mode has not been set yet!\nDo you set it now?");
+const QString AreaNotSet = QStringLiteral("Area mode has not been set yet!\nDo you want to set it now?");
 const QString AreaChange = QStringLiteral(
-    "To set area mode will delete the original list files in the power supply!\nDo you want to continue?");
+    "Setting the area mode deletes the list files in the power supply!\nDo you want to continue?");
 const QString NoAnswer = QStringLiteral("Communication error or the function is unavailable!");
 
 bool downloadDone(ListRig& rig, int timeoutMs = 15000) {

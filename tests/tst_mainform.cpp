@@ -144,7 +144,7 @@ void TestMainForm::languageSwitch() {
     QCOMPARE(knob->accessibleName(), QString::fromUtf8("电压设置旋钮"));
     rig.form->ChangeLanguage(EnglishLanguage);
     QCOMPARE(system->text(), QStringLiteral("Working Normally"));
-    QCOMPARE(comm->text(), QStringLiteral("Comm Sucessful"));
+    QCOMPARE(comm->text(), QStringLiteral("Comm Successful"));
     QCOMPARE(page3->text(), QStringLiteral("AutoTest"));
     QCOMPARE(senseOff->text(), QStringLiteral("Remote Meas. OFF"));
     QCOMPARE(model->text(), QStringLiteral("Model: QS501 DC Power Supply"));

@@ -373,7 +373,7 @@ void TestSweep::refusedStartSendsNothing_data() {
     QTest::newRow("step negative, Chinese") << 1.0 << 10.0 << -1.0 << ChineseLanguage << false
                                             << QString::fromUtf8("电压步进要大于0，请重新设置！");
     QTest::newRow("supply not answering") << 1.0 << 10.0 << 1.0 << EnglishLanguage << true
-                                          << "Communction failed,please retry it after debugging.";
+                                          << "Communication failed. Please clear the fault and try again.";
 }
 
 void TestSweep::refusedStartSendsNothing() {

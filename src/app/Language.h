@@ -17,4 +17,9 @@ QString LanguageIdOf(const QLocale& locale);
 // locale in automatic mode (Chinese only for "0804"), else from the manual choice.
 UiLanguage GetSysLanguage(SystemSettings& settings, const QLocale& systemLocale = QLocale::system());
 
+// Qt's own texts (the standard buttons, the file and print dialogs, the edit menus) follow the
+// program's language: Qt's Chinese catalogues are installed on the application for Chinese,
+// none for English. False when Chinese was asked for and Qt has no catalogue for it here.
+bool ApplyQtTranslations(UiLanguage language);
+
 } // namespace qs

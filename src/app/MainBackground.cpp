@@ -161,7 +161,7 @@ void drawPlotBezel(const Canvas& c) {
     c.well(bezel, c.px(9), QColor(0x0e, 0x10, 0x13), QColor(0x13, 0x16, 0x1a));
 }
 
-void drawOutputSection(const Canvas& c) {
+void drawOutputSection(const Canvas& c, const QStringList& titles) {
     const QRectF section = c.area(0.006, 0.521, 0.672, 0.790);
     c.plate(section, c.px(9));
     const double split = c.x(0.3455);
@@ -172,8 +172,8 @@ void drawOutputSection(const Canvas& c) {
     if (c.s < 0.75)
         return;
     const double baseline = c.y(0.5355);
-    c.title(QStringLiteral("VOLTAGE"), c.x(0.015) + c.px(4), baseline, kAmber);
-    c.title(QStringLiteral("CURRENT"), c.x(0.35) + c.px(4), baseline, kCyan);
+    c.title(titles.value(0), c.x(0.015) + c.px(4), baseline, kAmber);
+    c.title(titles.value(1), c.x(0.35) + c.px(4), baseline, kCyan);
 }
 
 void drawControlSection(const Canvas& c) {
@@ -224,7 +224,15 @@ MainBackground::MainBackground(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-QPixmap MainBackground::render(QSize size, qreal devicePixelRatio) {
+void MainBackground::setSectionTitles(const QStringList& titles) {
+    if (titles == m_sectionTitles)
+        return;
+    m_sectionTitles = titles;
+    m_cache = QPixmap();
+    update();
+}
+
+QPixmap MainBackground::render(QSize size, qreal devicePixelRatio, const QStringList& sectionTitles) {
     QPixmap pixmap(size * devicePixelRatio);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     if (size.isEmpty())
@@ -236,7 +244,7 @@ QPixmap MainBackground::render(QSize size, qreal devicePixelRatio) {
     drawBody(c);
     drawHeader(c);
     drawPlotBezel(c);
-    drawOutputSection(c);
+    drawOutputSection(c, sectionTitles);
     drawControlSection(c);
     drawStatusStrip(c);
     drawPageShadow(c);
@@ -247,7 +255,7 @@ void MainBackground::paintEvent(QPaintEvent*) {
     const qreal ratio = devicePixelRatioF();
     if (m_cache.isNull() || m_cache.deviceIndependentSize().toSize() != size() ||
         m_cache.devicePixelRatio() != ratio)
-        m_cache = render(size(), ratio);
+        m_cache = render(size(), ratio, m_sectionTitles);
     QPainter p(this);
     p.drawPixmap(0, 0, m_cache);
 }

@@ -379,7 +379,7 @@ void MainForm::ActionHelpExecute() {
 void MainForm::ImageButtonSystemHelpMouseDown(Qt::MouseButton button) {
     if (button != Qt::RightButton)
         return;
-    AboutForm about(m_uiLanguage, this);
+    AboutForm about(m_uiLanguage, m_settings.ConfigFilePath, m_settings.DataFolder, this);
     about.exec();
 }
 
@@ -394,6 +394,7 @@ void MainForm::PlaceWindow(const QSize& screen) {
 void MainForm::ChangeLanguage(UiLanguage language) {
     // Windows opened from here on (About, help) follow the language shown.
     m_uiLanguage = language;
+    ApplyQtTranslations(language);
     const bool dvmShown = m_settings.Para.AllowTrackDVMCurve;
     const bool languageApplied = (language != 0) == (m_appliedLanguage != 0) && m_appliedLanguage != 2;
     if (languageApplied && m_w.iPlotPower->isChannelVisible(3) == dvmShown)
@@ -401,6 +402,7 @@ void MainForm::ChangeLanguage(UiLanguage language) {
     const UpdatesFrozen frozen(this);
     ApplyPlotTexts(m_w.iPlotPower, language, dvmShown, false);
     ApplyCaptions(this, MainFormCaptions(), language);
+    m_w.ImageMainBG->setSectionTitles(KnobSectionTitles(language));
     // Picture buttons show no text: their name is their tooltip too.
     for (QWidget* control : ApplyAccessibleNames(this, MainFormAccessibleNames(), language)) {
         if (qobject_cast<PictureButton*>(control))

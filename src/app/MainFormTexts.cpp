@@ -10,10 +10,10 @@ const QVector<NamedText>& MainFormCaptions() {
         {"LabelCurrentSetValue", {"设置值", "Setting Value"}},
         {"LabelVoltageNotice",
          {"注意：你可以通过鼠标滚动及方向键或翻页键来设置值",
-          "Use Mouse wheel , Arrow or Page Up/Down key to change the setting value"}},
+          "Use the mouse wheel, arrow keys or Page Up/Down to change the setting value"}},
         {"LabelCurrentNotice",
          {"注意：你可以通过鼠标滚动及方向键或翻页键来设置值",
-          "Use Mouse wheel , Arrow or Page Up/Down key to change the setting value"}},
+          "Use the mouse wheel, arrow keys or Page Up/Down to change the setting value"}},
         {"LabelRemoteStateON", {"PC 控制", "PC Control"}},
         {"LabelRemoteStateOFF", {"面板控制", "Panel Control"}},
         {"LabelOutputStateON", {"输出打开", "Output ON"}},
@@ -163,6 +163,10 @@ const QVector<NamedText>& MainFormAccessibleNames() {
         {"PanelProgramRunGuage", {"进度", "Progress"}},
     };
     return names;
+}
+
+QStringList KnobSectionTitles(UiLanguage language) {
+    return {BilingualText{"电压", "VOLTAGE"}.in(language), BilingualText{"电流", "CURRENT"}.in(language)};
 }
 
 QString ResultsWaitingText(UiLanguage language) {

@@ -32,6 +32,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace qs {
 
 namespace {
@@ -53,7 +55,7 @@ constexpr NamedText Texts[] = {
     {"LabelComm3", {"校验位", "Parity"}},
     {"LabelLanguage", {"语言设置", "Language"}},
     {"RadioLanguageOptionSet1", {"自动设置", "Auto Detect"}},
-    {"RadioLanguageOptionSet2", {"手动设置", "Manual  Set"}},
+    {"RadioLanguageOptionSet2", {"手动设置", "Manual Set"}},
     {"RadioLanguageOptionChinese", {"中文", "Chinese"}},
     {"RadioLanguageOptionEnglish", {"英文", "English"}},
     {"LabelCurve", {"曲线", "Curve"}},
@@ -129,7 +131,8 @@ constexpr BilingualText TrackHint = {"显示/隐藏 曲线", "Show/hide the curv
 constexpr BilingualText BaudNotNumberText = {"波特率必须是整数。", "The baud rate must be a whole number."};
 
 const char* const BaudRates[] = {"4800", "9600", "19200", "38400"};
-const char* const Parities[] = {"None", "Odd", "Even"};
+// By index, as the settings keep the choice.
+constexpr BilingualText Parities[] = {{"无校验", "None"}, {"奇校验", "Odd"}, {"偶校验", "Even"}};
 // libpq's own words; the first entry (empty) leaves the choice to libpq.
 const char* const SslModes[] = {"", "disable", "prefer", "require", "verify-ca", "verify-full"};
 
@@ -258,8 +261,8 @@ QWidget* SysConfigForm::createSystemPage() {
     for (const char* rate : BaudRates)
         m_baud->addItem(QLatin1String(rate));
     m_parity = named<QComboBox>(page, "ComboBoxCommParity");
-    for (const char* parity : Parities)
-        m_parity->addItem(QLatin1String(parity));
+    for (int item = 0; item < int(std::size(Parities)); ++item)
+        m_parity->addItem(QString());
     addRow(comm, named<QLabel>(page, "LabelComm2"), m_port);
     addRow(comm, named<QLabel>(page, "LabelComm1"), m_baud);
     addRow(comm, named<QLabel>(page, "LabelComm3"), m_parity);
@@ -496,6 +499,8 @@ void SysConfigForm::ChangeLanguage(UiLanguage language) {
     m_pages->setTabText(1, ResultStorePageText.in(language));
     m_pages->setTabText(2, AutomationPageText.in(language));
     showAutomationHelp();
+    for (int item = 0; item < int(std::size(Parities)); ++item)
+        m_parity->setItemText(item, Parities[item].in(language));
     m_storeSslMode->setItemText(0, SslDefaultText.in(language));
     m_storeHost->setPlaceholderText(HostHint.in(language));
     // A result told in the old language goes; the button tells it again.

@@ -3,11 +3,11 @@
 namespace qs {
 
 namespace {
-const BilingualText kCommOnline{"通信正常", "Comm Sucessful"};
+const BilingualText kCommOnline{"通信正常", "Comm Successful"};
 const BilingualText kCommWaiting{"通信等待...", "Comm Waiting..."};
 const BilingualText kCommFailed{"通讯失败，请排除故障后再试！",
-                                "Communction failed,please retry it after debugging."};
-const BilingualText kBufferError{"初始化缓冲区出错！", "Cannot setup comm buffer!"};
+                                "Communication failed. Please clear the fault and try again."};
+const BilingualText kBufferError{"初始化缓冲区出错！", "Cannot set up the comm buffer!"};
 const BilingualText kWorking{"系统正常", "Working Normally"};
 } // namespace
 

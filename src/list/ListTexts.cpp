@@ -24,11 +24,11 @@ BilingualText ListMessageText(ListMessage message) {
     switch (message) {
     case ListMessage::AreaChangeQuestion:
         return {"设置区域划分模式将清除电源原有的列表文件！\n是否继续？",
-                "To set area mode will delete the original list files in the power supply!\nDo you want "
-                "to continue?"};
+                "Setting the area mode deletes the list files in the power supply!\nDo you want to "
+                "continue?"};
     case ListMessage::AreaNotSetQuestion:
         return {"区域划分模式尚未设置！\n是否立即设置？",
-                "Area mode has not been set yet!\nDo you set it now?"};
+                "Area mode has not been set yet!\nDo you want to set it now?"};
     case ListMessage::AreaDiffersQuestion:
         return {"当前区域划分模式和电源里的不一致！\n是否重新划分模式再继续？",
                 "The current area mode is not the same as that in the power supply!\nDo you want to reset "

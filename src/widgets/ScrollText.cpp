@@ -2,15 +2,16 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QtMath>
 
 namespace qs {
 
 namespace {
 
-constexpr QColor Background(244, 244, 244);
-constexpr QColor ShadowColor(160, 160, 160);
+// Light type on the program's dark window; the shadows sink into it.
+constexpr QColor Background(0x1e, 0x23, 0x2a);
+constexpr QColor ShadowColor(0x08, 0x0a, 0x0c);
 constexpr int SideMargin = 4;
-constexpr int TextFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
 
 QFont arial(int pixelSize, bool bold) {
     QFont font(QStringLiteral("Arial"));
@@ -32,17 +33,24 @@ int leadingStyle(const QString& line) {
     return -1;
 }
 
+const ScrollText::Style& styleOf(const ScrollText::Line& line) {
+    for (const ScrollText::Style& style : ScrollText::Styles())
+        if (line.style == QLatin1String(style.name))
+            return style;
+    return ScrollText::Styles().front();
+}
+
 } // namespace
 
 const QVector<ScrollText::Style>& ScrollText::Styles() {
     static const QVector<Style> styles = {
-        {"Title1", arial(24, true), Qt::black, QPoint(2, 2)},
-        {"Title2", arial(16, true), Qt::blue, QPoint(1, 1)},
-        {"Text1", arial(14, true), Qt::black, QPoint()},
-        {"Title3", arial(14, true), QColor(0, 128, 0), QPoint(1, 1)},
-        {"Text2", arial(12, false), Qt::black, QPoint()},
-        {"Title4", arial(12, true), QColor(128, 0, 0), QPoint()},
-        {"Text3", arial(12, false), QColor(96, 96, 96), QPoint()},
+        {"Title1", arial(24, true), QColor(0xff, 0xff, 0xff), QPoint(2, 2)},
+        {"Title2", arial(16, true), QColor(0x8f, 0xc4, 0xee), QPoint(1, 1)},
+        {"Text1", arial(14, true), QColor(0xdc, 0xe3, 0xea), QPoint()},
+        {"Title3", arial(14, true), QColor(0x8f, 0xd6, 0x94), QPoint(1, 1)},
+        {"Text2", arial(12, false), QColor(0xdc, 0xe3, 0xea), QPoint()},
+        {"Title4", arial(12, true), QColor(0xf0, 0xb9, 0x5a), QPoint()},
+        {"Text3", arial(12, false), QColor(0xb4, 0xbf, 0xca), QPoint()},
     };
     return styles;
 }
@@ -95,10 +103,23 @@ QString ScrollText::plainText() const {
     return texts.join(QLatin1Char('\n'));
 }
 
+void ScrollText::setScrolling(bool on) {
+    m_scrolling = on;
+    if (on) {
+        startPass();
+        return;
+    }
+    m_timer.stop();
+    m_offset = 0;
+    m_pausing = true;
+    update();
+}
+
 void ScrollText::startPass() {
     m_offset = 0;
     m_pausing = true;
-    m_timer.start(PauseMs);
+    if (m_scrolling)
+        m_timer.start(PauseMs);
     update();
 }
 
@@ -117,44 +138,62 @@ void ScrollText::advance() {
     update();
 }
 
+// Lines break between words, and inside a word (a long path) only where it is wider than the
+// panel, so no text runs out of it.
+void ScrollText::layOut(QTextLayout& layout, const Line& line, int width) const {
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setText(line.text);
+    layout.setFont(styleOf(line).font);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal y = 0;
+    for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+        row.setLineWidth(qMax(width - 2 * SideMargin, 1));
+        row.setPosition(QPointF(0, y));
+        y += row.height();
+    }
+    layout.endLayout();
+}
+
 int ScrollText::lineHeight(const Line& line, int width) const {
-    const Style* style = &Styles().front();
-    for (const Style& s : Styles())
-        if (line.style == QLatin1String(s.name))
-            style = &s;
-    const QFontMetrics metrics(style->font);
     if (line.text.isEmpty())
-        return metrics.height();
-    return metrics.boundingRect(QRect(0, 0, qMax(width - 2 * SideMargin, 1), 100000), TextFlags, line.text)
-        .height();
+        return QFontMetrics(styleOf(line).font).height();
+    QTextLayout layout;
+    layOut(layout, line, width);
+    return qCeil(layout.boundingRect().height());
 }
 
 int ScrollText::textHeight() const {
+    return textHeight(contentsRect().width());
+}
+
+int ScrollText::textHeight(int width) const {
     int height = 0;
     for (const Line& line : m_display)
-        height += lineHeight(line, width());
+        height += lineHeight(line, width);
     return height;
 }
 
 void ScrollText::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const int textWidth = width() - 2 * SideMargin;
-    int y = -m_offset;
+    // The text stays inside the margins, also while it scrolls.
+    const QRect page = contentsRect();
+    painter.setClipRect(page);
+    int y = page.top() - m_offset;
     for (const Line& line : m_display) {
-        const int h = lineHeight(line, width());
-        if (!line.text.isEmpty() && y + h > 0 && y < height()) {
-            for (const Style& style : Styles()) {
-                if (line.style != QLatin1String(style.name))
-                    continue;
-                painter.setFont(style.font);
-                const QRect box(SideMargin, y, textWidth, h);
-                if (!style.shadow.isNull()) {
-                    painter.setPen(ShadowColor);
-                    painter.drawText(box.translated(style.shadow), TextFlags, line.text);
-                }
-                painter.setPen(style.color);
-                painter.drawText(box, TextFlags, line.text);
+        const int h = lineHeight(line, page.width());
+        if (!line.text.isEmpty() && y + h > page.top() && y < page.bottom()) {
+            const Style& style = styleOf(line);
+            QTextLayout layout;
+            layOut(layout, line, page.width());
+            const QPointF at(page.left() + SideMargin, y);
+            if (!style.shadow.isNull()) {
+                painter.setPen(ShadowColor);
+                layout.draw(&painter, at + style.shadow);
             }
+            painter.setPen(style.color);
+            layout.draw(&painter, at);
         }
         y += h;
     }

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPoint>
 #include <QStringList>
+#include <QTextLayout>
 #include <QTimer>
 #include <QVector>
 #include <QWidget>
@@ -46,13 +47,17 @@ public:
 
     // The scrolling: each pass shows the text at its start and waits PauseMs, then moves it up
     // one pixel every StepMs until it has passed the top. advance() is one timer step.
+    // Without scrolling the text stands still at its start.
+    void setScrolling(bool on);
+    bool isScrolling() const { return m_scrolling; }
     void advance();
     int offset() const { return m_offset; }
     int pass() const { return m_pass; }
     bool isPausing() const { return m_pausing; }
     int stepInterval() const { return m_timer.interval(); }
-    // Height of all lines at the panel's current width.
+    // Height of all lines inside the panel's margins, or at a text width of `width`.
     int textHeight() const;
+    int textHeight(int width) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -61,6 +66,7 @@ private:
     void rebuild();
     void startPass();
     int lineHeight(const Line& line, int width) const;
+    void layOut(QTextLayout& layout, const Line& line, int width) const;
 
     QStringList m_lines;
     QHash<QString, QString> m_labels;
@@ -69,6 +75,7 @@ private:
     int m_offset = 0;
     int m_pass = 0;
     bool m_pausing = true;
+    bool m_scrolling = true;
 };
 
 } // namespace qs
