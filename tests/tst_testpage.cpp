@@ -19,6 +19,8 @@ private slots:
     void scanStartsARunAndShowsItsVerdict_data();
     void scanStartsARunAndShowsItsVerdict();
     void benchSettingsSurviveReopening();
+    void resultsStayWholeInView_data();
+    void resultsStayWholeInView();
 };
 
 namespace {
@@ -187,6 +189,57 @@ void TestTestPage::benchSettingsSurviveReopening() {
     QCOMPARE(rig.run().EditTestOperator->text(), QStringLiteral("Li"));
     QVERIFY(!rig.run().CheckBoxTestSerialRequired->isChecked());
     QCOMPARE(host(rig.page()).runIdentity().SchemeName, QStringLiteral("psu-b.Gng"));
+}
+
+void TestTestPage::resultsStayWholeInView_data() {
+    QTest::addColumn<UiLanguage>("language");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("800 x 600, English") << EnglishLanguage << QSize(800, 600);
+    QTest::newRow("800 x 600, Chinese") << ChineseLanguage << QSize(800, 600);
+    QTest::newRow("1280 x 1024, English") << EnglishLanguage << QSize(1280, 1024);
+    QTest::newRow("1920 x 1080, English") << EnglishLanguage << QSize(1920, 1080);
+}
+
+void TestTestPage::resultsStayWholeInView() {
+    QFETCH(UiLanguage, language);
+    QFETCH(QSize, size);
+    TestRig rig(TestRig::Simulated, language);
+    QVERIFY(rig.ready && rig.templateMade);
+    rig.form->resize(size);
+    QVERIFY(rig.waitWorking());
+    const int steps = 12;
+    rig.setStepTotal(steps);
+    for (int row = 1; row <= steps; ++row)
+        rig.setRow(row, row % 3 ? PassingStep : FailingStep);
+    // The user last worked in the voltage column.
+    TestGrid& grid = rig.grid();
+    grid.setCurrentCell(0, TestColVolt);
+    rig.run().ButtonTestRun->click();
+    QVERIFY(idleAgain(rig));
+    QCOMPARE(grid.cellText(steps, TestColPass), FailText());
+    QCoreApplication::processEvents();
+    // Beside the fixed step column and inside the viewport, whichever row is shown: the value and
+    // verdict with what lies between them where that fits, else the value from the fixed edge.
+    const int row = grid.rowAt(0);
+    const int room = grid.viewport()->width() - grid.fixedWidth();
+    int span = 0;
+    for (int column = TestColActual; column <= TestColPass; ++column)
+        span += grid.columnWidth(column);
+    const QRect actual = grid.visualRect(grid.model()->index(row, TestColActual));
+    const QRect verdict = grid.visualRect(grid.model()->index(row, TestColPass));
+    const QString where = QStringLiteral("value %1..%2, verdict %3..%4, fixed part %5, viewport %6")
+                              .arg(actual.left())
+                              .arg(actual.right())
+                              .arg(verdict.left())
+                              .arg(verdict.right())
+                              .arg(grid.fixedWidth())
+                              .arg(grid.viewport()->width());
+    QVERIFY2(actual.left() >= grid.fixedWidth() && actual.right() < grid.viewport()->width(),
+             qPrintable(where));
+    if (span <= room)
+        QVERIFY2(verdict.right() < grid.viewport()->width(), qPrintable(where));
+    else
+        QCOMPARE(actual.left(), grid.fixedWidth());
 }
 
 QTEST_MAIN(TestTestPage)

@@ -161,6 +161,20 @@ void StringGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
         bar->setValue(bar->value() - (fixedWidth() - left));
 }
 
+void StringGrid::showColumns(int first, int last) {
+    QHeaderView* header = horizontalHeader();
+    if (first < 0 || last < first || last >= columnCount())
+        return;
+    const int left = header->sectionPosition(first);
+    const int right = header->sectionPosition(last) + header->sectionSize(last);
+    // The scroll offsets that show [left, right) between the fixed part and the right edge.
+    const int least = right - viewport()->width();
+    const int most = left - fixedWidth();
+    QScrollBar* bar = horizontalScrollBar();
+    const int offset = least > most ? most : qBound(least, bar->value(), most);
+    bar->setValue(offset);
+}
+
 bool StringGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     if (index.isValid() && index.column() < m_fixedColumns)
         return false;
