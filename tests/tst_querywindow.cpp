@@ -273,8 +273,8 @@ void TestQueryWindow::enterNeverDeletes() {
     destructive->setFocus();
     QTest::keyClick(destructive, Qt::Key_Return);
     QTest::keyClick(destructive, Qt::Key_Return);
-    QVERIFY(form->ButtonQuery->isDefault());
     QVERIFY(rig.boxes.isEmpty());
+    QVERIFY(form->ButtonQuery->isDefault());
     // Clicked, it asks; the key alone answers No.
     destructive->click();
     QCOMPARE(rig.boxes.size(), 1);
