@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace qs;
@@ -198,6 +199,7 @@ void TestTestPage::resultsStayWholeInView_data() {
     QTest::newRow("800 x 600, Chinese") << ChineseLanguage << QSize(800, 600);
     QTest::newRow("1280 x 1024, English") << EnglishLanguage << QSize(1280, 1024);
     QTest::newRow("1920 x 1080, English") << EnglishLanguage << QSize(1920, 1080);
+    QTest::newRow("1920 x 1080, Chinese") << ChineseLanguage << QSize(1920, 1080);
 }
 
 void TestTestPage::resultsStayWholeInView() {
@@ -236,6 +238,10 @@ void TestTestPage::resultsStayWholeInView() {
                               .arg(grid.viewport()->width());
     QVERIFY2(actual.left() >= grid.fixedWidth() && actual.right() < grid.viewport()->width(),
              qPrintable(where));
+    // No column is cut at the fixed part's edge, where the scroll range lets the view start at one.
+    const QScrollBar* bar = grid.horizontalScrollBar();
+    if (bar->value() < bar->maximum())
+        QCOMPARE(grid.columnViewportPosition(grid.columnAt(grid.fixedWidth())), grid.fixedWidth());
     if (span <= room)
         QVERIFY2(verdict.right() < grid.viewport()->width(), qPrintable(where));
     else

@@ -171,8 +171,17 @@ void StringGrid::showColumns(int first, int last) {
     const int least = right - viewport()->width();
     const int most = left - fixedWidth();
     QScrollBar* bar = horizontalScrollBar();
-    const int offset = least > most ? most : qBound(least, bar->value(), most);
-    bar->setValue(offset);
+    int offset = least > most ? most : qBound(least, bar->value(), most);
+    // A column cut at the fixed part's edge shows the tail of its text (".0000" of "3.0000"):
+    // the view starts at a column's edge instead, where the scroll range allows.
+    for (int column = m_fixedColumns; column <= first; ++column) {
+        const int start = header->sectionPosition(column) - fixedWidth();
+        if (!isColumnHidden(column) && start >= offset) {
+            offset = start;
+            break;
+        }
+    }
+    bar->setValue(qMin(offset, bar->maximum()));
 }
 
 bool StringGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {

@@ -41,7 +41,8 @@ public:
 
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     // Scrolls sideways as little as needed to show columns first..last whole beside the fixed
-    // part; where they cannot all fit, `first` is shown whole from the fixed part's edge.
+    // part, starting the view at a column's edge; where they cannot all fit, `first` is shown
+    // whole from the fixed part's edge.
     void showColumns(int first, int last);
 
 protected:
