@@ -2,7 +2,8 @@
 
 // The main window as a user sees it: a settings file of its own in a temporary folder, and
 // either a simulated supply on a real pty or no supply at all. Message boxes are recorded and
-// answered (questions with `answer`, others with OK), so a test fails instead of hanging.
+// answered (questions with `answer` or the key `key`, others with OK), so a test fails instead of
+// hanging.
 
 #include "app/MainForm.h"
 #include "link/ConnectionStartup.h"
@@ -17,6 +18,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -87,6 +89,12 @@ struct FormRig {
         if (!box)
             return;
         boxes << box->text();
+        if (key != 0 && box->button(QMessageBox::Yes)) {
+            // Where the user's key goes: the box's focused button.
+            QWidget* focused = box->focusWidget();
+            QTest::keyClick(focused ? focused : box, Qt::Key(key));
+            return;
+        }
         if (QAbstractButton* button = box->button(answer))
             button->click();
         else if (QAbstractButton* ok = box->button(QMessageBox::Ok))
@@ -133,6 +141,7 @@ struct FormRig {
     QTimer boxCloser;
     QStringList boxes;
     QMessageBox::StandardButton answer = QMessageBox::Yes;
+    int key = 0; // where set, pressed on a question instead of clicking `answer`
     std::unique_ptr<MainForm> form;
     bool ready = false; // the simulator came up (if there is one) and the settings file was saved
 

@@ -1,8 +1,9 @@
 #pragma once
 
-// What the query window's tests share: message boxes answered (questions with `answer`) and
-// recorded, the files the window would hand to the desktop recorded instead, a temporary folder
-// and a link the window can mark plot gaps on.
+// What the query window's tests share: message boxes answered (questions with `answer`, or
+// with the key `key` where one is set) and recorded, the print and preview dialogs
+// recorded and closed, the files the window would hand to the desktop recorded instead, a
+// temporary folder and a link the window can mark plot gaps on.
 
 #include "autotest/QueryAutoTestForm.h"
 #include "link/CommLink.h"
@@ -14,6 +15,7 @@
 #include <QDate>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 
@@ -30,10 +32,24 @@ inline QString at(int daysFromToday, const char* time) {
 struct QueryWindowRig {
     QueryWindowRig() {
         QObject::connect(&boxCloser, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box) {
+                auto* dialog = qobject_cast<QDialog*>(modal);
+                if (dialog &&
+                    (dialog->inherits("QAbstractPrintDialog") || dialog->inherits("QPrintPreviewDialog"))) {
+                    dialogs << dialog->windowTitle();
+                    dialog->reject();
+                }
                 return;
+            }
             boxes << box->text();
+            if (key != 0 && box->button(QMessageBox::Yes)) {
+                // Where the user's key goes: the box's focused button.
+                QWidget* focused = box->focusWidget();
+                QTest::keyClick(focused ? focused : box, Qt::Key(key));
+                return;
+            }
             QAbstractButton* button = box->button(answer);
             (button ? button : box->button(QMessageBox::Ok))->click();
         });
@@ -63,8 +79,10 @@ struct QueryWindowRig {
     CommLink comm;
     QTimer boxCloser;
     QStringList boxes;
+    QStringList dialogs; // window titles
     QStringList opened;
     QMessageBox::StandardButton answer = QMessageBox::Yes;
+    int key = 0;
 };
 
 } // namespace qs

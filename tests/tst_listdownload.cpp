@@ -133,29 +133,38 @@ void TestListDownload::downloadsTheRunFile() {
 void TestListDownload::areaQuestions_data() {
     QTest::addColumn<QString>("supplyArea");
     QTest::addColumn<bool>("yes");
+    QTest::addColumn<int>("key"); // where set, the answer instead of a click: it must mean No
     QTest::addColumn<QString>("question");
     QTest::addColumn<QStringList>("lines");
     const QString rcl = QStringLiteral("LIST:RCL 1");
-    QTest::newRow("same") << "4" << true << QString() << QStringList{QStringLiteral("LIST:AREA?"), rcl};
-    QTest::newRow("differs, yes") << "2" << true << AreaDiffers
+    QTest::newRow("same") << "4" << true << 0 << QString() << QStringList{QStringLiteral("LIST:AREA?"), rcl};
+    QTest::newRow("differs, yes") << "2" << true << 0 << AreaDiffers
                                   << QStringList{QStringLiteral("LIST:AREA?"), QStringLiteral("LIST:AREA 4"),
                                                  rcl};
-    QTest::newRow("differs, no") << "2" << false << AreaDiffers << QStringList{QStringLiteral("LIST:AREA?")};
-    QTest::newRow("not set, yes") << "0" << true << AreaNotSet
+    QTest::newRow("differs, no") << "2" << false << 0 << AreaDiffers
+                                 << QStringList{QStringLiteral("LIST:AREA?")};
+    QTest::newRow("differs, Enter") << "2" << true << int(Qt::Key_Return) << AreaDiffers
+                                    << QStringList{QStringLiteral("LIST:AREA?")};
+    QTest::newRow("not set, yes") << "0" << true << 0 << AreaNotSet
                                   << QStringList{QStringLiteral("LIST:AREA?"), QStringLiteral("LIST:AREA 4"),
                                                  QStringLiteral("LIST:AREA?"), rcl};
-    QTest::newRow("not set, no") << "0" << false << AreaNotSet << QStringList{QStringLiteral("LIST:AREA?")};
+    QTest::newRow("not set, no") << "0" << false << 0 << AreaNotSet
+                                 << QStringList{QStringLiteral("LIST:AREA?")};
+    QTest::newRow("not set, Escape") << "0" << true << int(Qt::Key_Escape) << AreaNotSet
+                                     << QStringList{QStringLiteral("LIST:AREA?")};
 }
 
 void TestListDownload::areaQuestions() {
     QFETCH(QString, supplyArea);
     QFETCH(bool, yes);
+    QFETCH(int, key);
     QFETCH(QString, question);
     QFETCH(QStringList, lines);
     ListRig rig(ListRig::Simulated, EnglishLanguage, {QStringLiteral("--area"), supplyArea});
     QS_REQUIRE_NAMED(rig.form, ListRig::HelperObjects);
     QVERIFY(rig.waitWorking());
     rig.answer = yes ? QMessageBox::Yes : QMessageBox::No;
+    rig.key = key;
     rig.set().bsComboBoxProgramListArea->setCurrentIndex(2);
     rig.chooseRun(0, 2, 1);
     rig.sim.clearReceived();
@@ -182,6 +191,13 @@ void TestListDownload::setAreaMode() {
     rig.run().ButtonProgramSetAreaMode->click();
     QCOMPARE(rig.boxes, QStringList{AreaChange});
     QVERIFY(!rig.commands().contains(QStringLiteral("LIST:AREA 8")));
+    // Enter alone does not clear the supply's files either.
+    rig.answer = QMessageBox::Yes;
+    rig.key = Qt::Key_Return;
+    rig.run().ButtonProgramSetAreaMode->click();
+    QCOMPARE(rig.boxes, (QStringList{AreaChange, AreaChange}));
+    QVERIFY(!rig.commands().contains(QStringLiteral("LIST:AREA 8")));
+    rig.key = 0;
 
     rig.answer = QMessageBox::Yes;
     rig.boxes.clear();

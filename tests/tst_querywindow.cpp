@@ -24,6 +24,8 @@
 #include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTimeEdit>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -123,10 +125,14 @@ private slots:
     void choosingAnotherFileQueriesIt();
     void deleteRecords();
     void deleteTable();
-    void unreadableDatabaseIsTold();
+    void enterNeverDeletes_data();
+    void enterNeverDeletes();
+    void unreadableFileLeavesNothingStale_data();
+    void unreadableFileLeavesNothingStale();
     void reportPrintsToPdf();
     void exports_data();
     void exports();
+    void digestShowsItsFirstDigits();
     void filterBySerialNo_data();
     void filterBySerialNo();
     void exportRuns_data();
@@ -246,35 +252,129 @@ void TestQueryWindow::deleteTable() {
     QCOMPARE(rig.boxes.size(), 3);
 }
 
-void TestQueryWindow::unreadableDatabaseIsTold() {
+void TestQueryWindow::enterNeverDeletes_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key"); // the answer to the question
+    QTest::newRow("Delete Record, Enter") << "ButtonDelete" << int(Qt::Key_Return);
+    QTest::newRow("Delete Record, Escape") << "ButtonDelete" << int(Qt::Key_Escape);
+    QTest::newRow("Delete Table, Enter") << "ButtonDeleteFile" << int(Qt::Key_Enter);
+    QTest::newRow("Delete Table, Escape") << "ButtonDeleteFile" << int(Qt::Key_Escape);
+}
+
+void TestQueryWindow::enterNeverDeletes() {
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QueryRig rig;
+    QVERIFY(rig.add(QStringLiteral("ZeVO"), {record(at(0, "10:00:00"), 1), record(at(0, "10:00:00"), 2)}));
+    auto form = rig.open();
+    QS_FIND(QPushButton, destructive, form.get(), button);
+    rig.key = key;
+    // Two Enters on the focused button: the window's default queries again.
+    destructive->setFocus();
+    QTest::keyClick(destructive, Qt::Key_Return);
+    QTest::keyClick(destructive, Qt::Key_Return);
+    QVERIFY(rig.boxes.isEmpty());
+    QVERIFY(form->ButtonQuery->isDefault());
+    // Clicked, it asks; the key alone answers No.
+    destructive->click();
+    QCOMPARE(rig.boxes.size(), 1);
+    QVERIFY(QFile::exists(rig.dir.filePath(QStringLiteral("DB/ZeVO.mdb"))));
+    QCOMPARE(rig.count(QStringLiteral("ZeVO")), 2);
+    QCOMPARE(form->AdvStringGrid1->rowCount(), 2);
+}
+
+namespace {
+
+// Whether this process holds `path` open.
+bool heldOpen(const QString& path) {
+    const QString wanted = QFileInfo(path).canonicalFilePath();
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (QFile::symLinkTarget(fds.filePath(fd)) == wanted)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void TestQueryWindow::unreadableFileLeavesNothingStale_data() {
+    QTest::addColumn<QString>("damage");
+    QTest::addRow("not a database") << "text";
+    QTest::addRow("no table TestZeVO") << "no table";
+    // Its schema reads and it opens; its select fails.
+    QTest::addRow("damaged pages") << "pages";
+}
+
+void TestQueryWindow::unreadableFileLeavesNothingStale() {
+    QFETCH(QString, damage);
     QueryRig rig;
     QVERIFY(rig.add(QStringLiteral("good"), {record(at(0, "10:00:00"), 1), record(at(0, "10:00:00"), 2)}));
-    {
-        QFile bad(rig.dir.filePath(QStringLiteral("DB/bad.mdb")));
-        QVERIFY(bad.open(QIODevice::WriteOnly));
-        bad.write("this is not a database, just bytes that look like nothing at all");
+    const QString bad = rig.dir.filePath(QStringLiteral("DB/bad.mdb"));
+    if (damage == QLatin1String("text")) {
+        QFile file(bad);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("this is not a database, just bytes that look like nothing at all");
+    } else if (damage == QLatin1String("no table")) {
+        QVERIFY(rig.add(QStringLiteral("bad"), {}));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damage"));
+        db.setDatabaseName(bad);
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("ALTER TABLE TestZeVO RENAME TO Other")));
+        db.close();
+    } else {
+        QVector<TestRecord> many;
+        for (int step = 1; step <= 400; ++step)
+            many << record(at(0, "10:00:00"), step);
+        QVERIFY(rig.add(QStringLiteral("bad"), many));
+        QFile file(bad);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const qint64 pageSize = 4096;
+        QVERIFY(file.size() > 4 * pageSize);
+        file.seek(pageSize);
+        file.write(QByteArray(file.size() - pageSize, '\x55'));
+        file.close();
+        ResultDatabase check(rig.dir.path());
+        QVector<QStringList> none;
+        QVERIFY(check.OpenListedDatabase(QStringLiteral("bad.mdb")));
+        QVERIFY(!check.SelectRecords(QStringLiteral("0"), QStringLiteral("9"), &none));
     }
+    QSqlDatabase::removeDatabase(QStringLiteral("damage"));
+    const QByteArray badBytes = fileBytes(bad);
+
     rig.comm.SetCommOnline(true);
+    qputenv("TMPDIR", QFile::encodeName(rig.dir.path()));
     auto form = rig.open();
     QCOMPARE(form->bsComboBoxFile->currentText(), QStringLiteral("bad.mdb"));
     QCOMPARE(rig.boxes, QStringList{"The database file bad.mdb could not be read."});
-    QVERIFY(!rig.comm.SuppressPlotGap());
-
     form->bsComboBoxFile->setCurrentIndex(1);
     form->ButtonQuery->click();
     QCOMPARE(form->AdvStringGrid1->rowCount(), 2);
-    // Back on the bad file: told again; the grid keeps the good file's rows, and they are not
-    // deleted from anywhere.
+    QVERIFY(heldOpen(rig.dir.filePath(QStringLiteral("DB/good.mdb"))));
+
+    // Back on the bad file: told again, and none of the good file's rows stay.
     form->bsComboBoxFile->setCurrentIndex(0);
     form->ButtonQuery->click();
     QCOMPARE(rig.boxes.size(), 2);
-    QCOMPARE(form->AdvStringGrid1->rowCount(), 2);
-    form->ButtonDelete->click();
-    QCOMPARE(rig.boxes.size(), 4);
-    QCOMPARE(rig.boxes.last(),
-             QStringLiteral("The records could not be deleted; the database file bad.mdb is unchanged."));
-    QCOMPARE(rig.count(QStringLiteral("good")), 2);
+    QCOMPARE(form->AdvStringGrid1->rowCount(), 1);
+    QCOMPARE(form->AdvStringGrid1->rowTexts(1), QStringList(QueryAutoTestForm::GridColumns, QString()));
+    QVERIFY(form->records().isEmpty());
+    QVERIFY(!heldOpen(bad));
     QVERIFY(!rig.comm.SuppressPlotGap());
+
+    // Nothing to delete, print or preview; the export holds no record.
+    form->ButtonDelete->click();
+    form->ButtonPrint->click();
+    form->ButtonPreview->click();
+    form->ButtonSaveToXLS->click();
+    qunsetenv("TMPDIR");
+    QCOMPARE(rig.boxes.size(), 3); // the deletion's question
+    QVERIFY(rig.dialogs.isEmpty());
+    QCOMPARE(rig.count(QStringLiteral("good")), 2);
+    QCOMPARE(fileBytes(bad), badBytes);
+    QCOMPARE(rig.opened.size(), 1);
+    const QString strings = QString::fromUtf8(zipMember(rig.opened[0], "xl/sharedStrings.xml"));
+    QVERIFY(strings.contains(QLatin1String("Voltage Setting")));
+    QVERIFY(!strings.contains(at(0, "10:00:00")));
 }
 
 void TestQueryWindow::reportPrintsToPdf() {
@@ -303,6 +403,10 @@ void TestQueryWindow::reportPrintsToPdf() {
     QVERIFY(printed.contains(at(0, "09:00:00")));
     QVERIFY(printed.contains(QLatin1String("6.0000")));
     QVERIFY(!printed.contains(QLatin1String("0.500")));
+
+    // The preview's window names the report.
+    form->ButtonPreview->click();
+    QCOMPARE(rig.dialogs, QStringList{"ZeVO DATA REPORT"});
 }
 
 void TestQueryWindow::exports_data() {
@@ -358,6 +462,31 @@ void TestQueryWindow::exports() {
     QVERIFY(document.contains(QLatin1String("w:orient=\"landscape\"")));
     QCOMPARE(document.count(QLatin1String("<w:gridCol ")), 16);
     QCOMPARE(document.count(QLatin1String("<w:tr>")) + document.count(QLatin1String("<w:tr ")), 3);
+}
+
+void TestQueryWindow::digestShowsItsFirstDigits() {
+    QueryRig rig;
+    TestRecord r = unitRecord(at(0, "09:00:00"), 1, "SN-1");
+    const QString digest = QStringLiteral("0123456789abcdef").repeated(4);
+    r.TableDigest = digest;
+    QVERIFY(rig.add(QStringLiteral("ZeVO"), {r}));
+    qputenv("TMPDIR", QFile::encodeName(rig.dir.path()));
+    auto form = rig.open();
+    BandedGrid* grid = form->AdvStringGrid1;
+    const int column = QueryAutoTestForm::DigestColumn;
+    // The column shows its first twelve digits whole, not all 64; the tooltip has them all.
+    QCOMPARE(grid->cellText(1, column), digest);
+    QCOMPARE(grid->item(0, column)->toolTip(), digest);
+    QVERIFY(static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(column) <= grid->columnWidth(column));
+    QVERIFY(grid->columnWidth(column) < grid->fontMetrics().horizontalAdvance(digest.left(24)));
+    QVERIFY(grid->columnWidth(column) > grid->fontMetrics().horizontalAdvance(digest.left(12)));
+    // The exports keep the whole digest.
+    form->ButtonSaveToXLS->click();
+    form->ButtonSaveToDOC->click();
+    qunsetenv("TMPDIR");
+    QCOMPARE(rig.opened.size(), 2);
+    QVERIFY(zipMember(rig.opened[0], "xl/sharedStrings.xml").contains(digest.toLatin1()));
+    QVERIFY(zipMember(rig.opened[1], "word/document.xml").contains(digest.toLatin1()));
 }
 
 void TestQueryWindow::filterBySerialNo_data() {

@@ -295,8 +295,14 @@ void TestSharedQuery::serverProblemsAreTold() {
         QCOMPARE(psqlRows(QStringLiteral("ALTER TABLE qs500_results RENAME COLUMN station TO bench")),
                  QStringList());
         form->ButtonQuery->click();
-        // What was listed stays listed.
-        QCOMPARE(form->AdvStringGrid1->rowCount(), 6);
+        // Nothing of the failed read is listed, and nothing listed before stays to be deleted.
+        QCOMPARE(form->AdvStringGrid1->rowCount(), 1);
+        QVERIFY(form->records().isEmpty());
+        const QString count = QStringLiteral("SELECT count(*) FROM qs500_results");
+        const QStringList before = psqlRows(count);
+        form->ButtonDelete->click();
+        QVERIFY(rig.boxes.takeLast().startsWith(QLatin1String("The deleted Autotest data")));
+        QCOMPARE(psqlRows(count), before);
     } else {
         QCOMPARE(form->bsComboBoxFile->count(), 0);
     }

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace qs;
@@ -21,6 +22,8 @@ private slots:
     void scanStartsARunAndShowsItsVerdict();
     void benchSettingsSurviveReopening();
     void legacySettingsFileNamesTheDatabase();
+    void resultsStayWholeInView_data();
+    void resultsStayWholeInView();
 };
 
 namespace {
@@ -229,6 +232,62 @@ void TestTestPage::legacySettingsFileNamesTheDatabase() {
     const QString after = QString::fromUtf8(written);
     for (const char* line : {"TestDBName=测试", "Operator=王芳", "[车间]", "工位=三号线"})
         QVERIFY2(after.contains(QString::fromUtf8(line)), line);
+}
+
+void TestTestPage::resultsStayWholeInView_data() {
+    QTest::addColumn<UiLanguage>("language");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("800 x 600, English") << EnglishLanguage << QSize(800, 600);
+    QTest::newRow("800 x 600, Chinese") << ChineseLanguage << QSize(800, 600);
+    QTest::newRow("1280 x 1024, English") << EnglishLanguage << QSize(1280, 1024);
+    QTest::newRow("1920 x 1080, English") << EnglishLanguage << QSize(1920, 1080);
+    QTest::newRow("1920 x 1080, Chinese") << ChineseLanguage << QSize(1920, 1080);
+}
+
+void TestTestPage::resultsStayWholeInView() {
+    QFETCH(UiLanguage, language);
+    QFETCH(QSize, size);
+    TestRig rig(TestRig::Simulated, language);
+    QVERIFY(rig.ready && rig.templateMade);
+    rig.form->resize(size);
+    QVERIFY(rig.waitWorking());
+    const int steps = 12;
+    rig.setStepTotal(steps);
+    for (int row = 1; row <= steps; ++row)
+        rig.setRow(row, row % 3 ? PassingStep : FailingStep);
+    // The user last worked in the voltage column.
+    TestGrid& grid = rig.grid();
+    grid.setCurrentCell(0, TestColVolt);
+    rig.run().ButtonTestRun->click();
+    QVERIFY(idleAgain(rig));
+    QCOMPARE(grid.cellText(steps, TestColPass), FailText());
+    QCoreApplication::processEvents();
+    // Beside the fixed step column and inside the viewport, whichever row is shown: the value and
+    // verdict with what lies between them where that fits, else the value from the fixed edge.
+    const int row = grid.rowAt(0);
+    const int room = grid.viewport()->width() - grid.fixedWidth();
+    int span = 0;
+    for (int column = TestColActual; column <= TestColPass; ++column)
+        span += grid.columnWidth(column);
+    const QRect actual = grid.visualRect(grid.model()->index(row, TestColActual));
+    const QRect verdict = grid.visualRect(grid.model()->index(row, TestColPass));
+    const QString where = QStringLiteral("value %1..%2, verdict %3..%4, fixed part %5, viewport %6")
+                              .arg(actual.left())
+                              .arg(actual.right())
+                              .arg(verdict.left())
+                              .arg(verdict.right())
+                              .arg(grid.fixedWidth())
+                              .arg(grid.viewport()->width());
+    QVERIFY2(actual.left() >= grid.fixedWidth() && actual.right() < grid.viewport()->width(),
+             qPrintable(where));
+    // No column is cut at the fixed part's edge, where the scroll range lets the view start at one.
+    const QScrollBar* bar = grid.horizontalScrollBar();
+    if (bar->value() < bar->maximum())
+        QCOMPARE(grid.columnViewportPosition(grid.columnAt(grid.fixedWidth())), grid.fixedWidth());
+    if (span <= room)
+        QVERIFY2(verdict.right() < grid.viewport()->width(), qPrintable(where));
+    else
+        QCOMPARE(actual.left(), grid.fixedWidth());
 }
 
 QTEST_MAIN(TestTestPage)

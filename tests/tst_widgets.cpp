@@ -1,4 +1,5 @@
 #include "testwidgets.h"
+#include "widgets/DestructiveQuestion.h"
 #include "widgets/FrameClock.h"
 #include "widgets/Knob.h"
 #include "widgets/Led.h"
@@ -10,8 +11,11 @@
 #include <QAccessibleValueInterface>
 #include <QApplication>
 #include <QGridLayout>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <functional>
@@ -95,6 +99,8 @@ private slots:
     void sevenSegmentShowsLastOfABurst();
     void opaqueOverWhatLiesBeneath();
     void accessibility();
+    void destructiveQuestionNeedsYes_data();
+    void destructiveQuestionNeedsYes();
 };
 
 void TestWidgets::knobKeys_data() {
@@ -526,6 +532,44 @@ void TestWidgets::accessibility() {
     sw->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(pressed.count(), 1);
     QVERIFY(button.isOn());
+}
+
+void TestWidgets::destructiveQuestionNeedsYes_data() {
+    QTest::addColumn<int>("key"); // pressed where the box has its focus; 0: Yes clicked
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Return") << int(Qt::Key_Return) << false;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << false;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << false;
+    QTest::newRow("Space") << int(Qt::Key_Space) << false;
+    QTest::newRow("Yes clicked") << 0 << true;
+}
+
+void TestWidgets::destructiveQuestionNeedsYes() {
+    QFETCH(int, key);
+    QFETCH(bool, yes);
+    QWidget owner;
+    owner.show();
+    QString shown;
+    bool leftOpen = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        shown = box->text();
+        if (key == 0)
+            box->button(QMessageBox::Yes)->click();
+        else
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key(key));
+    });
+    QTimer::singleShot(3000, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            leftOpen = true;
+            box->done(0);
+        }
+    });
+    QCOMPARE(AskBeforeDestroying(&owner, QStringLiteral("QS500"), QStringLiteral("Delete it?")), yes);
+    QVERIFY(!leftOpen);
+    QCOMPARE(shown, QStringLiteral("Delete it?"));
 }
 
 QTEST_MAIN(TestWidgets)

@@ -8,6 +8,7 @@
 #include "link/PlotGapSuppressed.h"
 #include "settings/SharedTexts.h"
 #include "widgets/BandedGrid.h"
+#include "widgets/DestructiveQuestion.h"
 #include "widgets/NamedWidget.h"
 #include "widgets/UpdatesFrozen.h"
 
@@ -142,6 +143,7 @@ void QueryAutoTestForm::buildLayout() {
     AdvStringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     AdvStringGrid1->setShrinkToFit(false);
     AdvStringGrid1->setColumnHidden(KeyColumn, true);
+    AdvStringGrid1->setAbbreviatedColumn(DigestColumn, DigestDigitsShown);
     const int rowHeight = AdvStringGrid1->fontMetrics().height() + 6;
     AdvStringGrid1->verticalHeader()->setDefaultSectionSize(rowHeight);
     AdvStringGrid1->verticalHeader()->setMinimumSectionSize(rowHeight);
@@ -171,6 +173,10 @@ void QueryAutoTestForm::buildLayout() {
     range->addSpacing(16);
     range->addWidget(LabelQuerySerialNo);
     range->addWidget(EditQuerySerialNo, 1);
+    // Enter queries again, wherever the focus is: it never deletes.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(false);
+    ButtonQuery->setDefault(true);
     auto* actions = new QHBoxLayout;
     for (QPushButton* button : {ButtonQuery, ButtonDelete, ButtonPreview, ButtonPrint})
         actions->addWidget(button);
@@ -202,8 +208,9 @@ void QueryAutoTestForm::ChangeLanguage(UiLanguage language) {
     for (int column : visibleColumns())
         widths[column] = qMax(widths[column], header.horizontalAdvance(headers[column]) + 16);
     widths[1] = qMax(widths[1], cells.horizontalAdvance(QStringLiteral("2000-00-00 00:00:00")) + 16);
-    // A SHA-256 digest in hex: 64 digits.
-    widths[15] = qMax(widths[15], cells.horizontalAdvance(QString(64, QLatin1Char('d'))) + 16);
+    widths[DigestColumn] = qMax(
+        widths[DigestColumn],
+        cells.horizontalAdvance(AdvStringGrid1->shownText(DigestColumn, QString(64, QLatin1Char('d')))) + 16);
     AdvStringGrid1->setDesignWidths(widths);
 }
 
@@ -260,15 +267,15 @@ void QueryAutoTestForm::ButtonQueryClick() {
         const PlotGapSuppressed quiet(m_comm);
         read = m_source->SelectRecords(file, beginText(), endText(), &found);
     }
-    if (!read) {
-        // What the grid showed stays, and so do the records the report and the deletion use.
-        qWarning("Result database not read: %s", qPrintable(m_source->lastError()));
-        tell(QueryMessage::ReadFailed);
-        return;
-    }
-    m_readRecords = std::move(found);
+    // On a failed read the list names a file the grid has nothing of: the previous file's rows
+    // go, so neither the report, the exports nor a deletion can take them for this file's.
+    m_readRecords = read ? std::move(found) : QVector<QStringList>();
     applySerialFilter();
     showRecords();
+    if (!read) {
+        qWarning("Result database not read: %s", qPrintable(m_source->lastError()));
+        tell(QueryMessage::ReadFailed);
+    }
 }
 
 void QueryAutoTestForm::applySerialFilter() {
@@ -363,7 +370,7 @@ void QueryAutoTestForm::ButtonPreviewClick() {
     SetUpReportPage(printer);
     QPrintPreviewDialog preview(&printer, this);
     preview.setObjectName(QStringLiteral("ReportPreview"));
-    preview.setWindowTitle(QueryWindowCaption().in(m_language));
+    preview.setWindowTitle(RecordReportTitle());
     ReportTable table;
     {
         const PlotGapSuppressed quiet(m_comm);
@@ -471,8 +478,7 @@ void QueryAutoTestForm::exportRuns(bool json) {
 }
 
 bool QueryAutoTestForm::ask(QueryMessage question) {
-    return QMessageBox::warning(this, BoxTitle(), QueryMessageText(question).in(m_language),
-                                QMessageBox::Yes | QMessageBox::No) != QMessageBox::No;
+    return AskBeforeDestroying(this, BoxTitle(), QueryMessageText(question).in(m_language));
 }
 
 void QueryAutoTestForm::tell(QueryMessage error) {

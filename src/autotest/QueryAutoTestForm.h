@@ -42,6 +42,9 @@ public:
     static constexpr int KeyColumn = 10;
     static constexpr int SerialNoColumn = 11;
     static constexpr int StationColumn = 13;
+    static constexpr int DigestColumn = 15;
+    // The digest's digits the grid shows; the whole is the cell's tooltip and goes to the exports.
+    static constexpr int DigestDigitsShown = 12;
 
     // On the result files of programFolder/DB.
     QueryAutoTestForm(QWidget* owner, const QString& programFolder, CommLink& comm, UiLanguage language);

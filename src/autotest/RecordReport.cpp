@@ -15,7 +15,6 @@ namespace qs {
 
 namespace {
 
-const QString ReportTitle = QStringLiteral("ZeVO DATA REPORT");
 const QString DateTimeColumn = QStringLiteral("DateTime");
 
 // Where a field sits in a record (AUTOINC is 0); Delay (8) is not reported.
@@ -206,7 +205,7 @@ void paintPage(QPainter& painter, const PageGeometry& g, const ReportTable& tabl
     painter.setPen(Qt::black);
     painter.setFont(g.titleFont);
     painter.drawText(QRectF(0, 0, g.page.width(), g.titleHeight), Qt::AlignHCenter | Qt::AlignTop,
-                     ReportTitle);
+                     RecordReportTitle());
     painter.setFont(g.bodyFont);
     painter.drawText(QRectF(0, g.page.height() - g.footerHeight, g.page.width(), g.footerHeight),
                      Qt::AlignHCenter | Qt::AlignBottom, QString::number(pageIndex + 1));
@@ -226,6 +225,10 @@ void paintPage(QPainter& painter, const PageGeometry& g, const ReportTable& tabl
 }
 
 } // namespace
+
+QString RecordReportTitle() {
+    return QStringLiteral("ZeVO DATA REPORT");
+}
 
 QString RunUnitText(const QString& serialNo, const QString& operatorName, const QString& station) {
     QStringList parts;

@@ -19,6 +19,9 @@ struct ReportTable {
     QVector<bool> runHeader;   // per row: true for a run's date-time line
 };
 
+// The report's title, "ZeVO DATA REPORT", the same in both languages.
+QString RecordReportTitle();
+
 // "Serial No. <s>, Operator <o>, Station <t>", leaving out what is empty ("" for nothing).
 QString RunUnitText(const QString& serialNo, const QString& operatorName, const QString& station);
 

@@ -17,7 +17,13 @@ public:
     }
     bool SelectRecords(const QString& name, const QString& begin, const QString& end,
                        QVector<QStringList>* records) override {
-        return m_database.OpenListedDatabase(name) && m_database.SelectRecords(begin, end, records);
+        if (!m_database.OpenListedDatabase(name))
+            return false;
+        if (m_database.SelectRecords(begin, end, records))
+            return true;
+        // Nothing of it is listed: nothing may be deleted from it either.
+        m_database.Close();
+        return false;
     }
     // The keys belong to the file last read: after a failed read there is none to delete from.
     bool DeleteRecords(const QVector<qint64>& keys) override {

@@ -506,15 +506,19 @@ void TestPage::showRow(int row, int topRow) {
     TestGrid* grid = m_set->AdvStringGridTest;
     grid->setCurrentStep(row);
     grid->setTopStep(topRow);
+    // Making a row current scrolls to its current cell; the results stay in sight.
+    grid->showColumns(TestColActual, TestColPass);
 }
 
 void TestPage::showResult(int row, const QString& actual, const QString& verdict) {
     TestGrid* grid = m_set->AdvStringGridTest;
     grid->setCellText(row, TestColActual, actual);
     grid->setCellText(row, TestColPass, verdict);
-    // A narrow table scrolls sideways to the verdict just written.
+    // A narrow table scrolls to the row and sideways to the value and verdict just written,
+    // both whole: a value cut at the fixed column reads as another number.
     if (QTableWidgetItem* cell = grid->item(row - 1, TestColPass))
         grid->scrollToItem(cell, QAbstractItemView::EnsureVisible);
+    grid->showColumns(TestColActual, TestColPass);
 }
 
 QString TestPage::databaseName() const {

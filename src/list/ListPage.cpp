@@ -17,6 +17,7 @@
 #include "settings/SharedTexts.h"
 #include "settings/SystemPara.h"
 #include "widgets/ComboLists.h"
+#include "widgets/DestructiveQuestion.h"
 #include "widgets/NumericField.h"
 #include "widgets/UpdatesFrozen.h"
 
@@ -365,12 +366,10 @@ ListAnswer ListPage::ask(ListMessage question) {
         m_ctx.script.Tell(ListMessageText(question).in(EnglishLanguage));
         return ListAnswer::No;
     }
-    const int answer =
-        QMessageBox::warning(m_ctx.window, BoxTitle(), ListMessageText(question).in(m_ctx.language()),
-                             QMessageBox::Yes | QMessageBox::No);
-    if (answer == QMessageBox::Yes)
-        return ListAnswer::Yes;
-    return answer == QMessageBox::No ? ListAnswer::No : ListAnswer::Other;
+    // Each question clears or rewrites the supply's LIST memory on Yes.
+    return AskBeforeDestroying(m_ctx.window, BoxTitle(), ListMessageText(question).in(m_ctx.language()))
+               ? ListAnswer::Yes
+               : ListAnswer::No;
 }
 
 void ListPage::showError(ListMessage error) {

@@ -35,6 +35,7 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
         option->displayAlignment = Qt::AlignCenter;
+        option->text = m_grid->shownText(index.column(), option->text);
         QColor band = m_grid->bandColor(index.row() + 1);
         // The fixed columns are a shade darker, like a grid's fixed cells, and darker still
         // in the current row, so the row shows while its cell is scrolled aside.
@@ -86,6 +87,7 @@ void BandedGrid::setAllRows(const QVector<QStringList>& rows) {
         for (int column = 0; column < columnCount(); ++column) {
             QTableWidgetItem* cell = newCell(column);
             cell->setText(texts.value(column));
+            setFullTextTip(cell, column);
             setItem(row, column, cell);
         }
     }
@@ -104,8 +106,36 @@ QStringList BandedGrid::rowTexts(int row) const {
 }
 
 void BandedGrid::setCellText(int row, int column, const QString& text) {
-    if (QTableWidgetItem* cell = item(row - 1, column))
+    if (QTableWidgetItem* cell = item(row - 1, column)) {
         cell->setText(text);
+        setFullTextTip(cell, column);
+    }
+}
+
+void BandedGrid::setAbbreviatedColumn(int column, int characters) {
+    if (characters > 0)
+        m_abbreviated.insert(column, characters);
+    else
+        m_abbreviated.remove(column);
+    for (int row = 0; row < rowCount(); ++row) {
+        if (QTableWidgetItem* cell = item(row, column))
+            cell->setToolTip(shownText(column, cell->text()) == cell->text() ? QString() : cell->text());
+    }
+    viewport()->update();
+}
+
+QString BandedGrid::shownText(int column, const QString& text) const {
+    const int characters = m_abbreviated.value(column, 0);
+    if (characters <= 0 || text.size() <= characters)
+        return text;
+    return text.left(characters) + QChar(0x2026);
+}
+
+void BandedGrid::setFullTextTip(QTableWidgetItem* cell, int column) const {
+    if (!m_abbreviated.contains(column))
+        return;
+    const QString text = cell->text();
+    cell->setToolTip(shownText(column, text) == text ? QString() : text);
 }
 
 void BandedGrid::setBandLength(int rows) {

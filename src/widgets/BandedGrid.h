@@ -2,6 +2,7 @@
 
 #include "widgets/StringGrid.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace qs {
@@ -31,6 +32,12 @@ public:
     // Background of a row under the current band length.
     QColor bandColor(int row) const;
 
+    // Cells of `column` show their first `characters` characters and "…" when longer (0: all);
+    // the whole text stays the cell's (cellText) and is its tooltip.
+    void setAbbreviatedColumn(int column, int characters);
+    // What a cell of `column` shows of `text`.
+    QString shownText(int column, const QString& text) const;
+
     // The current row (1..n), 0 when none; making a row current keeps the current column.
     int currentStep() const;
     void setCurrentStep(int row);
@@ -48,7 +55,11 @@ protected:
     void fillCells(int first, int last);
 
 private:
+    // The cell's tooltip: its whole text where the cell shows less.
+    void setFullTextTip(QTableWidgetItem* cell, int column) const;
+
     int m_bandLength;
+    QHash<int, int> m_abbreviated; // column -> characters shown
 };
 
 } // namespace qs

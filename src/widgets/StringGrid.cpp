@@ -161,6 +161,29 @@ void StringGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
         bar->setValue(bar->value() - (fixedWidth() - left));
 }
 
+void StringGrid::showColumns(int first, int last) {
+    QHeaderView* header = horizontalHeader();
+    if (first < 0 || last < first || last >= columnCount())
+        return;
+    const int left = header->sectionPosition(first);
+    const int right = header->sectionPosition(last) + header->sectionSize(last);
+    // The scroll offsets that show [left, right) between the fixed part and the right edge.
+    const int least = right - viewport()->width();
+    const int most = left - fixedWidth();
+    QScrollBar* bar = horizontalScrollBar();
+    int offset = least > most ? most : qBound(least, bar->value(), most);
+    // A column cut at the fixed part's edge shows the tail of its text (".0000" of "3.0000"):
+    // the view starts at a column's edge instead, where the scroll range allows.
+    for (int column = m_fixedColumns; column <= first; ++column) {
+        const int start = header->sectionPosition(column) - fixedWidth();
+        if (!isColumnHidden(column) && start >= offset) {
+            offset = start;
+            break;
+        }
+    }
+    bar->setValue(qMin(offset, bar->maximum()));
+}
+
 bool StringGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     if (index.isValid() && index.column() < m_fixedColumns)
         return false;

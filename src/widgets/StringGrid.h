@@ -40,6 +40,10 @@ public:
     bool isCurrentRowFixedCell(const QModelIndex& index) const;
 
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    // Scrolls sideways as little as needed to show columns first..last whole beside the fixed
+    // part, starting the view at a column's edge; where they cannot all fit, `first` is shown
+    // whole from the fixed part's edge.
+    void showColumns(int first, int last);
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
