@@ -259,11 +259,17 @@ void DisplayPlotForm::iPlotPowerClickChannel(int channel) {
 }
 
 QString DisplayPlotForm::choose(bool save, const QString& title, const QString& filter) {
-    const std::shared_ptr<void> held = m_dialogGuard ? m_dialogGuard() : nullptr;
     return m_chooseFile(save, title, m_folder, filter);
 }
 
+std::shared_ptr<void> DisplayPlotForm::holdGuard() const {
+    return m_dialogGuard ? m_dialogGuard() : nullptr;
+}
+
 void DisplayPlotForm::ImageOpenClick() {
+    // A large file takes a while: the replies held up meanwhile are no outage, nor is the time
+    // its error box stays open.
+    const std::shared_ptr<void> held = holdGuard();
     const QString path = choose(false, OpenPlotFileTitle().in(m_language), PlotFileFilter());
     if (path.isEmpty())
         return;
@@ -274,8 +280,9 @@ void DisplayPlotForm::ImageOpenClick() {
 }
 
 QStringList DisplayPlotForm::savedTitles() const {
-    // The DVM channel only when it is tracked.
-    const int channels = m_dvmShown ? 4 : 3;
+    // The DVM channel only when it is tracked now: a configuration opened since the last language
+    // switch may have turned it on or off.
+    const int channels = (m_dvmTracked ? m_dvmTracked() : m_dvmShown) ? 4 : 3;
     QStringList titles;
     for (int ch = 0; ch < channels; ++ch)
         titles << m_plot->channelTitle(ch);
@@ -283,9 +290,12 @@ QStringList DisplayPlotForm::savedTitles() const {
 }
 
 void DisplayPlotForm::ImageSaveClick() {
-    const QString path = choose(true, SavePlotFileTitle().in(m_language), PlotFileFilter());
+    const std::shared_ptr<void> held = holdGuard();
+    QString path = choose(true, SavePlotFileTitle().in(m_language), PlotFileFilter());
     if (path.isEmpty())
         return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".plt");
     const QStringList titles = savedTitles();
     QString error;
     if (!WritePlotFile(path, ChartData(*m_plot), titles.size(), titles, m_separator, &error))
@@ -293,6 +303,7 @@ void DisplayPlotForm::ImageSaveClick() {
 }
 
 void DisplayPlotForm::ImageSaveCSVClick() {
+    const std::shared_ptr<void> held = holdGuard();
     QString path = choose(true, SaveCsvTitle().in(m_language), CsvFilter);
     if (path.isEmpty())
         return;
@@ -305,6 +316,7 @@ void DisplayPlotForm::ImageSaveCSVClick() {
 }
 
 void DisplayPlotForm::ImageSaveBMPClick() {
+    const std::shared_ptr<void> held = holdGuard();
     QString path = choose(true, SaveImageTitle().in(m_language), ImageFilter);
     if (path.isEmpty())
         return;
@@ -325,6 +337,8 @@ void DisplayPlotForm::ImageSaveBMPClick() {
 }
 
 void DisplayPlotForm::ImagePrintClick() {
+    // Drawing a million points a channel for the printer holds up the replies as well.
+    const std::shared_ptr<void> held = holdGuard();
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
     // Without a printer the dialog still offers a PDF file.
