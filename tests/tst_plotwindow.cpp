@@ -45,6 +45,7 @@ private slots:
     void channelClickAttachesTheValueCursor();
     void plotFilesThroughTheWindow();
     void guardCoversTheFileWork();
+    void valuesHaveTheReadOutsDecimals();
     void onlineFileWorkMarksNoOutage();
     void savedNameGetsTheSuffix_data();
     void savedNameGetsTheSuffix();
@@ -206,6 +207,30 @@ void TestPlotWindow::plotFilesThroughTheWindow() {
     QCOMPARE(plot.pointCount(0), 44);
 }
 
+void TestPlotWindow::valuesHaveTheReadOutsDecimals() {
+    // Every quantity with the 4 decimals of the main window's read-outs, in the legend and the
+    // cursors alike.
+    DisplayPlotForm form;
+    form.ChangeLanguage(EnglishLanguage, true);
+    StripChart& plot = *form.plot();
+    addPoints(plot, 20);
+    plot.addPointAt(3, 0.5, 1.23456);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QRegularExpression fourDecimals(QStringLiteral("^-?\\d+\\.\\d{4}$"));
+    for (int row = 1; row <= 4; ++row) {
+        for (int column = 1; column <= 4; ++column) {
+            QTRY_VERIFY(qobject_cast<QCPTextElement*>(plot.legend->element(row, column)));
+            const QString text = qobject_cast<QCPTextElement*>(plot.legend->element(row, column))->text();
+            QVERIFY2(fourDecimals.match(text).hasMatch(),
+                     qPrintable(QStringLiteral("%1,%2: %3").arg(row).arg(column).arg(text)));
+        }
+    }
+    form.iPlotPowerClickChannel(1);
+    form.ImageCursorXY->click();
+    QVERIFY2(plot.cursorText(2).endsWith(QLatin1String(".5000 A")), qPrintable(plot.cursorText(2)));
+}
+
 void TestPlotWindow::guardCoversTheFileWork() {
     // What the plot and the disk hold when the guard is let go: the reading and the writing must
     // be done by then, or a large file's time shows as an outage in the live curves.
@@ -344,6 +369,8 @@ void TestPlotWindow::mainPopupActsOnItsOwnPlot() {
     popup->PopupMenuPlotPowerDisplayPlot->trigger();
     QVERIFY(window->isVisible());
     QCOMPARE(window->windowModality(), Qt::ApplicationModal);
+    // Larger than a small screen at its design size: it is fitted into it, whole.
+    QVERIFY(window->screen()->availableGeometry().contains(window->frameGeometry()));
     window->ButtonCancel->click();
     QVERIFY(!window->isVisible());
     QTest::mouseDClick(main, Qt::LeftButton, {}, main->rect().center());

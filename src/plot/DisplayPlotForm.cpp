@@ -16,12 +16,16 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace qs {
 
 namespace {
 
 constexpr int ButtonSize = 34;
+constexpr int ValueDecimals = 4;
 constexpr int ButtonGap = 4;
 constexpr int ButtonsLeft = 20;
 constexpr int ButtonsTop = 10;
@@ -138,10 +142,10 @@ DisplayPlotForm::DisplayPlotForm(QWidget* owner)
     connect(ButtonCancel, &QPushButton::clicked, this, &QWidget::hide);
     connect(m_plot, &StripChart::channelClicked, this, &DisplayPlotForm::iPlotPowerClickChannel);
 
-    // Cursor and legend values: 4 decimals for volts and watts, 5 for amperes.
-    m_plot->setValueDecimals(0, 4);
-    m_plot->setValueDecimals(1, 5);
-    m_plot->setValueDecimals(2, 4);
+    // Cursor and legend values with the decimals of the main window's read-outs, so that a
+    // quantity reads the same wherever it is shown.
+    for (int axis = 0; axis < StripChart::ValueAxisCount; ++axis)
+        m_plot->setValueDecimals(axis, ValueDecimals);
     m_chooseFile = DialogFileChooser(this);
     m_reportError = [this](const QString& text) {
         QMessageBox::critical(this, QStringLiteral("Error"), text, QMessageBox::Ok);
@@ -187,7 +191,21 @@ void DisplayPlotForm::showModal() {
     // Centred on the main window the first time; later where the user left it.
     if (!m_placed && parentWidget()) {
         m_placed = true;
-        move(parentWidget()->frameGeometry().center() - QPoint(width() / 2, height() / 2));
+        // On a screen smaller than the design size the whole window stays in view.
+        const QScreen* screen = parentWidget()->screen();
+        const QRect room = screen ? screen->availableGeometry() : QRect();
+        // Not shown yet, it has no frame: the main window's tells how large one is.
+        const QSize frame = parentWidget()->frameGeometry().size() - parentWidget()->size();
+        if (room.isValid())
+            resize(size().boundedTo(room.size() - frame));
+        QPoint at = parentWidget()->frameGeometry().center() - QPoint(width() / 2, height() / 2);
+        if (room.isValid()) {
+            at.setX(std::clamp(at.x(), room.left(),
+                               std::max(room.left(), room.right() + 1 - width() - frame.width())));
+            at.setY(std::clamp(at.y(), room.top(),
+                               std::max(room.top(), room.bottom() + 1 - height() - frame.height())));
+        }
+        move(at);
     }
     show();
     raise();
