@@ -1249,6 +1249,8 @@ void StripChart::setUpCursors() {
             }
         }
         cursor.hint = new QCPItemText(this);
+        // Over the legend, which may lie where a hint is drawn.
+        cursor.hint->setLayer(QStringLiteral("overlay"));
         cursor.hint->setColor(kTextColour);
         cursor.hint->setBrush(QColor(kFrameColour.red(), kFrameColour.green(), kFrameColour.blue(), 220));
         cursor.hint->setPadding(QMargins(4, 2, 4, 2));
