@@ -1,6 +1,8 @@
 // The strip chart's view commands, cursors, statistics legend and clicks, driven as the plot
 // windows and the user drive them.
 
+#include "plot/AlignedZeros.h"
+#include "plot/PlotTextScale.h"
 #include "plot/StripChart.h"
 #include "testwidgets.h"
 
@@ -14,11 +16,14 @@
 
 using qs::StripChart;
 
+Q_DECLARE_METATYPE(QVector<QCPRange>)
+
 namespace {
 
-// The factory ranges of the value axes (a 30 V / 5 A supply).
+// The factory ranges of the value axes (a 30 V / 5 A supply) as shown: the current axis's zero
+// level with the voltage axis's, which has the larger share below zero.
 const QCPRange kVoltageRange(-3, 33);
-const QCPRange kCurrentRange(-0.2, 5.2);
+const QCPRange kCurrentRange(-5.2 / 11, 5.2);
 
 bool showChart(StripChart& chart) {
     chart.resize(700, 360);
@@ -32,6 +37,15 @@ bool showChart(StripChart& chart) {
 // Ranges made of sums of steps: equal but for rounding.
 bool near(const QCPRange& a, const QCPRange& b) {
     return std::abs(a.lower - b.lower) < 1e-6 && std::abs(a.upper - b.upper) < 1e-6;
+}
+
+// Zero at the same height on the three value axes.
+bool zerosLevel(const StripChart& chart) {
+    auto share = [&](int axis) {
+        const QCPRange range = chart.valueAxis(axis)->range();
+        return -range.lower / range.size();
+    };
+    return std::abs(share(1) - share(0)) < 1e-9 && std::abs(share(2) - share(0)) < 1e-9;
 }
 
 QList<QCPAxis*> allAxes(const StripChart& chart) {
@@ -74,6 +88,12 @@ private slots:
     void clickOnCurveOrLegendNamesTheChannel();
     void statisticsLegend();
     void statisticsFollowTheHeldPoints();
+    void alignedZeros_data();
+    void alignedZeros();
+    void zerosLineUpOnScreen();
+    void textScale_data();
+    void textScale();
+    void textsGrowWithThePlot();
 };
 
 void TestPlotCommands::modeDecidesWhatADragDoes_data() {
@@ -183,7 +203,7 @@ void TestPlotCommands::zoomStepsAboutTheCentre() {
     QVERIFY(!chart.isZoomBoxMode());
     QTRY_VERIFY(near(chart.timeAxis()->range(), QCPRange(160, 260)));
     QCOMPARE(chart.valueAxis(0)->range(), kVoltageRange);
-    QCOMPARE(chart.valueAxis(1)->range(), kCurrentRange);
+    QVERIFY(near(chart.valueAxis(1)->range(), kCurrentRange));
 }
 
 void TestPlotCommands::zoomToFitTakesVisibleChannelsOnly() {
@@ -244,9 +264,13 @@ void TestPlotCommands::valueAxisFollowsItsData() {
     if (widens) {
         QVERIFY2(range.contains(outlierY),
                  qPrintable(QStringLiteral("%1 .. %2").arg(range.lower).arg(range.upper)));
-        // Only the side the data left widens.
-        QCOMPARE(outlierY > fixed.upper ? range.lower : range.upper,
-                 outlierY > fixed.upper ? fixed.lower : fixed.upper);
+        // The side the data left widens; the other one stays, but for the lower end going down to
+        // keep zero level with the other axes' zeros.
+        if (outlierY < fixed.lower)
+            QCOMPARE(range.upper, fixed.upper);
+        else
+            QVERIFY(range.lower <= fixed.lower);
+        QVERIFY(zerosLevel(chart));
     } else {
         QCOMPARE(range, fixed);
     }
@@ -275,7 +299,9 @@ void TestPlotCommands::setYRangeIsTheBaseAgain() {
     chart.setYRange(0, -1, 12);
     addFlat(chart, 0, 70.05, 75, 40);
     waitFrames(2);
-    QCOMPARE(chart.valueAxis(0)->range().lower, -1.0);
+    // (Its lower end goes further down only to keep its zero level with the other axes'.)
+    QVERIFY(chart.valueAxis(0)->range().lower <= -1.0);
+    QVERIFY(zerosLevel(chart));
     QVERIFY(chart.valueAxis(0)->range().upper > 40);
 }
 
@@ -300,18 +326,19 @@ void TestPlotCommands::cursorsShowTheirMeasure() {
     chart.setCursorVisible(2, true);
     QVERIFY(chart.isCursorVisible(2));
     QVERIFY(!other.isCursorVisible(2));
-    QCOMPARE(chart.cursorText(2), QStringLiteral("50.000, 0.17346"));
+    QCOMPARE(chart.cursorText(2), QStringLiteral("50.000 s, 0.17346 A"));
     // On the DVM curve, with the voltage axis's decimals.
     chart.setCursorChannel(2, 3);
     QCOMPARE(chart.cursorChannel(2), 3);
-    QCOMPARE(chart.cursorText(2), QStringLiteral("50.000, 3.000"));
+    QCOMPARE(chart.cursorText(2), QStringLiteral("50.000 s, 3.000 V"));
 
     // The difference cursors: lines at 50 % and 60 % of the view.
     chart.setCursorVisible(1, true);
-    QCOMPARE(chart.cursorText(1), QString::fromUtf8("ΔX = 10.000"));
+    QCOMPARE(chart.cursorText(1), QString::fromUtf8("ΔX = 10.000 s"));
     chart.setCursorChannel(0, 1);
     chart.setCursorVisible(0, true);
-    QCOMPARE(chart.cursorText(0), QString::fromUtf8("ΔY = 0.54000"));
+    // A tenth of the current axis, its zero aligned with the voltage axis's: -5.2 / 11 .. 5.2.
+    QCOMPARE(chart.cursorText(0), QString::fromUtf8("ΔY = 0.56727 A"));
     waitFrames(2);
 
     // The second X line dragged from 60 s to about 80 s, away from the Y lines.
@@ -319,7 +346,7 @@ void TestPlotCommands::cursorsShowTheirMeasure() {
     const QPoint from(int(std::lround(chart.timeAxis()->coordToPixel(60))), y);
     const QPoint to(int(std::lround(chart.timeAxis()->coordToPixel(80))), y);
     drag(&chart, from, to);
-    const double dx = chart.cursorText(1).section(QLatin1Char(' '), -1).toDouble();
+    const double dx = chart.cursorText(1).section(QLatin1Char(' '), -2, -2).toDouble();
     QVERIFY2(std::abs(dx - 30) < 0.5, qPrintable(chart.cursorText(1)));
     // The cursor moved, not the view.
     QVERIFY(chart.isTracking());
@@ -449,6 +476,108 @@ void TestPlotCommands::statisticsFollowTheHeldPoints() {
     QCOMPARE(text(2), QString::number(max, 'f', 3));
     QCOMPARE(text(3), QString::number(min, 'f', 3));
     QCOMPARE(text(4), QString::number(sum / count, 'f', 3));
+}
+
+void TestPlotCommands::alignedZeros_data() {
+    QTest::addColumn<QVector<QCPRange>>("ranges");
+    QTest::addColumn<QVector<QCPRange>>("aligned");
+    // Voltage -3 .. 33 has the most below zero (1/12 of its span): the others come down to it.
+    QTest::newRow("factory ranges") << QVector<QCPRange>{{-3, 33}, {-0.2, 5.2}, {-5, 155}}
+                                    << QVector<QCPRange>{{-3, 33}, {-5.2 / 11, 5.2}, {-155.0 / 11, 155}};
+    QTest::newRow("already aligned") << QVector<QCPRange>{{-1, 9}, {-0.5, 4.5}, {-10, 90}}
+                                     << QVector<QCPRange>{{-1, 9}, {-0.5, 4.5}, {-10, 90}};
+    QTest::newRow("all from zero") << QVector<QCPRange>{{0, 10}, {0, 2}, {0, 20}}
+                                   << QVector<QCPRange>{{0, 10}, {0, 2}, {0, 20}};
+    QTest::newRow("one from zero comes down") << QVector<QCPRange>{{-1, 9}, {0, 2}, {-10, 90}}
+                                              << QVector<QCPRange>{{-1, 9}, {-2.0 / 9, 2}, {-10, 90}};
+    // Zoomed on a voltage of 10 .. 12: no zero to align to.
+    QTest::newRow("a range above zero") << QVector<QCPRange>{{10, 12}, {-0.2, 5.2}, {-5, 155}}
+                                        << QVector<QCPRange>{{10, 12}, {-0.2, 5.2}, {-5, 155}};
+    QTest::newRow("a range below zero") << QVector<QCPRange>{{-3, 33}, {-2, -1}, {-5, 155}}
+                                        << QVector<QCPRange>{{-3, 33}, {-2, -1}, {-5, 155}};
+    // A common zero above the middle would squeeze the other traces into a sliver.
+    QTest::newRow("zero high up on one axis") << QVector<QCPRange>{{-30, 10}, {-0.2, 5.2}, {-5, 155}}
+                                              << QVector<QCPRange>{{-30, 10}, {-0.2, 5.2}, {-5, 155}};
+    QTest::newRow("zero at the middle") << QVector<QCPRange>{{-10, 10}, {0, 4}, {-5, 155}}
+                                        << QVector<QCPRange>{{-10, 10}, {-4, 4}, {-155, 155}};
+}
+
+void TestPlotCommands::alignedZeros() {
+    QFETCH(QVector<QCPRange>, ranges);
+    QFETCH(QVector<QCPRange>, aligned);
+    const QVector<QCPRange> result = qs::AlignedZeros(ranges);
+    QCOMPARE(result.size(), aligned.size());
+    for (int i = 0; i < result.size(); ++i)
+        QVERIFY2(
+            near(result[i], aligned[i]),
+            qPrintable(QStringLiteral("axis %1: %2 .. %3").arg(i).arg(result[i].lower).arg(result[i].upper)));
+}
+
+void TestPlotCommands::zerosLineUpOnScreen() {
+    // A power trace at zero drawn on the zero line of the voltage grid, not below it.
+    StripChart chart;
+    QVERIFY(showChart(chart));
+    addFlat(chart, 0, 0, 50, 12);
+    addFlat(chart, 1, 0, 50, 0.8);
+    addFlat(chart, 2, 0, 50, 0);
+    waitFrames(2);
+    const double zero = chart.valueAxis(0)->coordToPixel(0);
+    for (int axis = 1; axis < StripChart::ValueAxisCount; ++axis)
+        QVERIFY2(std::abs(chart.valueAxis(axis)->coordToPixel(0) - zero) < 1,
+                 qPrintable(QStringLiteral("axis %1").arg(axis)));
+    // Data that takes an axis further below zero brings the others' zeros along.
+    chart.addPointAt(1, 50.05, -2.5);
+    waitFrames(2);
+    const double raised = chart.valueAxis(1)->coordToPixel(0);
+    QVERIFY(raised < zero);
+    for (int axis : {0, 2})
+        QVERIFY(std::abs(chart.valueAxis(axis)->coordToPixel(0) - raised) < 1);
+    QVERIFY(chart.valueAxis(1)->range().contains(-2.5));
+}
+
+void TestPlotCommands::textScale_data() {
+    QTest::addColumn<QSize>("plot");
+    QTest::addColumn<double>("scale");
+    QTest::newRow("main plot at 800x600") << QSize(512, 218) << 1.0;
+    QTest::newRow("main plot at design") << QSize(991, 411) << 1.15;
+    QTest::newRow("plot window at design") << QSize(973, 591) << 1.1;
+    QTest::newRow("main plot full screen") << QSize(1244, 421) << 1.4;
+    QTest::newRow("plot window full screen") << QSize(1843, 900) << qs::MaxPlotTextScale;
+    QTest::newRow("wide but low") << QSize(3000, 200) << 1.0;
+    QTest::newRow("nothing yet") << QSize(0, 0) << 1.0;
+}
+
+void TestPlotCommands::textScale() {
+    QFETCH(QSize, plot);
+    QFETCH(double, scale);
+    QCOMPARE(qs::PlotTextScale(plot), scale);
+}
+
+void TestPlotCommands::textsGrowWithThePlot() {
+    // The title and the legend grow with the plot, and the legend table stays inside the data area.
+    StripChart chart;
+    chart.setStatisticsLegend({"Title", "Value", "Max", "Min", "Mean"});
+    QVERIFY(showChart(chart));
+    auto title = [&] { return qobject_cast<QCPTextElement*>(chart.plotLayout()->element(0, 0)); };
+    QVERIFY(title());
+    QList<double> titlePoints;
+    QList<double> legendPoints;
+    for (const QSize& size : {QSize(512, 218), QSize(1244, 421), QSize(1843, 900)}) {
+        chart.resize(size);
+        waitFrames(2);
+        titlePoints << title()->font().pointSizeF();
+        legendPoints << chart.legend->font().pointSizeF();
+        const QRect legend = chart.legend->outerRect();
+        QVERIFY2(chart.axisRect()->rect().contains(legend),
+                 qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+        // Every cell of the table in the legend's font.
+        auto* cell = qobject_cast<QCPTextElement*>(chart.legend->element(0, 1));
+        QVERIFY(cell);
+        QCOMPARE(cell->font().pointSizeF(), chart.legend->font().pointSizeF());
+    }
+    QVERIFY(titlePoints[0] < titlePoints[1] && titlePoints[1] < titlePoints[2]);
+    QVERIFY(legendPoints[0] < legendPoints[1] && legendPoints[1] < legendPoints[2]);
+    QVERIFY(titlePoints[2] <= titlePoints[0] * qs::MaxPlotTextScale + 1e-9);
 }
 
 QTEST_MAIN(TestPlotCommands)

@@ -1,6 +1,8 @@
 // The enlarged plot window and the main plot's popup menu: the resize rule, the two-state
 // buttons, cursors and modes acting on their own plot only, plot files through the window.
 #include "formrig.h"
+#include "link/CommLink.h"
+#include "link/InstrumentLink.h"
 #include "plot/DisplayPlotForm.h"
 #include "plot/PlotPopupMenu.h"
 #include "plot/StripChart.h"
@@ -42,6 +44,12 @@ private slots:
     void hintsAreTheAccessibleNames();
     void channelClickAttachesTheValueCursor();
     void plotFilesThroughTheWindow();
+    void guardCoversTheFileWork();
+    void valuesHaveTheReadOutsDecimals();
+    void onlineFileWorkMarksNoOutage();
+    void savedNameGetsTheSuffix_data();
+    void savedNameGetsTheSuffix();
+    void savedChannelsFollowTheSettingNow();
     void mainPopupActsOnItsOwnPlot();
 };
 
@@ -199,6 +207,132 @@ void TestPlotWindow::plotFilesThroughTheWindow() {
     QCOMPARE(plot.pointCount(0), 44);
 }
 
+void TestPlotWindow::valuesHaveTheReadOutsDecimals() {
+    // Every quantity with the 4 decimals of the main window's read-outs, in the legend and the
+    // cursors alike.
+    DisplayPlotForm form;
+    form.ChangeLanguage(EnglishLanguage, true);
+    StripChart& plot = *form.plot();
+    addPoints(plot, 20);
+    plot.addPointAt(3, 0.5, 1.23456);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QRegularExpression fourDecimals(QStringLiteral("^-?\\d+\\.\\d{4}$"));
+    for (int row = 1; row <= 4; ++row) {
+        for (int column = 1; column <= 4; ++column) {
+            QTRY_VERIFY(qobject_cast<QCPTextElement*>(plot.legend->element(row, column)));
+            const QString text = qobject_cast<QCPTextElement*>(plot.legend->element(row, column))->text();
+            QVERIFY2(fourDecimals.match(text).hasMatch(),
+                     qPrintable(QStringLiteral("%1,%2: %3").arg(row).arg(column).arg(text)));
+        }
+    }
+    form.iPlotPowerClickChannel(1);
+    form.ImageCursorXY->click();
+    QVERIFY2(plot.cursorText(2).endsWith(QLatin1String(".5000 A")), qPrintable(plot.cursorText(2)));
+}
+
+void TestPlotWindow::guardCoversTheFileWork() {
+    // What the plot and the disk hold when the guard is let go: the reading and the writing must
+    // be done by then, or a large file's time shows as an outage in the live curves.
+    QTemporaryDir dir;
+    DisplayPlotForm form;
+    form.ChangeLanguage(EnglishLanguage, false);
+    const QString path = dir.filePath(QStringLiteral("held.plt"));
+    form.setFileChooser([&](bool, const QString&, const QString&, const QString&) { return path; });
+    int held = 0;
+    QList<int> pointsAtRelease;
+    QList<bool> fileAtRelease;
+    StripChart& plot = *form.plot();
+    form.setDialogGuard([&] {
+        ++held;
+        return std::shared_ptr<void>(nullptr, [&](void*) {
+            --held;
+            pointsAtRelease << plot.pointCount(0);
+            fileAtRelease << QFile::exists(path);
+        });
+    });
+    addPoints(plot, 20);
+
+    form.ImageSave->click();
+    QCOMPARE(held, 0);
+    QCOMPARE(fileAtRelease, QList<bool>{true});
+    form.ImageClear->click();
+    form.ImageOpen->click();
+    QCOMPARE(held, 0);
+    QCOMPARE(pointsAtRelease.last(), 20);
+    // One guard for each action, not one inside another: the inner one's end would let the
+    // outages show while the outer one still holds.
+    QCOMPARE(pointsAtRelease.size(), 2);
+}
+
+void TestPlotWindow::onlineFileWorkMarksNoOutage() {
+    // With the supply answering, the live plot's outage marking stays off from the dialog to the
+    // end of the work on the file, its error box included, and is on again after.
+    FormRig rig;
+    QVERIFY(rig.ready);
+    QVERIFY(rig.waitWorking());
+    rig.form->CreateDisplayPlotForm();
+    DisplayPlotForm* window = rig.form->plotForm();
+    CommLink& comm = rig.form->link().comm();
+    QFile damaged(rig.dir.filePath(QStringLiteral("damaged.plt")));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("a(X)\ta(Y)\r\n1\t2\r\nabc\t4\r\n");
+    damaged.close();
+    QList<bool> suppressed;
+    window->setFileChooser([&](bool, const QString&, const QString&, const QString&) {
+        suppressed << comm.SuppressPlotGap();
+        return damaged.fileName();
+    });
+    window->setErrorReporter([&](const QString&) { suppressed << comm.SuppressPlotGap(); });
+    window->ImageOpen->click();
+    QCOMPARE(suppressed, (QList<bool>{true, true}));
+    QVERIFY(!comm.SuppressPlotGap());
+}
+
+void TestPlotWindow::savedNameGetsTheSuffix_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no suffix") << "run"
+                               << "run.plt";
+    QTest::newRow("its suffix") << "run.plt"
+                                << "run.plt";
+    QTest::newRow("another suffix kept") << "run.txt"
+                                         << "run.txt";
+    QTest::newRow("dotted folder, no suffix") << "a.b/run"
+                                              << "a.b/run.plt";
+}
+
+void TestPlotWindow::savedNameGetsTheSuffix() {
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("a.b")));
+    DisplayPlotForm form;
+    form.setFileChooser(
+        [&](bool, const QString&, const QString&, const QString&) { return dir.filePath(typed); });
+    addPoints(*form.plot(), 3);
+    form.ImageSave->click();
+    QVERIFY(QFile::exists(dir.filePath(written)));
+    QVERIFY(written == typed || !QFile::exists(dir.filePath(typed)));
+}
+
+void TestPlotWindow::savedChannelsFollowTheSettingNow() {
+    // The main window's setting at the moment of saving decides, not the one at the last language
+    // switch (a configuration file opened since may have changed it).
+    FormRig rig(EnglishLanguage, {}, FormRig::NoSupply);
+    rig.form->CreateDisplayPlotForm();
+    DisplayPlotForm* window = rig.form->plotForm();
+    QVERIFY(window);
+    const QString path = rig.dir.filePath(QStringLiteral("now.plt"));
+    window->setFileChooser([&](bool, const QString&, const QString&, const QString&) { return path; });
+    addPoints(*window->plot(), 5);
+    for (bool tracked : {false, true, false}) {
+        rig.form->settings().Para.AllowTrackDVMCurve = tracked;
+        window->ImageSave->click();
+        QCOMPARE(firstLine(path).split(QLatin1Char('\t')).size(), tracked ? 8 : 6);
+    }
+}
+
 void TestPlotWindow::mainPopupActsOnItsOwnPlot() {
     FormRig rig(EnglishLanguage, {}, FormRig::NoSupply);
     rig.form->CreateDisplayPlotForm();
@@ -235,6 +369,8 @@ void TestPlotWindow::mainPopupActsOnItsOwnPlot() {
     popup->PopupMenuPlotPowerDisplayPlot->trigger();
     QVERIFY(window->isVisible());
     QCOMPARE(window->windowModality(), Qt::ApplicationModal);
+    // Larger than a small screen at its design size: it is fitted into it, whole.
+    QVERIFY(window->screen()->availableGeometry().contains(window->frameGeometry()));
     window->ButtonCancel->click();
     QVERIFY(!window->isVisible());
     QTest::mouseDClick(main, Qt::LeftButton, {}, main->rect().center());

@@ -330,6 +330,7 @@ void MainForm::CreateDisplayPlotForm() {
     m_plotForm->setDecimalSeparator(m_settings.Separators.SystemDecimalSeparator);
     m_plotForm->setDialogGuard([this] { return std::make_shared<PlotGapSuppressed>(m_link->comm()); });
     m_plotForm->setErrorReporter([](const QString& text) { MyErrorProc(text); });
+    m_plotForm->setDvmTracked([this] { return m_settings.Para.AllowTrackDVMCurve; });
     m_plotForm->ChangeLanguage(m_uiLanguage, m_settings.Para.AllowTrackDVMCurve);
     m_plotFeed->setEnlargedPlot(m_plotForm->plot());
     m_plotFeed->SetDisplayPlotPara();

@@ -16,12 +16,16 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace qs {
 
 namespace {
 
 constexpr int ButtonSize = 34;
+constexpr int ValueDecimals = 4;
 constexpr int ButtonGap = 4;
 constexpr int ButtonsLeft = 20;
 constexpr int ButtonsTop = 10;
@@ -138,10 +142,10 @@ DisplayPlotForm::DisplayPlotForm(QWidget* owner)
     connect(ButtonCancel, &QPushButton::clicked, this, &QWidget::hide);
     connect(m_plot, &StripChart::channelClicked, this, &DisplayPlotForm::iPlotPowerClickChannel);
 
-    // Cursor and legend values: 4 decimals for volts and watts, 5 for amperes.
-    m_plot->setValueDecimals(0, 4);
-    m_plot->setValueDecimals(1, 5);
-    m_plot->setValueDecimals(2, 4);
+    // Cursor and legend values with the decimals of the main window's read-outs, so that a
+    // quantity reads the same wherever it is shown.
+    for (int axis = 0; axis < StripChart::ValueAxisCount; ++axis)
+        m_plot->setValueDecimals(axis, ValueDecimals);
     m_chooseFile = DialogFileChooser(this);
     m_reportError = [this](const QString& text) {
         QMessageBox::critical(this, QStringLiteral("Error"), text, QMessageBox::Ok);
@@ -187,7 +191,21 @@ void DisplayPlotForm::showModal() {
     // Centred on the main window the first time; later where the user left it.
     if (!m_placed && parentWidget()) {
         m_placed = true;
-        move(parentWidget()->frameGeometry().center() - QPoint(width() / 2, height() / 2));
+        // On a screen smaller than the design size the whole window stays in view.
+        const QScreen* screen = parentWidget()->screen();
+        const QRect room = screen ? screen->availableGeometry() : QRect();
+        // Not shown yet, it has no frame: the main window's tells how large one is.
+        const QSize frame = parentWidget()->frameGeometry().size() - parentWidget()->size();
+        if (room.isValid())
+            resize(size().boundedTo(room.size() - frame));
+        QPoint at = parentWidget()->frameGeometry().center() - QPoint(width() / 2, height() / 2);
+        if (room.isValid()) {
+            at.setX(std::clamp(at.x(), room.left(),
+                               std::max(room.left(), room.right() + 1 - width() - frame.width())));
+            at.setY(std::clamp(at.y(), room.top(),
+                               std::max(room.top(), room.bottom() + 1 - height() - frame.height())));
+        }
+        move(at);
     }
     show();
     raise();
@@ -259,11 +277,17 @@ void DisplayPlotForm::iPlotPowerClickChannel(int channel) {
 }
 
 QString DisplayPlotForm::choose(bool save, const QString& title, const QString& filter) {
-    const std::shared_ptr<void> held = m_dialogGuard ? m_dialogGuard() : nullptr;
     return m_chooseFile(save, title, m_folder, filter);
 }
 
+std::shared_ptr<void> DisplayPlotForm::holdGuard() const {
+    return m_dialogGuard ? m_dialogGuard() : nullptr;
+}
+
 void DisplayPlotForm::ImageOpenClick() {
+    // A large file takes a while: the replies held up meanwhile are no outage, nor is the time
+    // its error box stays open.
+    const std::shared_ptr<void> held = holdGuard();
     const QString path = choose(false, OpenPlotFileTitle().in(m_language), PlotFileFilter());
     if (path.isEmpty())
         return;
@@ -274,8 +298,9 @@ void DisplayPlotForm::ImageOpenClick() {
 }
 
 QStringList DisplayPlotForm::savedTitles() const {
-    // The DVM channel only when it is tracked.
-    const int channels = m_dvmShown ? 4 : 3;
+    // The DVM channel only when it is tracked now: a configuration opened since the last language
+    // switch may have turned it on or off.
+    const int channels = (m_dvmTracked ? m_dvmTracked() : m_dvmShown) ? 4 : 3;
     QStringList titles;
     for (int ch = 0; ch < channels; ++ch)
         titles << m_plot->channelTitle(ch);
@@ -283,9 +308,12 @@ QStringList DisplayPlotForm::savedTitles() const {
 }
 
 void DisplayPlotForm::ImageSaveClick() {
-    const QString path = choose(true, SavePlotFileTitle().in(m_language), PlotFileFilter());
+    const std::shared_ptr<void> held = holdGuard();
+    QString path = choose(true, SavePlotFileTitle().in(m_language), PlotFileFilter());
     if (path.isEmpty())
         return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".plt");
     const QStringList titles = savedTitles();
     QString error;
     if (!WritePlotFile(path, ChartData(*m_plot), titles.size(), titles, m_separator, &error))
@@ -293,6 +321,7 @@ void DisplayPlotForm::ImageSaveClick() {
 }
 
 void DisplayPlotForm::ImageSaveCSVClick() {
+    const std::shared_ptr<void> held = holdGuard();
     QString path = choose(true, SaveCsvTitle().in(m_language), CsvFilter);
     if (path.isEmpty())
         return;
@@ -305,6 +334,7 @@ void DisplayPlotForm::ImageSaveCSVClick() {
 }
 
 void DisplayPlotForm::ImageSaveBMPClick() {
+    const std::shared_ptr<void> held = holdGuard();
     QString path = choose(true, SaveImageTitle().in(m_language), ImageFilter);
     if (path.isEmpty())
         return;
@@ -325,6 +355,8 @@ void DisplayPlotForm::ImageSaveBMPClick() {
 }
 
 void DisplayPlotForm::ImagePrintClick() {
+    // Drawing a million points a channel for the printer holds up the replies as well.
+    const std::shared_ptr<void> held = holdGuard();
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
     // Without a printer the dialog still offers a PDF file.

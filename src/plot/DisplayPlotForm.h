@@ -70,9 +70,13 @@ public:
 
     // How the file dialogs ask; the file dialogs unless replaced.
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
-    // Held while a file dialog is open (the live plot marks no gap meanwhile); none by default.
+    // Held while a file dialog is open and while a plot file is read or written (the live plot
+    // marks no gap meanwhile); none by default.
     using DialogGuard = std::function<std::shared_ptr<void>()>;
     void setDialogGuard(DialogGuard guard) { m_dialogGuard = std::move(guard); }
+    // Whether the DVM is tracked now, which decides whether a saved file holds its channel; the
+    // last ChangeLanguage's word unless given.
+    void setDvmTracked(std::function<bool()> tracked) { m_dvmTracked = std::move(tracked); }
     // The system's decimal separator, for the numbers of plot files.
     void setDecimalSeparator(const QString& separator) { m_separator = separator; }
     // Where the file dialogs start.
@@ -87,7 +91,9 @@ private:
     // A pair of buttons in one place: clicking the off one engages, the on one releases.
     void makePair(PictureButton* off, PictureButton* on, const std::function<void(bool)>& engage);
     void layOutButtons();
+    // Call with the guard held: it covers the dialog and the work on the chosen file.
     QString choose(bool save, const QString& title, const QString& filter);
+    std::shared_ptr<void> holdGuard() const;
     // Titles of the channels a saved file holds: the DVM only when it is tracked.
     QStringList savedTitles() const;
 
@@ -97,6 +103,7 @@ private:
     bool m_placed = false;
     FileChooser m_chooseFile;
     DialogGuard m_dialogGuard;
+    std::function<bool()> m_dvmTracked;
     QString m_folder;
     QString m_separator = QStringLiteral(".");
     std::function<void(const QString&)> m_reportError;

@@ -1,5 +1,7 @@
 #include "plot/StripChart.h"
 
+#include "plot/AlignedZeros.h"
+#include "plot/PlotTextScale.h"
 #include "widgets/InstrumentColors.h"
 
 #include <QMouseEvent>
@@ -396,6 +398,24 @@ const QColor kFocusColour(0x4c, 0x9a, 0xff);
 
 // Decimals of the time shown by the cursors.
 constexpr int kTimeDecimals = 3;
+// Units of the cursors' read-outs: the time axis, then the value axes.
+const char kTimeUnit[] = "s";
+const char* const kValueUnits[StripChart::ValueAxisCount] = {"V", "A", "W"};
+// Point sizes of the texts at the design size; larger plots scale them (PlotTextScale).
+constexpr double kTickPoints = 8;
+constexpr double kLabelPoints = 8.5;
+constexpr double kLegendPoints = 8;
+constexpr double kTitlePoints = 9;
+
+// A value with a fixed number of decimals; a value that rounds to zero shows no minus sign (the
+// noise of a reading at zero would otherwise flicker between "0.0000" and "-0.0000").
+QString ValueText(double value, int decimals) {
+    QString text = QString::number(value, 'f', decimals);
+    if (text.startsWith(QLatin1Char('-')) &&
+        text.mid(1).remove(QLatin1Char('0')).remove(QLatin1Char('.')).isEmpty())
+        text.remove(0, 1);
+    return text;
+}
 // A value axis widened for its data leaves this share of its span beyond the extreme points.
 constexpr double kFollowMargin = 0.02;
 // One wheel step in the scroll mode moves the view by this share of its span.
@@ -493,6 +513,7 @@ StripChart::StripChart(QWidget* parent) : QCustomPlot(parent) {
 
     setUpLook();
     setUpCursors();
+    applyTextScale();
     setPlotTitle(QStringLiteral("Voltage/Current/Power/DVM"));
 
     setFocusPolicy(Qt::StrongFocus);
@@ -576,11 +597,6 @@ void StripChart::setUpLook() {
     setBackground(kFrameColour);
     axisRect()->setBackground(kDataAreaColour);
 
-    QFont tickFont = font();
-    tickFont.setPointSizeF(8);
-    QFont labelFont = font();
-    labelFont.setPointSizeF(8.5);
-
     auto styleAxis = [&](QCPAxis* axis, const QColor& textColour) {
         axis->setBasePen(QPen(kAxisColour, 1));
         axis->setTickPen(QPen(kAxisColour, 1));
@@ -588,9 +604,7 @@ void StripChart::setUpLook() {
         axis->setTickLength(0, 4);
         axis->setSubTickLength(0, 2);
         axis->setTickLabelColor(textColour);
-        axis->setTickLabelFont(tickFont);
         axis->setLabelColor(textColour);
-        axis->setLabelFont(labelFont);
         axis->setLabelPadding(4);
         axis->grid()->setVisible(false);
         axis->grid()->setSubGridVisible(false);
@@ -615,13 +629,9 @@ void StripChart::setUpLook() {
     legend->setVisible(true);
     legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
     legend->setWrap(0);
-    QFont legendFont = font();
-    legendFont.setPointSizeF(8);
-    legend->setFont(legendFont);
     legend->setTextColor(kTextColour);
     legend->setBrush(QColor(0x17, 0x1c, 0x24, 200));
     legend->setBorderPen(QPen(kGridColour, 1));
-    legend->setIconSize(14, 8);
     legend->setIconTextPadding(4);
     legend->setRowSpacing(0);
     legend->setColumnSpacing(10);
@@ -630,6 +640,45 @@ void StripChart::setUpLook() {
 
     selectionRect()->setPen(QPen(kFocusColour, 1, Qt::DashLine));
     selectionRect()->setBrush(QColor(kFocusColour.red(), kFocusColour.green(), kFocusColour.blue(), 40));
+}
+
+QFont StripChart::scaledFont(double points) const {
+    QFont scaled = font();
+    scaled.setPointSizeF(points * m_textScale);
+    return scaled;
+}
+
+QFont StripChart::titleFont() const {
+    QFont title = scaledFont(kTitlePoints);
+    title.setBold(true);
+    return title;
+}
+
+void StripChart::applyTextScale() {
+    const QFont tickFont = scaledFont(kTickPoints);
+    const QFont labelFont = scaledFont(kLabelPoints);
+    for (QCPAxis* axis : {xAxis, m_valueAxes[0], m_valueAxes[1], m_valueAxes[2]}) {
+        axis->setTickLabelFont(tickFont);
+        axis->setLabelFont(labelFont);
+    }
+    legend->setFont(scaledFont(kLegendPoints));
+    legend->setIconSize(int(std::lround(14 * m_textScale)), int(std::lround(8 * m_textScale)));
+    for (Cursor& cursor : m_cursors) {
+        if (cursor.hint)
+            cursor.hint->setFont(legend->font());
+    }
+    if (m_title)
+        m_title->setFont(titleFont());
+    // The statistics cells take the legend's font when made.
+    rebuildLegend();
+}
+
+void StripChart::setTextScale(double scale) {
+    if (scale == m_textScale)
+        return;
+    m_textScale = scale;
+    applyTextScale();
+    requestReplot();
 }
 
 QString StripChart::channelName(int ch) const {
@@ -734,7 +783,7 @@ bool StripChart::refreshStatistics() {
         const double values[] = {newest, extent.max, extent.min,
                                  extent.count ? extent.sum / extent.count : 0.0};
         for (int i = 0; i < int(row.cells.size()); ++i) {
-            const QString text = extent.count ? QString::number(values[i], 'f', decimals) : QString();
+            const QString text = extent.count ? ValueText(values[i], decimals) : QString();
             if (row.cells[i]->text() != text) {
                 row.cells[i]->setText(text);
                 changed = true;
@@ -947,11 +996,11 @@ void StripChart::setAxisTitle(int axis, const QString& title) {
 }
 
 double StripChart::yMin(int axis) const {
-    return validAxis(axis) ? m_valueAxes[axis]->range().lower : 0.0;
+    return validAxis(axis) ? m_fixedRanges[axis].lower : 0.0;
 }
 
 double StripChart::ySpan(int axis) const {
-    return validAxis(axis) ? m_valueAxes[axis]->range().size() : 0.0;
+    return validAxis(axis) ? m_fixedRanges[axis].size() : 0.0;
 }
 
 void StripChart::setYRange(int axis, double min, double span) {
@@ -981,11 +1030,8 @@ void StripChart::setPlotTitle(const QString& title) {
     } else if (m_title) {
         m_title->setText(title);
     } else {
-        QFont titleFont = font();
-        titleFont.setPointSizeF(9);
-        titleFont.setBold(true);
         plotLayout()->insertRow(0);
-        m_title = new PlotTitle(this, title, titleFont);
+        m_title = new PlotTitle(this, title, titleFont());
         m_title->setTextColor(kTextColour);
         m_title->setMargins(QMargins(0, 4, 0, 0));
         plotLayout()->addElement(0, 0, m_title);
@@ -1022,6 +1068,7 @@ void StripChart::followNewest() {
 
 void StripChart::followValues() {
     const QCPRange keys = xAxis->range();
+    QVector<QCPRange> ranges(ValueAxisCount);
     for (int axis = 0; axis < ValueAxisCount; ++axis) {
         Extent extent;
         for (int ch = 0; ch < ChannelCount; ++ch) {
@@ -1043,8 +1090,14 @@ void StripChart::followValues() {
             if (range.upper > fixed.upper)
                 range.upper += margin;
         }
-        m_valueAxes[axis]->setRange(range);
+        ranges[axis] = range;
     }
+    setValueRanges(AlignedZeros(ranges));
+}
+
+void StripChart::setValueRanges(const QVector<QCPRange>& ranges) {
+    for (int axis = 0; axis < ValueAxisCount && axis < ranges.size(); ++axis)
+        m_valueAxes[axis]->setRange(ranges[axis]);
 }
 
 void StripChart::onFrame() {
@@ -1075,6 +1128,7 @@ void StripChart::showEvent(QShowEvent* event) {
 }
 
 void StripChart::resizeEvent(QResizeEvent* event) {
+    setTextScale(PlotTextScale(event->size()));
     if (isVisible()) {
         QCustomPlot::resizeEvent(event);
         return;
@@ -1155,13 +1209,16 @@ void StripChart::processRectZoom(QRect rect, QMouseEvent* event) {
 void StripChart::zoomToFit() {
     stopTracking();
     xAxis->rescale(true);
+    QVector<QCPRange> ranges;
     for (QCPAxis* axis : m_valueAxes) {
         const QCPRange before = axis->range();
         axis->rescale(true);
         // Keep the extreme points off the edges.
         if (axis->range() != before)
             axis->scaleRange(1.0 + 2 * kFollowMargin);
+        ranges.append(axis->range());
     }
+    setValueRanges(AlignedZeros(ranges));
     requestReplot();
 }
 
@@ -1192,6 +1249,8 @@ void StripChart::setUpCursors() {
             }
         }
         cursor.hint = new QCPItemText(this);
+        // Over the legend, which may lie where a hint is drawn.
+        cursor.hint->setLayer(QStringLiteral("overlay"));
         cursor.hint->setColor(kTextColour);
         cursor.hint->setBrush(QColor(kFrameColour.red(), kFrameColour.green(), kFrameColour.blue(), 220));
         cursor.hint->setPadding(QMargins(4, 2, 4, 2));
@@ -1329,16 +1388,20 @@ QString StripChart::cursorText(int c) const {
     if (!validCursor(c))
         return QString();
     const Cursor& cursor = m_cursors[c];
-    const int decimals = m_decimals[kChannels[cursor.channel].axis];
+    const int axis = kChannels[cursor.channel].axis;
+    auto value = [this, axis](double y) {
+        return QStringLiteral("%1 %2").arg(ValueText(y, m_decimals[axis]), QLatin1String(kValueUnits[axis]));
+    };
+    auto time = [](double x) {
+        return QStringLiteral("%1 %2").arg(ValueText(x, kTimeDecimals), QLatin1String(kTimeUnit));
+    };
     switch (c) {
-    case 0: {
-        const double dy = std::abs(cursor.lines[1]->point1->value() - cursor.lines[0]->point1->value());
-        return QStringLiteral("\u0394Y = %1").arg(QString::number(dy, 'f', decimals));
-    }
-    case 1: {
-        const double dx = std::abs(cursor.lines[1]->point1->key() - cursor.lines[0]->point1->key());
-        return QStringLiteral("\u0394X = %1").arg(QString::number(dx, 'f', kTimeDecimals));
-    }
+    case 0:
+        return QStringLiteral("\u0394Y = %1")
+            .arg(value(std::abs(cursor.lines[1]->point1->value() - cursor.lines[0]->point1->value())));
+    case 1:
+        return QStringLiteral("\u0394X = %1")
+            .arg(time(std::abs(cursor.lines[1]->point1->key() - cursor.lines[0]->point1->key())));
     default:
         if (points(cursor.channel).isEmpty())
             return QString();
@@ -1346,9 +1409,8 @@ QString StripChart::cursorText(int c) const {
         if (cursor.tracer->graph() != m_graphs[cursor.channel])
             cursor.tracer->setGraph(m_graphs[cursor.channel]);
         cursor.tracer->updatePosition();
-        return QStringLiteral("%1, %2").arg(
-            QString::number(cursor.tracer->position->key(), 'f', kTimeDecimals),
-            QString::number(cursor.tracer->position->value(), 'f', decimals));
+        return QStringLiteral("%1, %2").arg(time(cursor.tracer->position->key()),
+                                            value(cursor.tracer->position->value()));
     }
 }
 

@@ -90,6 +90,8 @@ public:
     QCPAxis* valueAxis(int axis) const;
     void setTimeAxisTitle(const QString& title);
     void setAxisTitle(int axis, const QString& title);
+    // The range set for a value axis (its minimum and span). What the axis shows may be wider, to
+    // take in its data or to keep its zero level with the other axes', or zoomed by the user.
     double yMin(int axis) const;
     double ySpan(int axis) const;
     void setYRange(int axis, double min, double span);
@@ -145,6 +147,9 @@ public:
     // Ask for a redraw on the next frame, for callers that change the plot through plot().
     void requestReplot();
 
+    // How much larger than at the design size the texts are drawn; follows the plot's size.
+    double textScale() const { return m_textScale; }
+
 signals:
     // The user clicked on a channel's curve or its legend entry.
     void channelClicked(int ch);
@@ -174,10 +179,15 @@ private:
 
     void setUpLook();
     void setUpCursors();
+    QFont scaledFont(double points) const;
+    QFont titleFont() const;
+    void applyTextScale();
+    void setTextScale(double scale);
     void rebuildLegend();
     void onFrame();
     void followNewest();
     void followValues();
+    void setValueRanges(const QVector<QCPRange>& ranges);
     bool refreshStatistics();
     void stopTracking();
     void scaleAll(double factor);
@@ -234,6 +244,7 @@ private:
     double m_timeWindow = DefaultTimeWindow;
     bool m_tracking = true;
     bool m_replotRequested = true;
+    double m_textScale = 1.0;
 
     // The newest point when the plot was last drawn: points arriving later are drawn once they
     // reach a new pixel column.
