@@ -47,7 +47,9 @@ const std::pair<const char*, const QColor&> SheetColors[] = {
     {"@Current@", InstrumentColor::Current},
 };
 
-// Every window's controls; the main window's own kinds by property or name.
+// Every window's controls; the main window's own kinds by property or name. A button that
+// fills a wrapper panel lies one pixel beyond it on every side: its frame is two pixels wide, so
+// one shows in every state.
 const char* const SheetTemplate = R"(
 QToolTip { color: @Text@; background: @Button@; border: 1px solid @Frame@; }
 QLabel { color: @Caption@; background: transparent; }
@@ -76,6 +78,7 @@ QPushButton:default { border-color: @Accent@; }
 QPushButton:focus { border-color: @Focus@; }
 QPushButton:disabled { color: @DisabledText@; border-color: @DisabledFrame@; background: @DisabledFill@; }
 QDialog QPushButton { padding: 3px 10px; }
+QFrame > QPushButton { border-width: 2px; }
 QPushButton[panelKey="true"] { padding: 0 2px; }
 QPushButton[keypadCancel="true"] { color: @Notice@; }
 QPushButton[keypadAffirm="true"] { color: #ffffff; border-color: @Accent@;
@@ -195,6 +198,14 @@ public:
 
     QIconEngine* clone() const override { return new MessageIconEngine(m_kind); }
 
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return pixmap;
+    }
+
     void paint(QPainter* p, const QRect& rect, QIcon::Mode, QIcon::State) override {
         const double s = std::min(rect.width(), rect.height());
         const QRectF box(rect.x() + (rect.width() - s) / 2.0, rect.y() + (rect.height() - s) / 2.0, s, s);
@@ -285,6 +296,9 @@ public:
                   QStyleHintReturn* returnData) const override {
         // A list that drops down and scrolls, never a menu as high as the screen.
         if (hint == SH_ComboBox_Popup)
+            return 0;
+        // Dialog buttons carry their words only: the platform's pictures are not the theme's.
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
             return 0;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
