@@ -1,7 +1,6 @@
 // Every window's texts in both languages, as the user sees them: the main window switched from
 // the other language (both ways), the plot window it updates, and the dialogs it opens.
 #include "app/AboutForm.h"
-#include "app/MainBackground.h"
 #include "app/SysConfigForm.h"
 #include "autotest/QueryAutoTestForm.h"
 #include "panel/SetHotKeyForm.h"
@@ -30,8 +29,7 @@ using namespace qs;
 namespace {
 
 // What one window shows, by target: an objectName, or an objectName with "#caption", "#hint",
-// "#item:N", "#tab:N", "#header:N", "#width:N", "#channel:N", "#axis:N", "#legend:N", "#title" or
-// "#section:N" (the titles the background draws).
+// "#item:N", "#tab:N", "#header:N", "#width:N", "#channel:N", "#axis:N", "#legend:N" or "#title".
 using WindowTexts = QHash<QString, QString>;
 
 // Menus pop up as windows of their own but belong to the window of the widget they serve.
@@ -100,11 +98,6 @@ WindowTexts textsOf(QWidget* window) {
         }
         if (auto* plot = qobject_cast<StripChart*>(object))
             putPlot(texts, name, plot);
-        if (auto* background = qobject_cast<MainBackground*>(object)) {
-            const QStringList titles = background->sectionTitles();
-            for (int section = 0; section < titles.size(); ++section)
-                put(texts, name + QStringLiteral("#section:%1").arg(section), titles[section]);
-        }
     }
     return texts;
 }
@@ -206,8 +199,8 @@ void TestLanguages::texts_data() {
     row("TMainForm", "PopupMenuAdvStringGridTestAdd", "Add Row(&X)", "增加行(&X)");
     row("TMainForm", "PopupMenuAdvStringGridTestInsert", "Insert Row(&Y)", "插入行(&Y)");
     row("TMainForm", "PopupMenuAdvStringGridTestDelete", "Delete Row(&Z)", "删除行(&Z)");
-    row("TMainForm", "ImageMainBG#section:0", "VOLTAGE", "电压");
-    row("TMainForm", "ImageMainBG#section:1", "CURRENT", "电流");
+    row("TMainForm", "LabelKnobVoltage", "VOLTAGE", "电压");
+    row("TMainForm", "LabelKnobCurrent", "CURRENT", "电流");
     row("TMainForm", "LabelVoltageRealValue", "Actual Value", "实际值");
     row("TMainForm", "LabelCurrentRealValue", "Actual Value", "实际值");
     row("TMainForm", "LabelVoltageSetValue", "Setting Value", "设置值");

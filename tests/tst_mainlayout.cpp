@@ -26,6 +26,8 @@ private slots:
     void sharedAndAspectRules();
     void frameControlsDoNotOverlap_data();
     void frameControlsDoNotOverlap();
+    void sectionsHoldTheirControls_data();
+    void sectionsHoldTheirControls();
     void unknownNameIsInvalid();
 
     void hotKeyGrid_data();
@@ -202,6 +204,7 @@ void TestMainLayout::frameControlsDoNotOverlap_data() {
     QTest::addColumn<double>("H");
     QTest::newRow("design") << 1530.0 << 1055.0;
     QTest::newRow("snap size") << 790.0 << 560.0;
+    QTest::newRow("800 x 600") << 800.0 << 601.0;
     QTest::newRow("1024 x 768") << 1024.0 << 740.0;
     QTest::newRow("1280 x 1024") << 1280.0 << 990.0;
     QTest::newRow("1366 x 768") << 1366.0 << 705.0;
@@ -232,6 +235,40 @@ void TestMainLayout::frameControlsDoNotOverlap() {
                      qPrintable(names[i] + QLatin1String(" overlaps ") + names[j]));
         }
         QVERIFY2(QRect(0, 0, int(W), int(H)).contains(rects[names[i]]), qPrintable(names[i]));
+    }
+}
+
+void TestMainLayout::sectionsHoldTheirControls_data() {
+    frameControlsDoNotOverlap_data();
+}
+
+// Each control lies inside the plate or window drawn behind its group, clear of its edges: a
+// hint that wraps to the end of its lines, or a unit pushed right by its display, never touches
+// the border.
+void TestMainLayout::sectionsHoldTheirControls() {
+    QFETCH(double, W);
+    QFETCH(double, H);
+    constexpr int margin = 2;
+    const QHash<QString, QRect> rects = MainLayout::Rects(W, H);
+    for (Section section :
+         {Section::DvmWindow, Section::PlotBezel, Section::OutputPlate, Section::ControlPlate}) {
+        const QRect inside =
+            MainLayout::SectionRect(section, W, H).adjusted(margin, margin, -margin, -margin);
+        QVERIFY(QRect(0, 0, int(W), int(H)).contains(inside));
+        for (const QString& name : MainLayout::SectionControls(section)) {
+            QVERIFY2(rects.value(name).isValid(), qPrintable(name));
+            QVERIFY2(inside.contains(rects[name]),
+                     qPrintable(QStringLiteral("%1 at %2,%3 %4 x %5 leaves its section %6,%7 %8 x %9")
+                                    .arg(name)
+                                    .arg(rects[name].x())
+                                    .arg(rects[name].y())
+                                    .arg(rects[name].width())
+                                    .arg(rects[name].height())
+                                    .arg(inside.x())
+                                    .arg(inside.y())
+                                    .arg(inside.width())
+                                    .arg(inside.height())));
+        }
     }
 }
 

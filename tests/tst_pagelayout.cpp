@@ -26,6 +26,8 @@
 #include <QTableView>
 #include <QtTest>
 
+#include <functional>
+
 using namespace qs;
 
 namespace {
@@ -208,6 +210,7 @@ private slots:
     void initTestCase() { ApplyApplicationStyle(*qApp); }
     void pagesFitTheirPanels_data();
     void pagesFitTheirPanels();
+    void tabsKeepOneLook();
 };
 
 void TestPageLayout::pagesFitTheirPanels_data() {
@@ -223,6 +226,8 @@ void TestPageLayout::pagesFitTheirPanels_data() {
         bool snaps;
     } sizes[] = {{"design", QSize(1530, 1054), false},
                  {"snapped", QSize(700, 500), true},
+                 {"800 x 600", QSize(800, 600), false},
+                 {"full HD", QSize(1920, 1080), false},
                  {"narrow", QSize(900, 1000), false}};
     const struct {
         const char* name;
@@ -272,6 +277,18 @@ void TestPageLayout::pagesFitTheirPanels() {
         QS_FIND(QWidget, status, form, QLatin1String(name));
         QVERIFY2(form->rect().contains(status->geometry()), name);
     }
+    // The frame's captions, units and hints at every size: the knobs' captions too.
+    for (const char* name : {"LabelKnobVoltage", "LabelKnobCurrent"}) {
+        QS_FIND(QLabel, caption, form, QLatin1String(name));
+        QVERIFY2(caption->isVisible() && !caption->text().isEmpty(), name);
+    }
+    for (QLabel* label : form->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (label->isVisible() && isNamed(label)) {
+            frame.checkText(label);
+            if (!form->rect().contains(label->geometry()))
+                frame.fault(label, QStringLiteral("outside the window"));
+        }
+    }
 
     QStringList faults = frame.faults;
     for (const QString& name : pagePanels(page)) {
@@ -314,6 +331,39 @@ void TestPageLayout::pagesFitTheirPanels() {
             faults << QStringLiteral("verdict shown: ") + fault;
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+// The tabs keep one font whichever is current or focused, and a focus frame left on a tab sits
+// on the page shown.
+void TestPageLayout::tabsKeepOneLook() {
+    FormRig rig(EnglishLanguage, {}, FormRig::NoSupply);
+    MainForm* form = rig.form.get();
+    QList<QPushButton*> tabs;
+    for (int tab = 1; tab <= 3; ++tab) {
+        QS_FIND(QPushButton, label, form, QStringLiteral("LabelSelectPage%1").arg(tab));
+        tabs << label;
+    }
+    const QFontInfo shown(tabs[0]->font());
+    tabs[0]->setFocus();
+    const std::function<void()> steps[] = {
+        [&] { QTest::mouseClick(tabs[1], Qt::LeftButton); },
+        [&] { QTest::keyClick(tabs[2], Qt::Key_Space); },
+        [&] { form->SetPageControlShow(0); },
+        [&] { form->ChangeLanguage(ChineseLanguage); },
+        [&] { form->SetPageControlShow(1); },
+    };
+    for (int s = 0; s < int(std::size(steps)); ++s) {
+        steps[s]();
+        QCoreApplication::processEvents();
+        const int page = form->CurrentPage();
+        for (int tab = 0; tab < 3; ++tab) {
+            const QString where = QStringLiteral("step %1, tab %2").arg(s).arg(tab);
+            const QFontInfo font(tabs[tab]->font());
+            QVERIFY2(font.pixelSize() == shown.pixelSize() && font.bold() == shown.bold(), qPrintable(where));
+            QVERIFY2(tabs[tab]->isChecked() == (tab == page), qPrintable(where));
+            QVERIFY2(!tabs[tab]->hasFocus() || tab == page, qPrintable(where));
+        }
+    }
 }
 
 QTEST_MAIN(TestPageLayout)

@@ -41,9 +41,6 @@ public:
 
     double x(double fraction) const { return std::nearbyint(fraction * W); }
     double y(double fraction) const { return std::nearbyint(fraction * H); }
-    QRectF area(double left, double top, double right, double bottom) const {
-        return QRectF(QPointF(x(left), y(top)), QPointF(x(right), y(bottom)));
-    }
     double px(double designPixels) const { return std::max(1.0, designPixels * s); }
 
     // A raised plate: lit top edge, dark outline.
@@ -97,16 +94,6 @@ public:
         bar.setColorAt(1.0, withAlpha(color, 0));
         p.fillRect(QRectF(left, top, length, px(2.5)), bar);
     }
-
-    void title(const QString& text, double left, double baseline, const QColor& color) const {
-        QFont font;
-        font.setPixelSize(std::max(7, static_cast<int>(std::lround(10.5 * s))));
-        font.setBold(true);
-        font.setLetterSpacing(QFont::AbsoluteSpacing, 1.6 * s);
-        p.setFont(font);
-        p.setPen(withAlpha(color, 190));
-        p.drawText(QPointF(left, baseline), text);
-    }
 };
 
 void drawBody(const Canvas& c) {
@@ -152,32 +139,26 @@ void drawHeader(const Canvas& c) {
     }
 
     // The DVM read-out sits in its own recessed window.
-    const QRectF dvm = c.area(0.693, 0.014, 0.945, 0.086);
+    const QRectF dvm = MainLayout::SectionRect(Section::DvmWindow, c.W, c.H);
     c.well(dvm, c.px(7), QColor(0x0f, 0x12, 0x15), QColor(0x17, 0x1b, 0x20));
 }
 
 void drawPlotBezel(const Canvas& c) {
-    const QRectF bezel = c.area(0.006, 0.1043, 0.672, 0.515);
+    const QRectF bezel = MainLayout::SectionRect(Section::PlotBezel, c.W, c.H);
     c.well(bezel, c.px(9), QColor(0x0e, 0x10, 0x13), QColor(0x13, 0x16, 0x1a));
 }
 
-void drawOutputSection(const Canvas& c, const QStringList& titles) {
-    const QRectF section = c.area(0.006, 0.521, 0.672, 0.790);
+void drawOutputSection(const Canvas& c) {
+    const QRectF section = MainLayout::SectionRect(Section::OutputPlate, c.W, c.H);
     c.plate(section, c.px(9));
     const double split = c.x(0.3455);
     c.divider(split, section.top() + c.px(10), section.bottom() - c.px(10));
     c.accent(section.left() + c.px(12), section.top() + 1, c.px(70), kAmber);
     c.accent(split + c.px(8), section.top() + 1, c.px(70), kCyan);
-    // Titles only where they can be read; the colour bars carry the meaning on small windows.
-    if (c.s < 0.75)
-        return;
-    const double baseline = c.y(0.5355);
-    c.title(titles.value(0), c.x(0.015) + c.px(4), baseline, kAmber);
-    c.title(titles.value(1), c.x(0.35) + c.px(4), baseline, kCyan);
 }
 
 void drawControlSection(const Canvas& c) {
-    const QRectF section = c.area(0.006, 0.797, 0.672, 0.9545);
+    const QRectF section = MainLayout::SectionRect(Section::ControlPlate, c.W, c.H);
     c.plate(section, c.px(9));
     const double powerSplit = c.x(0.3745);
     const double linkSplit = c.x(0.588);
@@ -224,15 +205,7 @@ MainBackground::MainBackground(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void MainBackground::setSectionTitles(const QStringList& titles) {
-    if (titles == m_sectionTitles)
-        return;
-    m_sectionTitles = titles;
-    m_cache = QPixmap();
-    update();
-}
-
-QPixmap MainBackground::render(QSize size, qreal devicePixelRatio, const QStringList& sectionTitles) {
+QPixmap MainBackground::render(QSize size, qreal devicePixelRatio) {
     QPixmap pixmap(size * devicePixelRatio);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     if (size.isEmpty())
@@ -244,7 +217,7 @@ QPixmap MainBackground::render(QSize size, qreal devicePixelRatio, const QString
     drawBody(c);
     drawHeader(c);
     drawPlotBezel(c);
-    drawOutputSection(c, sectionTitles);
+    drawOutputSection(c);
     drawControlSection(c);
     drawStatusStrip(c);
     drawPageShadow(c);
@@ -255,7 +228,7 @@ void MainBackground::paintEvent(QPaintEvent*) {
     const qreal ratio = devicePixelRatioF();
     if (m_cache.isNull() || m_cache.deviceIndependentSize().toSize() != size() ||
         m_cache.devicePixelRatio() != ratio)
-        m_cache = render(size(), ratio, m_sectionTitles);
+        m_cache = render(size(), ratio);
     QPainter p(this);
     p.drawPixmap(0, 0, m_cache);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QPixmap>
-#include <QStringList>
 #include <QWidget>
 
 namespace qs {
@@ -14,19 +13,14 @@ class MainBackground : public QWidget {
 public:
     explicit MainBackground(QWidget* parent = nullptr);
 
-    // The design at `size` logical pixels, with the voltage and current sections' titles.
-    static QPixmap render(QSize size, qreal devicePixelRatio = 1.0, const QStringList& sectionTitles = {});
-
-    // The titles over the voltage and current knobs, in the window's language.
-    void setSectionTitles(const QStringList& titles);
-    QStringList sectionTitles() const { return m_sectionTitles; }
+    // The design at `size` logical pixels.
+    static QPixmap render(QSize size, qreal devicePixelRatio = 1.0);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QPixmap m_cache; // one rendering per size: painting is a single blit
-    QStringList m_sectionTitles;
 };
 
 } // namespace qs

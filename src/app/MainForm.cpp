@@ -403,7 +403,6 @@ void MainForm::ChangeLanguage(UiLanguage language) {
     const UpdatesFrozen frozen(this);
     ApplyPlotTexts(m_w.iPlotPower, language, dvmShown, false);
     ApplyCaptions(this, MainFormCaptions(), language);
-    m_w.ImageMainBG->setSectionTitles(KnobSectionTitles(language));
     // Picture buttons show no text: their name is their tooltip too.
     for (QWidget* control : ApplyAccessibleNames(this, MainFormAccessibleNames(), language)) {
         if (qobject_cast<PictureButton*>(control))
@@ -537,6 +536,9 @@ void MainForm::showRemoteClients() {
 
 void MainForm::SetPageControlShow(int page) {
     if (page >= 0 && page <= 2) {
+        // A focus frame on a tab marks the page shown, unless the keyboard moved it on.
+        const bool tabFocused = std::any_of(std::begin(m_w.LabelSelectPage), std::end(m_w.LabelSelectPage),
+                                            [](const QPushButton* tab) { return tab->hasFocus(); });
         for (int p = 0; p < 3; ++p) {
             for (QWidget* panel : m_w.pagePanels(p)) {
                 panel->setVisible(p == page);
@@ -545,9 +547,11 @@ void MainForm::SetPageControlShow(int page) {
             }
             m_w.ImagePage[p]->setVisible(p == page);
             m_w.LabelSelectPage[p]->setCursor(p == page ? Qt::ArrowCursor : Qt::PointingHandCursor);
-            m_w.LabelSelectPage[p]->setProperty("current", p == page);
-            m_w.LabelSelectPage[p]->style()->unpolish(m_w.LabelSelectPage[p]);
-            m_w.LabelSelectPage[p]->style()->polish(m_w.LabelSelectPage[p]);
+            if (p == page) {
+                m_w.LabelSelectPage[p]->setChecked(true);
+                if (tabFocused)
+                    m_w.LabelSelectPage[p]->setFocus();
+            }
         }
         for (int p = 0; p < 3; ++p)
             m_w.LabelSelectPage[p]->raise();
@@ -613,7 +617,9 @@ void MainForm::applyFonts(int H) {
             role = FontRole::Notice;
         else if (name.endsWith(QLatin1String("Unit")))
             role = FontRole::Unit;
-        setPixelSize(label, MainLayout::FontPixelSize(role, H));
+        else if (name.startsWith(QLatin1String("LabelKnob")))
+            role = FontRole::Section;
+        setPixelSize(label, MainLayout::FontPixelSize(role, H), role == FontRole::Section);
     }
     for (QLabel* status : {m_w.LabelStatusBarModel, m_w.LabelStatusBarSystem, m_w.LabelStatusBarComm,
                            m_w.LabelStatusBarResults, m_w.LabelStatusBarRemote, m_w.LabelStatusBarRecording})

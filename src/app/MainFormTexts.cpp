@@ -24,6 +24,8 @@ const QVector<NamedText>& MainFormCaptions() {
         {"LabelPCControlNotice",
          {" 所有控制必须在PC控制模式下进行", " All control options must be on PC control mode"}},
         {"LabelPowerRealValue", {"功率值", "Power Value"}},
+        {"LabelKnobVoltage", {"电压", "VOLTAGE"}},
+        {"LabelKnobCurrent", {"电流", "CURRENT"}},
         {"LabelSelectPage1", {"快速设置", "QuickSet"}},
         {"LabelSelectPage2", {"程序", "Program"}},
         {"LabelSelectPage3", {"自动测试", "AutoTest"}},
@@ -163,10 +165,6 @@ const QVector<NamedText>& MainFormAccessibleNames() {
         {"PanelProgramRunGuage", {"进度", "Progress"}},
     };
     return names;
-}
-
-QStringList KnobSectionTitles(UiLanguage language) {
-    return {BilingualText{"电压", "VOLTAGE"}.in(language), BilingualText{"电流", "CURRENT"}.in(language)};
 }
 
 QString ResultsWaitingText(UiLanguage language) {

@@ -11,8 +11,6 @@ namespace qs {
 const QVector<NamedText>& MainFormCaptions();
 // Accessible names of the controls that show no text of their own.
 const QVector<NamedText>& MainFormAccessibleNames();
-// The titles the background draws over the voltage and the current knob.
-QStringList KnobSectionTitles(UiLanguage language);
 // The status line while test runs wait for the shared result server; %1 is their number.
 QString ResultsWaitingText(UiLanguage language);
 QString RemoteClientsText(UiLanguage language);

@@ -50,8 +50,9 @@ QVector<NamedRect> layOut(double W, double H) {
     b.add("LabelSelectPage2", b.x(0.773), tab1.y(), b.x(0.06), tab1.height());
     b.add("LabelSelectPage3", b.x(0.837), tab1.y(), b.x(0.086), tab1.height());
 
-    // Picture buttons across the top.
-    const int buttonHeight = b.y(0.07);
+    // Picture buttons across the top; a window narrower than the design's shape takes their
+    // height from its width, so the record switch and its caption keep their room.
+    const int buttonHeight = std::min(b.y(0.07), RoundHalfToEven(b.x(0.13) * 73.0 / 189.0));
     const int buttonWidth = RoundHalfToEven(buttonHeight * 189.0 / 73.0);
     const int buttonTop = b.y(0.012);
     b.add("ImageButtonSystemConfig", b.x(0.02), buttonTop, buttonWidth, buttonHeight);
@@ -67,8 +68,14 @@ QVector<NamedRect> layOut(double W, double H) {
           buttonHeight);
 
     b.add("iPlotPower", b.x(0.015), b.y(0.115), b.x(0.648), b.y(0.39));
-    b.add("iKnobVoltage", b.x(0.015), b.y(0.54), b.x(0.155), b.y(0.233));
-    b.add("iKnobCurrent", b.x(0.35), b.y(0.54), b.x(0.155), b.y(0.233));
+    const QRect knobVoltage = b.add("iKnobVoltage", b.x(0.015), b.y(0.54), b.x(0.155), b.y(0.233));
+    const QRect knobCurrent = b.add("iKnobCurrent", b.x(0.35), b.y(0.54), b.x(0.155), b.y(0.233));
+    // Each knob's caption between the plate's top edge and the knob.
+    const int knobCaptionTop = b.y(0.521) + 2;
+    for (const auto& [name, knob] :
+         {std::pair{"LabelKnobVoltage", knobVoltage}, std::pair{"LabelKnobCurrent", knobCurrent}})
+        b.add(name, knob.x() + b.x(0.003), knobCaptionTop, knob.width() - b.x(0.003),
+              std::max(knob.y() - knobCaptionTop, 1));
 
     // Seven-segment displays keep the 148 : 28 shape of their digits (164 : 28 for power).
     const int displayWidth = b.x(0.142);
@@ -84,7 +91,9 @@ QVector<NamedRect> layOut(double W, double H) {
     const int powerWidth = b.x(0.1574);
     const QRect power = b.add("iAnalogPowerRealValue", b.x(0.38), b.y(0.847), powerWidth,
                               RoundHalfToEven(powerWidth * 28.0 / 164.0));
-    const int dvmHeight = b.y(0.05);
+    // Likewise the DVM display, so that its unit stays in the window.
+    const int dvmRoom = b.x(0.99) - b.x(0.73) - 6 - b.x(0.02) - b.x(0.008);
+    const int dvmHeight = std::min(b.y(0.05), int(dvmRoom * 28.0 / 148.0));
     const QRect dvm = b.add("iAnalogDVMVoltageValue", b.x(0.73), b.y(0.025),
                             RoundHalfToEven(dvmHeight * 148.0 / 28.0), dvmHeight);
 
@@ -138,17 +147,18 @@ QVector<NamedRect> layOut(double W, double H) {
     caption("LabelVoltageSetValue", voltageSet, voltageReal.y() + voltageReal.height());
     caption("LabelCurrentRealValue", currentReal, 0);
     caption("LabelCurrentSetValue", currentSet, currentReal.y() + currentReal.height());
-    const int unitWidth = b.x(0.016);
+    const int unitWidth = b.x(0.014);
     b.add("LabelVoltageRealUnit", b.x(0.3195), voltageReal.y(), unitWidth, displayHeight);
     b.add("LabelVoltageSetUnit", b.x(0.3195), voltageSet.y(), unitWidth, displayHeight);
     b.add("LabelCurrentRealUnit", b.x(0.6545), currentReal.y(), unitWidth, displayHeight);
     b.add("LabelCurrentSetUnit", b.x(0.6545), currentSet.y(), unitWidth, displayHeight);
 
-    // The notice wraps to two or three lines between the set display and the knob's bottom.
+    // The notice wraps to two or three lines between the set display and the knob's bottom,
+    // clear of the divider and of the plate's right edge (Chinese fills its lines to the end).
     const int knobBottom = b.y(0.54) + b.y(0.233);
     auto notice = [&b, knobBottom](const char* name, const QRect& display) {
         const int top = display.y() + display.height() + b.y(0.006);
-        b.add(name, display.x(), top, b.x(0.163), std::max(knobBottom - top, b.y(0.03)));
+        b.add(name, display.x(), top, b.x(0.155), std::max(knobBottom - top, b.y(0.03)));
     };
     notice("LabelVoltageNotice", voltageSet);
     notice("LabelCurrentNotice", currentSet);
@@ -185,6 +195,78 @@ QVector<NamedRect> layOut(double W, double H) {
 }
 
 } // namespace
+
+QRect MainLayout::SectionRect(Section section, double W, double H) {
+    const Builder b(W, H);
+    auto area = [&b](double left, double top, double right, double bottom) {
+        return QRect(QPoint(b.x(left), b.y(top)), QPoint(b.x(right) - 1, b.y(bottom) - 1));
+    };
+    switch (section) {
+    case Section::DvmWindow: {
+        // The display keeps its shape, so on a window narrower than the design its unit moves
+        // right: the window grows to keep it inside.
+        const QRect unit = Rect(QStringLiteral("LabelDVMUnit"), W, H);
+        QRect window = area(0.693, 0.014, 0.945, 0.086);
+        window.setRight(std::max(window.right(), unit.right() + b.x(0.008)));
+        return window;
+    }
+    case Section::PlotBezel:
+        return area(0.006, 0.1043, 0.672, 0.515);
+    case Section::OutputPlate:
+        return area(0.006, 0.521, 0.672, 0.790);
+    case Section::ControlPlate:
+        return area(0.006, 0.797, 0.672, 0.9545);
+    }
+    return QRect();
+}
+
+QStringList MainLayout::SectionControls(Section section) {
+    switch (section) {
+    case Section::DvmWindow:
+        return {"LabelDVMVoltageValue", "iAnalogDVMVoltageValue", "LabelDVMUnit"};
+    case Section::PlotBezel:
+        return {"iPlotPower"};
+    case Section::OutputPlate:
+        return {"iKnobVoltage",
+                "iKnobCurrent",
+                "LabelKnobVoltage",
+                "LabelKnobCurrent",
+                "LabelVoltageRealValue",
+                "LabelVoltageSetValue",
+                "LabelCurrentRealValue",
+                "LabelCurrentSetValue",
+                "iAnalogVoltageRealValue",
+                "iAnalogVoltageSetValue",
+                "iAnalogCurrentRealValue",
+                "iAnalogCurrentSetValue",
+                "LabelVoltageRealUnit",
+                "LabelVoltageSetUnit",
+                "LabelCurrentRealUnit",
+                "LabelCurrentSetUnit",
+                "LabelVoltageNotice",
+                "LabelCurrentNotice"};
+    case Section::ControlPlate:
+        return {"ImageRemoteState",
+                "ImageOutputState",
+                "ImageSenseState",
+                "LabelRemoteStateON",
+                "LabelRemoteStateOFF",
+                "LabelOutputStateON",
+                "LabelOutputStateOFF",
+                "LabelSenseStateON",
+                "LabelSenseStateOFF",
+                "iAnalogPowerRealValue",
+                "LabelPowerRealValue",
+                "LabelPowerUnit",
+                "iLedRX",
+                "iLedTX",
+                "LabelLedRX",
+                "LabelLedTX",
+                "LabelPCControlNotice",
+                "LabelStatusBarRecording"};
+    }
+    return {};
+}
 
 QHash<QString, QRect> MainLayout::Rects(double W, double H) {
     QHash<QString, QRect> result;
@@ -228,6 +310,9 @@ int MainLayout::FontPixelSize(FontRole role, double H) {
         break;
     case FontRole::Unit:
         perHeight = 0.019;
+        break;
+    case FontRole::Section:
+        perHeight = 0.0105;
         break;
     }
     // Below 8 px the texts become unreadable; the label widths are chosen to hold them at 8 px

@@ -9,7 +9,11 @@
 namespace qs {
 
 // Text kinds of the main window's frame; each has its own size relative to the window height.
-enum class FontRole { Caption, Notice, Status, Tab, Unit };
+enum class FontRole { Caption, Notice, Status, Tab, Unit, Section };
+
+// Areas the background draws behind groups of controls: the DVM read-out's window, the plot's
+// bezel, the plate of the knobs and displays, the plate of the switches and the power display.
+enum class Section { DvmWindow, PlotBezel, OutputPlate, ControlPlate };
 
 // Geometry of the main window's controls. Every value is a fraction of the background's
 // stretched size W x H (the design is 1530 x 1055 pixels), rounded half to even, so the whole
@@ -25,6 +29,11 @@ public:
     static QHash<QString, QRect> Rects(double W, double H);
     // The controls Rect knows, in layout order.
     static QStringList ControlNames();
+
+    // The area of a section at W x H; its controls keep clear of its edges.
+    static QRect SectionRect(Section section, double W, double H);
+    // The controls that lie in a section.
+    static QStringList SectionControls(Section section);
 
     static int FontPixelSize(FontRole role, double H);
 

@@ -11,6 +11,7 @@
 #include "widgets/SevenSegmentDisplay.h"
 #include "widgets/SwitchButton.h"
 
+#include <QButtonGroup>
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
@@ -39,10 +40,16 @@ MainWidgets::MainWidgets(QWidget* form) {
     ImageMainBG = named<MainBackground>(form, "ImageMainBG");
     for (int page = 0; page < 3; ++page)
         ImagePage[page] = named<PageTabStrip>(form, QStringLiteral("ImagePage%1").arg(page + 1), page);
+    // The current page's tab is the checked one: its look follows without a re-polish, which
+    // would drop the tab's font. A group of their own: auto-exclusive buttons would take in every
+    // radio button of the window.
+    auto* tabs = new QButtonGroup(form);
     for (int page = 0; page < 3; ++page) {
         LabelSelectPage[page] = named<QPushButton>(form, QStringLiteral("LabelSelectPage%1").arg(page + 1));
         LabelSelectPage[page]->setFlat(true);
         LabelSelectPage[page]->setProperty("tabLabel", true);
+        LabelSelectPage[page]->setCheckable(true);
+        tabs->addButton(LabelSelectPage[page], page);
     }
     ImageButtonSystemConfig =
         named<PictureButton>(form, "ImageButtonSystemConfig", PictureButton::Kind::Config);
@@ -131,6 +138,8 @@ MainWidgets::MainWidgets(QWidget* form) {
         "LabelLedRX",
         "LabelLedTX",
         "LabelPCControlNotice",
+        "LabelKnobVoltage",
+        "LabelKnobCurrent",
     };
     for (const char* name : labelNames)
         labels.append(named<QLabel>(form, name));
@@ -148,6 +157,8 @@ MainWidgets::MainWidgets(QWidget* form) {
     form->findChild<QLabel*>(QStringLiteral("LabelDVMVoltageValue"))->setText(QStringLiteral("DVM"));
     form->findChild<QLabel*>(QStringLiteral("LabelLedRX"))->setText(QStringLiteral("RX"));
     form->findChild<QLabel*>(QStringLiteral("LabelLedTX"))->setText(QStringLiteral("TX"));
+    form->findChild<QLabel*>(QStringLiteral("LabelKnobVoltage"))->setText(QStringLiteral("VOLTAGE"));
+    form->findChild<QLabel*>(QStringLiteral("LabelKnobCurrent"))->setText(QStringLiteral("CURRENT"));
 }
 
 QList<QWidget*> MainWidgets::pagePanels(int page) const {

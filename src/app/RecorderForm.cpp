@@ -44,8 +44,7 @@ RecorderForm::RecorderForm(const RecorderSettings& settings, const QString& defa
     auto* form = new QFormLayout;
     form->addRow(folderLabel, folderRow);
     form->addRow(sizeLabel, SpinRecordRotateSize);
-    setBody(form, QMargins(16, 16, 16, 16), 14,
-            QStringLiteral("QPushButton#ButtonRecordFolderBrowse { padding: 4px 12px; }"));
+    setBody(form, QMargins(16, 16, 16, 16), 14);
 
     ApplyCaptions(this, RecorderFormCaptions(), language);
     ApplyAccessibleNames(this, RecorderFormAccessibleNames(), language);

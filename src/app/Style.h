@@ -4,7 +4,7 @@ class QApplication;
 
 namespace qs {
 
-// Fusion with one dark instrument-panel style sheet for the whole program.
+// The program's one dark look (widgets/Theme) on the whole application.
 void ApplyApplicationStyle(QApplication& app);
 
 } // namespace qs

@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -137,8 +136,6 @@ constexpr BilingualText Parities[] = {{"无校验", "None"}, {"奇校验", "Odd"
 const char* const SslModes[] = {"", "disable", "prefer", "require", "verify-ca", "verify-full"};
 
 constexpr int FieldWidth = 150;
-constexpr QColor PlaceholderColor(0x7d, 0x89, 0x96);
-constexpr QColor DisabledPlaceholderColor(0x4c, 0x55, 0x5f);
 constexpr int EnumComPortsDelayMs = 10;
 // Ports below this need root; a script's port has no business there.
 constexpr int AutomationPortMin = 1024;
@@ -221,22 +218,7 @@ SysConfigForm::SysConfigForm(SystemSettings& settings, UiLanguage language, QWid
     for (QLineEdit* edit : {m_storeHost, m_storePort, m_storeDatabase, m_storeUser})
         connect(edit, &QLineEdit::textEdited, m_testResult, &QLabel::clear);
     connect(m_storeSslMode, &QComboBox::activated, m_testResult, &QLabel::clear);
-    setBody(body, QMargins(16, 16, 16, 16), 14, QStringLiteral(R"(
-QFrame[group="true"] { border: 1px solid #3b4653; border-radius: 4px; }
-QLabel[caption="true"] { color: #e6ebf0; font-weight: bold; }
-QLabel:disabled { color: #6b7682; }
-QLabel#LabelTestConnection[failed="true"] { color: #ff9b8f; }
-QLabel#LabelTestConnection[failed="false"] { color: #8fd694; }
-QRadioButton, QCheckBox { color: #c9d3dc; }
-QRadioButton:disabled, QCheckBox:disabled { color: #6b7682; }
-QTabWidget::pane { border: none; }
-QTabBar::tab { color: #c9d3dc; background: #232a32; border: 1px solid #3b4653; border-bottom: none;
-    border-top-left-radius: 4px; border-top-right-radius: 4px; padding: 5px 16px; margin-right: 2px; }
-QTabBar::tab:selected { color: #e6ebf0; background: #3a4654; }
-QTabBar::tab:hover { border-color: #2f8fd8; }
-QPushButton#ButtonTestConnection { padding: 4px 12px; }
-QPushButton:disabled { color: #6b7682; border-color: #343c46; background: #20252b; }
-)"));
+    setBody(body, QMargins(16, 16, 16, 16), 14);
 
     FormCreate(language);
 }
@@ -350,12 +332,6 @@ QWidget* SysConfigForm::createResultStorePage() {
     const auto edit = [page](const char* name) {
         auto* field = named<QLineEdit>(page, QLatin1String(name));
         field->setMinimumWidth(2 * FieldWidth);
-        // The program's palette leaves the hint as dark as the field.
-        QPalette palette = field->palette();
-        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-            palette.setColor(group, QPalette::PlaceholderText, PlaceholderColor);
-        palette.setColor(QPalette::Disabled, QPalette::PlaceholderText, DisabledPlaceholderColor);
-        field->setPalette(palette);
         return field;
     };
     m_storeHost = edit("EditResultStoreHost");

@@ -1,13 +1,15 @@
 #include "widgets/BandedGrid.h"
 
+#include "widgets/Theme.h"
+
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 
 namespace qs {
 
-const QColor BandedGrid::BandColor1(0xC0, 0xDC, 0xC0);
-const QColor BandedGrid::BandColor2(0xFF, 0xFF, 0xE1);
+const QColor BandedGrid::BandColor1 = Theme::Band1;
+const QColor BandedGrid::BandColor2 = Theme::Band2;
 
 namespace {
 
@@ -37,12 +39,12 @@ protected:
         option->displayAlignment = Qt::AlignCenter;
         option->text = m_grid->shownText(index.column(), option->text);
         QColor band = m_grid->bandColor(index.row() + 1);
-        // The fixed columns are a shade darker, like a grid's fixed cells, and darker still
+        // The fixed columns are a shade lighter, like a grid's fixed cells, and lighter still
         // in the current row, so the row shows while its cell is scrolled aside.
         if (index.column() < m_grid->fixedColumnCount())
-            band = band.darker(m_grid->isCurrentRowFixedCell(index) ? 135 : 112);
+            band = band.lighter(m_grid->isCurrentRowFixedCell(index) ? 175 : 125);
         option->backgroundBrush = band;
-        option->palette.setColor(QPalette::Text, QColor(0x10, 0x14, 0x18));
+        option->palette.setColor(QPalette::Text, Theme::Text);
     }
 
 private:

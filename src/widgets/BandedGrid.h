@@ -9,14 +9,14 @@ namespace qs {
 
 // A string grid in the manner of the program's tables: rows addressed by their step number
 // 1..n under one header row, every cell centred, an 8-character in-cell editor, and background
-// bands of `bandLength` rows that alternate between money green and light yellow. The fixed
-// columns are a shade darker.
+// bands of `bandLength` rows that alternate between a dark money green and a dark yellow, which
+// read on the program's dark window. The fixed columns are a shade lighter.
 class BandedGrid : public StringGrid {
     Q_OBJECT
 public:
     static constexpr int EditorMaxLength = 8;
-    static const QColor BandColor1; // money green
-    static const QColor BandColor2; // light yellow
+    static const QColor BandColor1; // dark money green
+    static const QColor BandColor2; // dark yellow
 
     BandedGrid(int rows, int columns, int fixedColumns, QWidget* parent = nullptr);
 

@@ -13,17 +13,6 @@ namespace {
 
 constexpr QSize ButtonPanelSize(84, 28);
 
-const QString StyleSheet = QStringLiteral(R"(
-#ImageBG { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #2a313a, stop:1 #1a1f25); }
-QFrame#TePanelOK, QFrame#TePanelCancel { border: none; background: transparent; }
-QLabel { color: #c9d3dc; }
-QPushButton { color: #e6ebf0; border: 1px solid #46566a; border-radius: 4px;
-    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #3a4654, stop:1 #2b323b); }
-QPushButton:hover { border-color: #2f8fd8; }
-QPushButton:pressed { background: #1f5f93; }
-QPushButton:default { border-color: #2f8fd8; }
-)");
-
 QFrame* buttonPanel(QWidget* parent, const char* name) {
     auto* panel = named<QFrame>(parent, QLatin1String(name));
     panel->setFrameShape(QFrame::Box);
@@ -47,7 +36,7 @@ SkinnedDialog::SkinnedDialog(QWidget* parent, const QString& objectName)
     connect(m_cancel, &QPushButton::clicked, this, &SkinnedDialog::ButtonCancelClick);
 }
 
-void SkinnedDialog::setBody(QLayout* body, const QMargins& margins, int spacing, const QString& extraStyle) {
+void SkinnedDialog::setBody(QLayout* body, const QMargins& margins, int spacing) {
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
     buttons->addStretch();
@@ -60,7 +49,6 @@ void SkinnedDialog::setBody(QLayout* body, const QMargins& margins, int spacing,
     form->setSpacing(spacing);
     form->addLayout(body);
     form->addLayout(buttons);
-    setStyleSheet(StyleSheet + extraStyle);
     FormResize();
 }
 

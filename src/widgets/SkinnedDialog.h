@@ -23,8 +23,8 @@ public:
 
 protected:
     SkinnedDialog(QWidget* parent, const QString& objectName);
-    // Places `body` above the button row; `extraStyle` adds style rules of this dialog.
-    void setBody(QLayout* body, const QMargins& margins, int spacing, const QString& extraStyle = QString());
+    // Places `body` above the button row.
+    void setBody(QLayout* body, const QMargins& margins, int spacing);
     void resizeEvent(QResizeEvent* event) override;
     // The background covers the client area (one pixel taller); each button overlaps its panel
     // by 2 pixels on every side.
