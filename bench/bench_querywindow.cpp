@@ -5,9 +5,9 @@
 
 #include "autotest/QueryAutoTestForm.h"
 #include "autotest/RecordReport.h"
-#include "autotest/ResultDatabase.h"
 #include "link/CommLink.h"
 #include "resultfill.h"
+#include "results/ResultDatabase.h"
 #include "widgets/BandedGrid.h"
 
 #include <QApplication>

@@ -4,8 +4,8 @@
 // Usage: bench_resultdb [folder]  (a temporary folder by default; the folder's sysdb.dll and
 // DB/bench.mdb are made anew each time)
 
-#include "autotest/ResultDatabase.h"
 #include "resultfill.h"
+#include "results/ResultDatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>

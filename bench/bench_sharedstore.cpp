@@ -3,7 +3,7 @@
 // over 1,000,000 records. Needs a PostgreSQL server: run it under pg_virtualenv, e.g.
 //   pg_virtualenv build/bench/bench_sharedstore [seconds, default 60]
 
-#include "autotest/SharedResultStore.h"
+#include "results/SharedResultStore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -5,7 +5,6 @@
 // either a simulated supply on a real pty or no supply at all. Message boxes are recorded and
 // answered, and the scheme dialogs return `chosenFile`.
 
-#include "autotest/ResultDatabase.h"
 #include "autotest/TestGrid.h"
 #include "autotest/TestPage.h"
 #include "autotest/TestRunPanel.h"
@@ -13,6 +12,7 @@
 #include "autotest/TestSetPanel.h"
 #include "autotest/TestSteps.h"
 #include "formrig.h"
+#include "results/ResultDatabase.h"
 #include "widgets/NumericField.h"
 
 #include <QCheckBox>

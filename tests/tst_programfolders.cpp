@@ -1,7 +1,7 @@
 // Where the program keeps its files: beside a writable executable, under the XDG folders when
 // installed where the user cannot write, beside the file of --config when one is given.
 
-#include "autotest/ResultDatabase.h"
+#include "results/ResultDatabase.h"
 #include "settings/IniFile.h"
 #include "settings/ProgramFolders.h"
 #include "simprocess.h"

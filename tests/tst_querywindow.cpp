@@ -3,9 +3,9 @@
 // page's button that opens it.
 #include "autotest/QueryAutoTestForm.h"
 #include "autotest/RecordReport.h"
-#include "autotest/ResultDatabase.h"
 #include "link/CommLink.h"
 #include "querywindowrig.h"
+#include "results/ResultDatabase.h"
 #include "testrig.h"
 #include "testwidgets.h"
 #include "widgets/BandedGrid.h"

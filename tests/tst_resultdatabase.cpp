@@ -1,6 +1,6 @@
 // The tester's result files: copies of the template in DB/, records written all or none,
 // names that cannot leave the folder, failures that leave nothing behind.
-#include "autotest/ResultDatabase.h"
+#include "results/ResultDatabase.h"
 
 #include <QDirIterator>
 #include <QSqlError>

@@ -3,9 +3,9 @@
 // PGPASSWORD and PGDATABASE for libpq.
 
 #include "app/SysConfigForm.h"
-#include "autotest/SharedResultStore.h"
 #include "formrig.h"
 #include "pgtesting.h"
+#include "results/SharedResultStore.h"
 #include "settings/IniFile.h"
 #include "settings/SystemPara.h"
 #include "testwidgets.h"

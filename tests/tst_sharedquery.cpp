@@ -4,10 +4,10 @@
 // that cannot be reached.
 #include "autotest/QueryAutoTestForm.h"
 #include "autotest/RecordReport.h"
-#include "autotest/SharedResultStore.h"
 #include "link/CommLink.h"
 #include "pgtesting.h"
 #include "querywindowrig.h"
+#include "results/SharedResultStore.h"
 #include "testrig.h"
 #include "widgets/BandedGrid.h"
 #include "ziptesting.h"

@@ -2,10 +2,10 @@
 // server (the test runs under pg_virtualenv): stations at once, a server that goes away and
 // comes back, and a server that refuses.
 
-#include "autotest/ResultOutbox.h"
-#include "autotest/ResultRecorder.h"
-#include "autotest/SharedResultStore.h"
 #include "pgtesting.h"
+#include "results/ResultOutbox.h"
+#include "results/ResultRecorder.h"
+#include "results/SharedResultStore.h"
 #include "testrig.h"
 
 #include <QLabel>

@@ -2,10 +2,10 @@
 // under pg_virtualenv, which starts a throwaway cluster and sets PGHOST, PGPORT, PGUSER,
 // PGPASSWORD and PGDATABASE for libpq.
 
-#include "autotest/ResultOutbox.h"
-#include "autotest/ResultRecorder.h"
-#include "autotest/SharedResultStore.h"
 #include "pgtesting.h"
+#include "results/ResultOutbox.h"
+#include "results/ResultRecorder.h"
+#include "results/SharedResultStore.h"
 
 #include <QProcess>
 #include <QSqlDatabase>

@@ -1,6 +1,6 @@
 // Writes the empty result database the program copies for each new database name:
 // qs500-make-sysdb <path of sysdb.dll>. An old file at the path is replaced.
-#include "autotest/ResultDatabase.h"
+#include "results/ResultDatabase.h"
 
 #include <QCoreApplication>
 #include <QFile>

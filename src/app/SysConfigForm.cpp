@@ -1,8 +1,8 @@
 #include "app/SysConfigForm.h"
 
-#include "autotest/SharedResultStore.h"
 #include "link/PortDiscovery.h"
 #include "link/ReplyParse.h"
+#include "results/SharedResultStore.h"
 #include "settings/AutomationSettings.h"
 #include "settings/NumberText.h"
 #include "settings/SharedTexts.h"

@@ -1,6 +1,6 @@
 #include "autotest/QueryAutoTestForm.h"
 
-#include "autotest/RunExport.h"
+#include "results/RunExport.h"
 
 #include "exports/DocxTable.h"
 #include "exports/XlsxSheet.h"

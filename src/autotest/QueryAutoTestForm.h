@@ -2,8 +2,8 @@
 
 #include "autotest/QueryTexts.h"
 #include "autotest/RecordReport.h"
-#include "autotest/ResultSource.h"
 #include "panel/ExportDelivery.h"
+#include "results/ResultSource.h"
 #include "settings/UiLanguage.h"
 #include "widgets/FileChooser.h"
 

@@ -1,7 +1,6 @@
 #include "autotest/TestPage.h"
 
 #include "autotest/QueryAutoTestForm.h"
-#include "autotest/ResultDatabase.h"
 #include "autotest/TestGrid.h"
 #include "autotest/TestPara.h"
 #include "autotest/TestRunPanel.h"
@@ -12,6 +11,7 @@
 #include "panel/PanelLock.h"
 #include "panel/QuickSetPanel.h"
 #include "plot/StripChart.h"
+#include "results/ResultDatabase.h"
 #include "settings/IniFile.h"
 #include "settings/SharedTexts.h"
 #include "settings/SystemPara.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "autotest/SharedResultStore.h"
 #include "autotest/TestTexts.h"
 #include "link/SupplyActivity.h"
+#include "results/SharedResultStore.h"
 
 #include <QStringList>
 

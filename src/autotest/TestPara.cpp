@@ -1,6 +1,6 @@
 #include "autotest/TestPara.h"
 
-#include "autotest/ResultDatabase.h"
+#include "results/ResultDatabase.h"
 #include "settings/IniFile.h"
 #include "settings/IniSection.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "autotest/ResultDatabase.h"
 #include "autotest/TestSteps.h"
+#include "results/ResultDatabase.h"
 #include "settings/NumberText.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "autotest/TestRunPanel.h"
 
-#include "autotest/ResultDatabase.h"
+#include "results/ResultDatabase.h"
 
 #include "widgets/NamedWidget.h"
 

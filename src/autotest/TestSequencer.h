@@ -1,10 +1,10 @@
 #pragma once
 
-#include "autotest/ResultDatabase.h"
-#include "autotest/ResultRecorder.h"
 #include "autotest/TestPageHost.h"
 #include "autotest/TestSteps.h"
 #include "link/SupplyActivity.h"
+#include "results/ResultDatabase.h"
+#include "results/ResultRecorder.h"
 
 #include <QObject>
 #include <QVector>

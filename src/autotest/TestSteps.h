@@ -1,5 +1,6 @@
 #pragma once
 
+#include "results/RecordValues.h"
 #include "settings/BatchFill.h"
 #include "settings/NumberText.h"
 
@@ -23,20 +24,6 @@ enum TestColumn {
 };
 constexpr int TestColumnCount = 9;
 constexpr int MaxTestSteps = 200;
-
-// The texts of the measured-item column and of the verdict.
-inline QString VoltageItem() {
-    return QStringLiteral("V");
-}
-inline QString CurrentItem() {
-    return QStringLiteral("C");
-}
-inline QString PassText() {
-    return QStringLiteral("Pass");
-}
-inline QString FailText() {
-    return QStringLiteral("Fail");
-}
 
 // Whether the user may type into a cell of `column` (the measured item has its drop-down; the
 // results are the sequencer's).
@@ -63,10 +50,6 @@ TestStepValues ParseTestStep(const QStringList& cells, const DecimalSeparators& 
 // case, cells joined by "," and rows by "\n". `rows`: each row's texts, column 0 first.
 QString TestTableDigest(const QVector<QStringList>& rows, const DecimalSeparators& separators);
 
-// Only the exact text "C" measures the current; anything else the voltage.
-inline bool MeasuresCurrent(const QString& item) {
-    return item == CurrentItem();
-}
 // Time between setting a step and reading its measurement: the step's delay in whole
 // milliseconds, at least 100, plus the supply's extra settle time.
 int TestSettleTimeMs(double seconds, int extraDelayMs);

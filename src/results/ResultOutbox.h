@@ -3,7 +3,7 @@
 // Runs the shared result store could not take yet: a SQLite file in the program's data folder,
 // kept until the server has them. Runs leave it in the order they came, each whole.
 
-#include "autotest/SharedResultStore.h"
+#include "results/SharedResultStore.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "autotest/ResultDatabase.h"
+#include "results/ResultDatabase.h"
 
 #include <QDir>
 #include <QFile>

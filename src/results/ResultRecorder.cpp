@@ -1,6 +1,6 @@
-#include "autotest/ResultRecorder.h"
+#include "results/ResultRecorder.h"
 
-#include "autotest/ResultOutbox.h"
+#include "results/ResultOutbox.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "autotest/ResultSource.h"
+#include "results/ResultSource.h"
 
-#include "autotest/ResultDatabase.h"
-#include "autotest/SharedResultStore.h"
+#include "results/ResultDatabase.h"
+#include "results/SharedResultStore.h"
 
 namespace qs {
 

@@ -1,4 +1,4 @@
-#include "autotest/ResultOutbox.h"
+#include "results/ResultOutbox.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "autotest/RunExport.h"
+#include "results/RunExport.h"
 
-#include "autotest/TestSteps.h"
+#include "results/RecordValues.h"
 #include "settings/NumberText.h"
 
 #include <QDateTime>

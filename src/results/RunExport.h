@@ -3,7 +3,7 @@
 // Runs of the result records as files other tools read: JSON for scripts and databases, JUnit
 // XML for the reports of build and test servers. Each file is written whole or not at all.
 
-#include "autotest/ResultDatabase.h"
+#include "results/ResultDatabase.h"
 
 #include <QByteArray>
 #include <QString>

@@ -4,8 +4,8 @@
 // the stations of a line share. A run the shared store cannot take now waits in the outbox and
 // is sent, in order and once, as soon as the server answers again; it is never lost.
 
-#include "autotest/ResultDatabase.h"
-#include "autotest/SharedResultStore.h"
+#include "results/ResultDatabase.h"
+#include "results/SharedResultStore.h"
 #include "settings/ResultStoreSettings.h"
 
 #include <QObject>

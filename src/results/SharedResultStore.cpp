@@ -1,4 +1,4 @@
-#include "autotest/SharedResultStore.h"
+#include "results/SharedResultStore.h"
 
 #include <QSet>
 #include <QSqlError>

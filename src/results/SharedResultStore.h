@@ -6,7 +6,7 @@
 // assigns the key. A run is written in one transaction, and a run already there (same run id)
 // is left as it is, so sending a run again is harmless.
 
-#include "autotest/ResultDatabase.h"
+#include "results/ResultDatabase.h"
 #include "settings/ResultStoreSettings.h"
 #include "settings/UiLanguage.h"
 
