@@ -1,8 +1,13 @@
 #include "plot/StripChart.h"
 
 #include "plot/AlignedZeros.h"
+#include "plot/ChannelGraph.h"
+#include "plot/OpaquePaintBuffer.h"
 #include "plot/PlotTextScale.h"
-#include "widgets/InstrumentColors.h"
+#include "plot/PlotTitle.h"
+#include "plot/RingGraphData.h"
+#include "plot/RunningSummary.h"
+#include "plot/StripChartLook.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,150 +17,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <limits>
 
 namespace qs {
 
-// QCustomPlot's sorted container, used as a bounded buffer. Appending in time order is amortised
-// O(1); dropping the oldest points only moves the container's start marker, and the container's
-// own squeeze compacts the dead space once it exceeds a tenth of the data.
-class RingGraphData : public QCPGraphDataContainer {
-public:
-    void dropOldest(int count) {
-        mPreallocSize += std::clamp(count, 0, size());
-        performAutoSqueeze();
-    }
-
-    void release() {
-        clear();
-        squeeze(true, true);
-    }
-
-    // A copy with storage of its own at once: while the vector's storage is shared, the next point
-    // either container takes copies all of it again.
-    QSharedPointer<RingGraphData> copy() const {
-        auto result = QSharedPointer<RingGraphData>::create(*this);
-        result->mData.detach();
-        return result;
-    }
-};
-
-namespace {
-
-// Minimum, maximum, sum and count of finite values; breaks (NaN) are left out of them and only
-// noted, so that a drawing from extents still breaks the line.
-struct Extent {
-    double min = std::numeric_limits<double>::infinity();
-    double max = -std::numeric_limits<double>::infinity();
-    double sum = 0;
-    qint64 count = 0;
-    bool broken = false;
-
-    void add(double y) {
-        if (std::isnan(y)) {
-            broken = true;
-            return;
-        }
-        min = std::min(min, y);
-        max = std::max(max, y);
-        sum += y;
-        ++count;
-    }
-    void add(const Extent& other) {
-        min = std::min(min, other.min);
-        max = std::max(max, other.max);
-        sum += other.sum;
-        count += other.count;
-        broken = broken || other.broken;
-    }
-};
-
-} // namespace
-
-// The extent of each block of BlockSize consecutive points of a channel, kept as points arrive and
-// leave, so that the extent of any run of points takes at most two partial blocks of values and
-// one entry per whole block: the value axes follow their data and the statistics are counted
-// without scanning a million points a frame. Points are numbered in the order they arrived; a point
-// inserted out of time order renumbers them, and the blocks are rebuilt when next asked.
-class RunningSummary {
-public:
-    // Small enough that a million points across a plot's width still give several blocks a pixel
-    // column, for the curves to be drawn from the blocks.
-    static constexpr qint64 BlockSize = 256;
-
-    void append(double y) {
-        if (!m_valid)
-            return;
-        // Points arrive in order: a new block starts at every BlockSize-th point.
-        if (m_next % BlockSize == 0 || m_blocks.empty()) {
-            if (m_blocks.empty())
-                m_firstBlock = m_next / BlockSize;
-            m_blocks.emplace_back();
-        }
-        ++m_next;
-        m_blocks.back().add(y);
-    }
-
-    void dropOldest(int count) {
-        m_head += count;
-        while (!m_blocks.empty() && (m_firstBlock + 1) * BlockSize <= m_head) {
-            m_blocks.pop_front();
-            ++m_firstBlock;
-        }
-    }
-
-    void invalidate() { m_valid = false; }
-    void reset() { *this = RunningSummary(); }
-
-    // Whole blocks of `data`, the container this summary follows: block `block` holds the points
-    // [blockStart(block), blockStart(block + 1)) of the container, counted from its first point.
-    // The oldest points dropped need not end on a block boundary, so the first block held may start
-    // before the container does.
-    void bringUpToDate(const QCPGraphDataContainer& data) {
-        if (!m_valid)
-            rebuild(data);
-    }
-    qint64 blockOf(int index) const { return (m_head + index) / BlockSize; }
-    qint64 blockStart(qint64 block) const { return block * BlockSize - m_head; }
-    const Extent& block(qint64 block) const { return m_blocks[block - m_firstBlock]; }
-
-    // The extent of the points [begin, end) of `data`, the container this summary follows.
-    Extent extent(const QCPGraphDataContainer& data, int begin, int end) {
-        bringUpToDate(data);
-        Extent result;
-        const qint64 first = m_head + begin;
-        const qint64 last = m_head + end;
-        const qint64 wholeBegin = (first + BlockSize - 1) / BlockSize;
-        const qint64 wholeEnd = last / BlockSize;
-        auto scan = [&](qint64 from, qint64 to) {
-            for (auto it = data.constBegin() + (from - m_head); it != data.constBegin() + (to - m_head); ++it)
-                result.add(it->value);
-        };
-        if (wholeBegin >= wholeEnd) {
-            scan(first, last);
-            return result;
-        }
-        scan(first, wholeBegin * BlockSize);
-        for (qint64 block = wholeBegin; block < wholeEnd; ++block)
-            result.add(m_blocks[block - m_firstBlock]);
-        scan(wholeEnd * BlockSize, last);
-        return result;
-    }
-
-private:
-    void rebuild(const QCPGraphDataContainer& data) {
-        reset();
-        for (auto it = data.constBegin(); it != data.constEnd(); ++it)
-            append(it->value);
-    }
-
-    std::deque<Extent> m_blocks;
-    qint64 m_firstBlock = 0; // number of m_blocks.front()
-    qint64 m_head = 0;       // number of the oldest point held
-    qint64 m_next = 0;       // number of the next point to arrive
-    bool m_valid = true;
-};
+using namespace StripChartLook;
 
 // A channel's points and their block summary, held once by every plot that shows them. The first
 // plot listed adds points for all of them; any other that changes them takes a copy first.
@@ -163,29 +29,6 @@ struct StripChart::Channel {
     QSharedPointer<RingGraphData> points = QSharedPointer<RingGraphData>::create();
     RunningSummary summary;
     std::vector<StripChart*> plots;
-};
-
-// A channel's curve. With many points to a pixel column QCustomPlot's own adaptive sampling still
-// reads every point in view on every redraw; from a few blocks a column on, this draws each column's
-// vertical extent from the block summary instead, reading only the partial blocks at the two ends.
-class ChannelGraph : public QCPGraph {
-public:
-    using QCPGraph::QCPGraph;
-
-    // The points this curve shows and their summary; the two always change together.
-    void follow(const RingGraphData* points, RunningSummary* summary) {
-        m_points = points;
-        m_summary = summary;
-    }
-
-protected:
-    void getOptimizedLineData(QVector<QCPGraphData>* lineData,
-                              const QCPGraphDataContainer::const_iterator& begin,
-                              const QCPGraphDataContainer::const_iterator& end) const override;
-
-private:
-    const RingGraphData* m_points = nullptr;
-    RunningSummary* m_summary = nullptr;
 };
 
 namespace {
@@ -207,172 +50,6 @@ bool isNullValue(double y) {
     return (bits & kSignMask) == kNullBits;
 }
 
-// The plot's one paint buffer, without an alpha channel: cleared to the frame colour, it reaches
-// the widget as a plain copy instead of a blend of every pixel.
-class OpaquePaintBuffer : public QCPAbstractPaintBuffer {
-public:
-    OpaquePaintBuffer(const QSize& size, double devicePixelRatio, const QColor& fill)
-        : QCPAbstractPaintBuffer(size, devicePixelRatio), m_fill(fill) {
-        OpaquePaintBuffer::reallocateBuffer();
-    }
-
-    QCPPainter* startPainting() override { return new QCPPainter(&m_image); }
-    void draw(QCPPainter* painter) const override {
-        if (painter && painter->isActive())
-            painter->drawImage(0, 0, m_image);
-    }
-    // Asked for transparency, as a buffer over other buffers would be; this one is the bottom.
-    void clear(const QColor&) override { m_image.fill(m_fill); }
-
-protected:
-    void reallocateBuffer() override {
-        setInvalidated();
-        m_image = QImage(mSize * mDevicePixelRatio, QImage::Format_RGB32);
-        m_image.setDevicePixelRatio(mDevicePixelRatio);
-        m_image.fill(m_fill);
-    }
-
-private:
-    QColor m_fill;
-    QImage m_image;
-};
-
-// The plot title, measured once per text and font instead of in every layout of every replot.
-class PlotTitle : public QCPTextElement {
-public:
-    using QCPTextElement::QCPTextElement;
-
-protected:
-    QSize minimumOuterSizeHint() const override {
-        measure();
-        return m_minimum;
-    }
-    QSize maximumOuterSizeHint() const override {
-        measure();
-        return m_maximum;
-    }
-
-private:
-    void measure() const {
-        if (m_measured && m_text == mText && m_font == mFont && m_margins == mMargins)
-            return;
-        m_measured = true;
-        m_text = mText;
-        m_font = mFont;
-        m_margins = mMargins;
-        m_minimum = QCPTextElement::minimumOuterSizeHint();
-        m_maximum = QCPTextElement::maximumOuterSizeHint();
-    }
-
-    mutable bool m_measured = false;
-    mutable QString m_text;
-    mutable QFont m_font;
-    mutable QMargins m_margins;
-    mutable QSize m_minimum;
-    mutable QSize m_maximum;
-};
-
-// A legend entry measured once per name and font instead of in every layout of every replot.
-class ChannelLegendItem : public QCPPlottableLegendItem {
-public:
-    using QCPPlottableLegendItem::QCPPlottableLegendItem;
-
-protected:
-    QSize minimumOuterSizeHint() const override {
-        const QString name = mPlottable ? mPlottable->name() : QString();
-        const QFont font = getFont();
-        const QSize icon = mParentLegend->iconSize();
-        const int padding = mParentLegend->iconTextPadding();
-        if (!m_measured || name != m_name || font != m_font || icon != m_icon || padding != m_padding ||
-            mMargins != m_margins) {
-            m_measured = true;
-            m_name = name;
-            m_font = font;
-            m_icon = icon;
-            m_padding = padding;
-            m_margins = mMargins;
-            m_size = QCPPlottableLegendItem::minimumOuterSizeHint();
-        }
-        return m_size;
-    }
-
-private:
-    mutable bool m_measured = false;
-    mutable QString m_name;
-    mutable QFont m_font;
-    mutable QSize m_icon;
-    mutable int m_padding = 0;
-    mutable QMargins m_margins;
-    mutable QSize m_size;
-};
-
-// Below this many whole blocks a pixel column, reading the points costs little and draws exactly.
-constexpr double kMinBlocksPerColumn = 2.0;
-
-// The line of each pixel column of the time axis, as QCustomPlot's adaptive sampling draws it: a
-// point at the column's minimum and one at its maximum, in key order, and a break after a column
-// that holds an empty or null point.
-class ColumnExtents {
-public:
-    ColumnExtents(const QCPAxis* keyAxis, QVector<QCPGraphData>* lineData)
-        : m_keyAxis(keyAxis), m_lineData(lineData) {}
-
-    void addPoint(double key, double value) {
-        moveTo(key);
-        m_extent.add(value);
-    }
-    void addBlock(double firstKey, const Extent& extent) {
-        moveTo(firstKey);
-        m_extent.add(extent);
-    }
-    void finish() {
-        if (!m_open)
-            return;
-        m_open = false;
-        const double a = m_keyAxis->pixelToCoord(m_column);
-        const double b = m_keyAxis->pixelToCoord(m_column + 1);
-        const double lower = std::min(a, b);
-        const double width = std::abs(b - a);
-        if (m_extent.count > 0) {
-            m_lineData->append(QCPGraphData(lower + 0.25 * width, m_extent.min));
-            m_lineData->append(QCPGraphData(lower + 0.75 * width, m_extent.max));
-        }
-        if (m_extent.broken)
-            m_lineData->append(QCPGraphData(lower + 0.9 * width, std::numeric_limits<double>::quiet_NaN()));
-        m_extent = Extent();
-    }
-
-private:
-    void moveTo(double key) {
-        const int column = int(std::floor(m_keyAxis->coordToPixel(key)));
-        if (m_open && column == m_column)
-            return;
-        finish();
-        m_open = true;
-        m_column = column;
-    }
-
-    const QCPAxis* m_keyAxis;
-    QVector<QCPGraphData>* m_lineData;
-    Extent m_extent;
-    int m_column = 0;
-    bool m_open = false;
-};
-
-struct ChannelInfo {
-    const char* name;
-    const char* title;
-    int axis;
-    QColor colour;
-};
-
-const ChannelInfo kChannels[StripChart::ChannelCount] = {
-    {"Channel V", "Voltage", 0, InstrumentColor::Voltage},
-    {"Channel C", "Current", 1, InstrumentColor::Current},
-    {"Channel P", "Power", 2, InstrumentColor::Power},
-    {"Channel DVM", "DVM", 0, InstrumentColor::Dvm},
-};
-
 struct AxisInfo {
     const char* name;
     const char* title;
@@ -389,33 +66,16 @@ const AxisInfo kValueAxes[StripChart::ValueAxisCount] = {
 
 const char kTimeAxisName[] = "X-Axis 1";
 
-const QColor kFrameColour(0x17, 0x1c, 0x24);
 const QColor kDataAreaColour(0x06, 0x08, 0x0b);
 const QColor kGridColour(0x3b, 0x45, 0x52);
 const QColor kAxisColour(0x6b, 0x77, 0x86);
-const QColor kTextColour(0xd5, 0xdb, 0xe3);
 const QColor kFocusColour(0x4c, 0x9a, 0xff);
 
-// Decimals of the time shown by the cursors.
-constexpr int kTimeDecimals = 3;
-// Units of the cursors' read-outs: the time axis, then the value axes.
-const char kTimeUnit[] = "s";
-const char* const kValueUnits[StripChart::ValueAxisCount] = {"V", "A", "W"};
 // Point sizes of the texts at the design size; larger plots scale them (PlotTextScale).
 constexpr double kTickPoints = 8;
 constexpr double kLabelPoints = 8.5;
 constexpr double kLegendPoints = 8;
 constexpr double kTitlePoints = 9;
-
-// A value with a fixed number of decimals; a value that rounds to zero shows no minus sign (the
-// noise of a reading at zero would otherwise flicker between "0.0000" and "-0.0000").
-QString ValueText(double value, int decimals) {
-    QString text = QString::number(value, 'f', decimals);
-    if (text.startsWith(QLatin1Char('-')) &&
-        text.mid(1).remove(QLatin1Char('0')).remove(QLatin1Char('.')).isEmpty())
-        text.remove(0, 1);
-    return text;
-}
 // A value axis widened for its data leaves this share of its span beyond the extreme points.
 constexpr double kFollowMargin = 0.02;
 // One wheel step in the scroll mode moves the view by this share of its span.
@@ -426,48 +86,6 @@ constexpr double kDragZoomPerPixel = 0.99;
 constexpr int kClickSlop = 3;
 
 } // namespace
-
-void ChannelGraph::getOptimizedLineData(QVector<QCPGraphData>* lineData,
-                                        const QCPGraphDataContainer::const_iterator& begin,
-                                        const QCPGraphDataContainer::const_iterator& end) const {
-    const QCPAxis* keyAxis = mKeyAxis.data();
-    // Points set from outside (through QCustomPlot) have no summary.
-    if (!lineData || !keyAxis || !mValueAxis || !mAdaptiveSampling || !m_summary || begin == end ||
-        mDataContainer.data() != m_points) {
-        QCPGraph::getOptimizedLineData(lineData, begin, end);
-        return;
-    }
-    const auto origin = mDataContainer->constBegin();
-    const int first = int(begin - origin);
-    const int last = int(end - origin);
-    const double columns =
-        std::max(1.0, std::abs(keyAxis->coordToPixel((end - 1)->key) - keyAxis->coordToPixel(begin->key)));
-    if (last - first < kMinBlocksPerColumn * RunningSummary::BlockSize * columns) {
-        QCPGraph::getOptimizedLineData(lineData, begin, end);
-        return;
-    }
-    RunningSummary& summary = *m_summary;
-    summary.bringUpToDate(*mDataContainer);
-    // Blocks wholly inside [first, last); the points before and after them are read one by one.
-    qint64 wholeBegin = summary.blockOf(first);
-    if (summary.blockStart(wholeBegin) < first)
-        ++wholeBegin;
-    const qint64 wholeEnd = summary.blockOf(last);
-    ColumnExtents line(keyAxis, lineData);
-    auto scan = [&](qint64 from, qint64 to) {
-        for (auto it = origin + from; it != origin + to; ++it)
-            line.addPoint(it->key, it->value);
-    };
-    if (wholeBegin >= wholeEnd) {
-        scan(first, last);
-    } else {
-        scan(first, summary.blockStart(wholeBegin));
-        for (qint64 block = wholeBegin; block < wholeEnd; ++block)
-            line.addBlock((origin + summary.blockStart(block))->key, summary.block(block));
-        scan(summary.blockStart(wholeEnd), last);
-    }
-    line.finish();
-}
 
 StripChart::StripChart(QWidget* parent) : QCustomPlot(parent) {
     m_origin = QDateTime::currentDateTime();
@@ -712,85 +330,6 @@ void StripChart::setChannelVisible(int ch, bool visible) {
     m_graphs[ch]->setVisible(visible);
     rebuildLegend();
     requestReplot();
-}
-
-void StripChart::rebuildLegend() {
-    for (QCPLayoutElement* element : legend->elements(false)) {
-        if (element)
-            legend->remove(element);
-    }
-    legend->simplify();
-    m_statisticsRows.clear();
-
-    // In channel order, whatever order the channels were shown in.
-    if (m_statisticsCaptions.isEmpty()) {
-        legend->setWrap(0);
-        for (QCPGraph* graph : m_graphs) {
-            if (graph->visible())
-                legend->addItem(new ChannelLegendItem(legend, graph));
-        }
-        return;
-    }
-
-    auto addCell = [this](int row, int column, const QString& text) {
-        auto* cell = new PlotTitle(this, text, legend->font());
-        cell->setLayer(legend->layer());
-        cell->setTextColor(kTextColour);
-        cell->setTextFlags(Qt::AlignRight | Qt::AlignVCenter);
-        cell->setMargins(QMargins(6, 0, 0, 0));
-        legend->addElement(row, column, cell);
-        return cell;
-    };
-    for (int column = 0; column < m_statisticsCaptions.size(); ++column)
-        addCell(0, column, m_statisticsCaptions[column]);
-    int row = 1;
-    for (int ch = 0; ch < ChannelCount; ++ch) {
-        if (!m_graphs[ch]->visible())
-            continue;
-        legend->addElement(row, 0, new ChannelLegendItem(legend, m_graphs[ch]));
-        StatisticsRow cells{ch, {}};
-        for (int column = 0; column < int(cells.cells.size()); ++column)
-            cells.cells[column] = addCell(row, column + 1, QString());
-        m_statisticsRows.push_back(cells);
-        ++row;
-    }
-    m_statisticsPending = true;
-}
-
-void StripChart::setStatisticsLegend(const QStringList& captions) {
-    // A title column and four value columns.
-    QStringList columns = captions.mid(0, 5);
-    if (!columns.isEmpty()) {
-        while (columns.size() < 5)
-            columns.append(QString());
-    }
-    if (columns == m_statisticsCaptions)
-        return;
-    m_statisticsCaptions = columns;
-    rebuildLegend();
-    requestReplot();
-}
-
-bool StripChart::refreshStatistics() {
-    bool changed = false;
-    for (const StatisticsRow& row : m_statisticsRows) {
-        const RingGraphData& data = points(row.channel);
-        const Extent extent = summary(row.channel).extent(data, 0, data.size());
-        double newest = std::numeric_limits<double>::quiet_NaN();
-        for (auto it = data.constEnd(); it != data.constBegin() && std::isnan(newest);)
-            newest = (--it)->value;
-        const int decimals = m_decimals[kChannels[row.channel].axis];
-        const double values[] = {newest, extent.max, extent.min,
-                                 extent.count ? extent.sum / extent.count : 0.0};
-        for (int i = 0; i < int(row.cells.size()); ++i) {
-            const QString text = extent.count ? ValueText(values[i], decimals) : QString();
-            if (row.cells[i]->text() != text) {
-                row.cells[i]->setText(text);
-                changed = true;
-            }
-        }
-    }
-    return changed;
 }
 
 QCPGraph* StripChart::channelGraph(int ch) const {
@@ -1231,198 +770,6 @@ void StripChart::resumeTracking() {
 int StripChart::channelOf(const QCPAbstractPlottable* plottable) const {
     const auto it = std::find(m_graphs.begin(), m_graphs.end(), plottable);
     return it == m_graphs.end() ? -1 : int(it - m_graphs.begin());
-}
-
-void StripChart::setUpCursors() {
-    for (int c = 0; c < CursorCount; ++c) {
-        Cursor& cursor = m_cursors[c];
-        if (c == 2) {
-            cursor.tracer = new QCPItemTracer(this);
-            cursor.tracer->setStyle(QCPItemTracer::tsCircle);
-            cursor.tracer->setSize(9);
-            cursor.tracer->setInterpolating(false);
-            cursor.tracer->setVisible(false);
-        } else {
-            for (auto*& line : cursor.lines) {
-                line = new QCPItemStraightLine(this);
-                line->setVisible(false);
-            }
-        }
-        cursor.hint = new QCPItemText(this);
-        // Over the legend, which may lie where a hint is drawn.
-        cursor.hint->setLayer(QStringLiteral("overlay"));
-        cursor.hint->setColor(kTextColour);
-        cursor.hint->setBrush(QColor(kFrameColour.red(), kFrameColour.green(), kFrameColour.blue(), 220));
-        cursor.hint->setPadding(QMargins(4, 2, 4, 2));
-        cursor.hint->setFont(legend->font());
-        cursor.hint->setVisible(false);
-        if (c == 2) {
-            cursor.hint->position->setParentAnchor(cursor.tracer->position);
-            cursor.hint->position->setCoords(8, -8);
-            cursor.hint->setPositionAlignment(Qt::AlignLeft | Qt::AlignBottom);
-        }
-        styleCursor(c);
-        placeCursor(c);
-    }
-}
-
-void StripChart::styleCursor(int c) {
-    Cursor& cursor = m_cursors[c];
-    const QColor colour = kChannels[cursor.channel].colour.lighter(130);
-    for (auto* line : cursor.lines) {
-        if (line)
-            line->setPen(QPen(colour, 1, Qt::DashLine));
-    }
-    if (cursor.tracer)
-        cursor.tracer->setPen(QPen(colour, 1.5));
-    cursor.hint->setPen(QPen(colour, 1));
-}
-
-QCPAxis* StripChart::cursorValueAxis(int c) const {
-    return m_valueAxes[kChannels[m_cursors[c].channel].axis];
-}
-
-void StripChart::placeCursor(int c) {
-    Cursor& cursor = m_cursors[c];
-    const QCPRange keys = xAxis->range();
-    QCPAxis* values = cursorValueAxis(c);
-    if (c == 2) {
-        cursor.tracer->setGraphKey(keys.center());
-        return;
-    }
-    for (int i = 0; i < 2; ++i) {
-        const double at = 0.5 + 0.1 * i;
-        QCPItemStraightLine* line = cursor.lines[i];
-        line->point1->setAxes(xAxis, values);
-        line->point2->setAxes(xAxis, values);
-        if (c == 0) {
-            const double y = values->range().lower + values->range().size() * at;
-            line->point1->setCoords(0, y);
-            line->point2->setCoords(1, y);
-        } else {
-            const double x = keys.lower + keys.size() * at;
-            line->point1->setCoords(x, 0);
-            line->point2->setCoords(x, 1);
-        }
-    }
-    // The hint beside the second line: at the right edge for Y, at the top for X.
-    QCPItemPosition* hint = cursor.hint->position;
-    hint->setAxes(xAxis, values);
-    if (c == 0) {
-        hint->setTypeX(QCPItemPosition::ptAxisRectRatio);
-        hint->setTypeY(QCPItemPosition::ptPlotCoords);
-        cursor.hint->setPositionAlignment(Qt::AlignRight | Qt::AlignBottom);
-    } else {
-        hint->setTypeX(QCPItemPosition::ptPlotCoords);
-        hint->setTypeY(QCPItemPosition::ptAxisRectRatio);
-        cursor.hint->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
-    }
-}
-
-void StripChart::updateCursorHints() {
-    for (int c = 0; c < CursorCount; ++c) {
-        Cursor& cursor = m_cursors[c];
-        if (!cursor.visible)
-            continue;
-        if (c == 2) {
-            // A tracer on a curve without points has nothing to show.
-            // (QCustomPlot complains of a tracer on an empty graph: it gets its graph once there are
-            // points.)
-            const bool hasPoints = !points(cursor.channel).isEmpty();
-            if (hasPoints && cursor.tracer->graph() != m_graphs[cursor.channel])
-                cursor.tracer->setGraph(m_graphs[cursor.channel]);
-            cursor.tracer->setVisible(hasPoints);
-            cursor.hint->setVisible(hasPoints);
-            if (!hasPoints)
-                continue;
-        } else if (c == 0) {
-            cursor.hint->position->setCoords(
-                0.99, std::max(cursor.lines[0]->point1->value(), cursor.lines[1]->point1->value()));
-        } else {
-            cursor.hint->position->setCoords(
-                std::max(cursor.lines[0]->point1->key(), cursor.lines[1]->point1->key()), 0.01);
-        }
-        cursor.hint->setText(cursorText(c));
-    }
-}
-
-void StripChart::setCursorVisible(int c, bool visible) {
-    if (!validCursor(c) || m_cursors[c].visible == visible)
-        return;
-    Cursor& cursor = m_cursors[c];
-    cursor.visible = visible;
-    if (visible)
-        placeCursor(c);
-    for (auto* line : cursor.lines) {
-        if (line)
-            line->setVisible(visible);
-    }
-    if (cursor.tracer)
-        cursor.tracer->setVisible(visible);
-    cursor.hint->setVisible(visible);
-    requestReplot();
-}
-
-bool StripChart::isCursorVisible(int c) const {
-    return validCursor(c) && m_cursors[c].visible;
-}
-
-void StripChart::setCursorChannel(int c, int ch) {
-    if (!validCursor(c) || !validChannel(ch) || m_cursors[c].channel == ch)
-        return;
-    const bool sameAxis = kChannels[ch].axis == kChannels[m_cursors[c].channel].axis;
-    m_cursors[c].channel = ch;
-    styleCursor(c);
-    // Y lines on another axis: their values belong to the old one.
-    if (c == 0 && !sameAxis)
-        placeCursor(c);
-    if (m_cursors[c].visible)
-        requestReplot();
-}
-
-int StripChart::cursorChannel(int c) const {
-    return validCursor(c) ? m_cursors[c].channel : -1;
-}
-
-QString StripChart::cursorText(int c) const {
-    if (!validCursor(c))
-        return QString();
-    const Cursor& cursor = m_cursors[c];
-    const int axis = kChannels[cursor.channel].axis;
-    auto value = [this, axis](double y) {
-        return QStringLiteral("%1 %2").arg(ValueText(y, m_decimals[axis]), QLatin1String(kValueUnits[axis]));
-    };
-    auto time = [](double x) {
-        return QStringLiteral("%1 %2").arg(ValueText(x, kTimeDecimals), QLatin1String(kTimeUnit));
-    };
-    switch (c) {
-    case 0:
-        return QStringLiteral("\u0394Y = %1")
-            .arg(value(std::abs(cursor.lines[1]->point1->value() - cursor.lines[0]->point1->value())));
-    case 1:
-        return QStringLiteral("\u0394X = %1")
-            .arg(time(std::abs(cursor.lines[1]->point1->key() - cursor.lines[0]->point1->key())));
-    default:
-        if (points(cursor.channel).isEmpty())
-            return QString();
-        // The tracer finds the point nearest to its key when drawn; find it now.
-        if (cursor.tracer->graph() != m_graphs[cursor.channel])
-            cursor.tracer->setGraph(m_graphs[cursor.channel]);
-        cursor.tracer->updatePosition();
-        return QStringLiteral("%1, %2").arg(time(cursor.tracer->position->key()),
-                                            value(cursor.tracer->position->value()));
-    }
-}
-
-void StripChart::setValueDecimals(int axis, int decimals) {
-    if (!validAxis(axis))
-        return;
-    decimals = std::clamp(decimals, 0, 12);
-    if (m_decimals[axis] == decimals)
-        return;
-    m_decimals[axis] = decimals;
-    m_statisticsPending = !m_statisticsCaptions.isEmpty();
-    requestReplot();
 }
 
 void StripChart::mousePressEvent(QMouseEvent* event) {
