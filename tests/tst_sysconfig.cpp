@@ -8,6 +8,7 @@
 #include "link/PortDiscovery.h"
 #include "link/TimerUtil.h"
 #include "panelkeysrig.h"
+#include "settings/IniFile.h"
 #include "settings/SystemPara.h"
 #include "testwidgets.h"
 #include "widgets/NumericField.h"
@@ -102,6 +103,7 @@ private slots:
     void automationPageShowsAndStores_data();
     void automationPageShowsAndStores();
     void okSwitchesTheScriptSocketAtOnce();
+    void okAfterAnOpenedFileServesItsSocket();
     void cvMaxIsSentOnlyWhenChanged_data();
     void cvMaxIsSentOnlyWhenChanged();
     void okReconnectsToTheTypedPort();
@@ -506,6 +508,41 @@ void TestSysConfig::okSwitchesTheScriptSocketAtOnce() {
     QCOMPARE(server.TcpPort(), taken);
     QVERIFY(okAndRestart(scripts(false, 0)));
     QVERIFY(!server.IsListening());
+}
+
+// An opened configuration file leaves the socket for later; an OK that changes nothing in the
+// dialog then serves what the file said, not what was served before the file.
+void TestSysConfig::okAfterAnOpenedFileServesItsSocket() {
+    MainForm& form = *m_rig->form;
+    AutomationServer& server = form.automation();
+    const quint16 port = freePort();
+    QVERIFY(port != 0);
+    QVERIFY(okAndRestart([port](SysConfigForm* dialog) {
+        QS_FIND(QCheckBox, enabled, dialog, "CheckBoxAutomationEnabled");
+        QS_FIND(QSpinBox, portField, dialog, "SpinEditAutomationTcpPort");
+        if (!enabled->isChecked())
+            enabled->click();
+        portField->setValue(port);
+    }));
+    QVERIFY(server.IsListening());
+
+    const QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("off.Par"));
+    QVERIFY(QFile::copy(form.settings().ConfigFilePath, path));
+    IniFile ini(path);
+    AutomationSettings off = form.settings().Automation;
+    off.Enabled = false;
+    off.Write(ini);
+    QVERIFY(ini.save());
+    form.setFileChooser([path](bool, const QString&, const QString&, const QString&) { return path; });
+    form.ImageButtonSystemOpenClick();
+    QVERIFY(!form.settings().Automation.Enabled);
+
+    QVERIFY(okAndRestart());
+    QVERIFY(!server.IsListening());
+    QTcpSocket late;
+    QVERIFY(!connectTcp(late, QHostAddress::LocalHost, port));
 }
 
 // The field holds 4 decimals; the stored limit may hold more (a file edited by hand).

@@ -169,7 +169,7 @@ MainForm::MainForm(const ProgramFolders& folders, QWidget* parent, const QString
     });
     m_automationCommands =
         std::make_unique<AutomationCommands>(*m_automation, *m_context, *listPage, *sweep, *testPage);
-    if (!m_automation->Start(m_settings.Automation, m_uiLanguage))
+    if (!startAutomation())
         MyErrorProc(m_automation->ErrorText());
 }
 
@@ -244,16 +244,7 @@ void MainForm::FormCreate() {
     m_systemStatusText.clear();
     m_w.LabelStatusBarSystem->clear();
     m_appliedLanguage = 2;
-    m_settings.ReadSysDecimalPara();
-    m_uiLanguage = GetSysLanguage(m_settings);
-    m_link->setUiLanguage(m_uiLanguage);
-    m_w.ImageMainBG->lower();
-    m_settings.ReadSystemPara();
-    m_settings.ReadResultStorePara();
-    m_settings.ReadAutomationPara();
-    m_settings.ReadRecorderPara();
-    ChangeLanguage(m_uiLanguage);
-    applySettingsFile();
+    ApplySettings(SettingsReason::StartUp);
     SetPageControlShow(0);
     // A program that died while recording records on, into a new file.
     if (m_settings.Recorder.Recording)
@@ -262,13 +253,59 @@ void MainForm::FormCreate() {
     m_startup->TimerSetCommPara()->start();
 }
 
-void MainForm::applySettingsFile() {
+void MainForm::ApplySettings(SettingsReason reason) {
+    const bool startUp = reason == SettingsReason::StartUp;
+    const bool dialog = reason == SettingsReason::ConfigurationDialog;
+    const bool file = reason == SettingsReason::ConfigurationFile;
+    if (startUp)
+        m_settings.ReadSysDecimalPara();
+    // An opened file's language waits for the next start-up.
+    if (!file)
+        m_uiLanguage = GetSysLanguage(m_settings);
+    if (startUp) {
+        m_link->setUiLanguage(m_uiLanguage);
+        m_w.ImageMainBG->lower();
+    }
+    // The dialog has stored its values in the records already.
+    if (!dialog) {
+        m_settings.ReadSystemPara();
+        m_settings.ReadResultStorePara();
+        m_settings.ReadAutomationPara();
+    }
+    if (startUp)
+        m_settings.ReadRecorderPara();
+    if (file) {
+        // The recorder takes the file's folder and size; recording goes on as the switch says.
+        const bool recording = m_settings.Recorder.Recording;
+        m_settings.ReadRecorderPara();
+        m_settings.Recorder.Recording = recording;
+        m_settings.WriteRecorderPara();
+    }
+    if (!file)
+        ChangeLanguage(m_uiLanguage);
     // The limits first, so that no value read next is cut to a range the limits do not have.
     m_quickSet->SetKnobVoltagePara();
     m_quickSet->SetKnobCurrentPara();
     limitsApplied();
-    for (const auto& feature : m_features)
-        feature->ReadSettings(m_settings.ConfigFilePath);
+    // The dialog changes no page's section; only it changes the socket and the port.
+    if (!dialog) {
+        for (const auto& feature : m_features)
+            feature->ReadSettings(m_settings.ConfigFilePath);
+        return;
+    }
+    // Scripts get or lose their socket at once; unchanged settings keep the clients connected,
+    // unless nothing listens that should (a port that was taken may be free now).
+    m_settings.ReadAutomationPara();
+    const bool nothingListens = m_settings.Automation.Enabled && !m_automation->IsListening();
+    if ((m_settings.Automation != m_automationServed || nothingListens) && !startAutomation())
+        MyErrorProc(m_automation->ErrorText());
+    // The dialog is gone before the port is reopened with the new settings.
+    ResetTimer(m_startup->TimerSetCommPara(), true, 1000);
+}
+
+bool MainForm::startAutomation() {
+    m_automationServed = m_settings.Automation;
+    return m_automation->Start(m_settings.Automation, m_uiLanguage);
 }
 
 void MainForm::writeSettingsFile() {
@@ -311,15 +348,7 @@ void MainForm::ImageButtonSystemOpenClick() {
         return;
     }
     // The port, the language and the decimal separator follow at the next start-up.
-    m_settings.ReadSystemPara();
-    m_settings.ReadResultStorePara();
-    m_settings.ReadAutomationPara();
-    // The recorder takes the file's folder and size; recording goes on as the switch says.
-    const bool recording = m_settings.Recorder.Recording;
-    m_settings.ReadRecorderPara();
-    m_settings.Recorder.Recording = recording;
-    m_settings.WriteRecorderPara();
-    applySettingsFile();
+    ApplySettings(SettingsReason::ConfigurationFile);
 }
 
 void MainForm::CreateDisplayPlotForm() {
@@ -342,7 +371,6 @@ void MainForm::ShowDisplayPlotForm() {
 }
 
 void MainForm::ImageButtonSystemConfigClick() {
-    const AutomationSettings automationBefore = m_settings.Automation;
     // Created for this opening only; the window may go away while the dialog runs.
     QPointer<SysConfigForm> form = new SysConfigForm(m_settings, m_uiLanguage, this);
     form->setWindowTitle(SysConfigForm::Caption(m_uiLanguage));
@@ -351,22 +379,9 @@ void MainForm::ImageButtonSystemConfigClick() {
     delete form;
     if (result != QDialog::Accepted || m_closing || m_link->comm().StopWaiting())
         return;
-    m_uiLanguage = GetSysLanguage(m_settings);
-    ChangeLanguage(m_uiLanguage);
-    m_quickSet->SetKnobVoltagePara();
-    m_quickSet->SetKnobCurrentPara();
-    limitsApplied();
     if (cvMaxChanged)
         m_startup->CvMaxChanged = true;
-    // Scripts get or lose their socket at once; unchanged settings keep the clients connected,
-    // unless nothing listens that should (a port that was taken may be free now).
-    m_settings.ReadAutomationPara();
-    const bool nothingListens = m_settings.Automation.Enabled && !m_automation->IsListening();
-    if ((m_settings.Automation != automationBefore || nothingListens) &&
-        !m_automation->Start(m_settings.Automation, m_uiLanguage))
-        MyErrorProc(m_automation->ErrorText());
-    // The dialog is gone before the port is reopened with the new settings.
-    ResetTimer(m_startup->TimerSetCommPara(), true, 1000);
+    ApplySettings(SettingsReason::ConfigurationDialog);
 }
 
 void MainForm::ImageButtonSystemHelpClick() {

@@ -111,9 +111,16 @@ private:
     void layOutControls(int W, int H);
     void FormCloseQuery();
     void applyFonts(int H);
-    // Reads what the settings file holds beyond the system parameters into the knobs, the plot
-    // and every page, the limits first.
-    void applySettingsFile();
+    // The occasions on which stored settings are taken into the running program.
+    enum class SettingsReason {
+        StartUp,             // everything, from the settings file
+        ConfigurationDialog, // what the dialog stored: language, limits, scripts' socket, port
+        ConfigurationFile,   // a file put over the settings file: all but port, language, separator
+    };
+    // Reads and applies the settings for `reason`, the limits before every page's values.
+    void ApplySettings(SettingsReason reason);
+    // Starts (or stops) the scripts' socket as the settings say, remembering what it serves.
+    bool startAutomation();
     // Every page writes its section, and the decimal separator is recorded.
     void writeSettingsFile();
     // CV_MAX or CC_MAX changed: the knobs, the plot axes, then every page feature.
@@ -147,6 +154,8 @@ private:
     std::unique_ptr<AutomationServer> m_automation;
     std::unique_ptr<SupplyPassThrough> m_passThrough;
     std::unique_ptr<AutomationCommands> m_automationCommands;
+    // What the scripts' socket was last started with.
+    AutomationSettings m_automationServed;
     QString m_systemStatusText;
     QString m_refusedCommand;
     QTimer* m_refusedShown = nullptr;
