@@ -84,7 +84,7 @@ constexpr NamedText Texts[] = {
 };
 
 // The fields and lists carry no text of their own: their label and unit name them.
-constexpr NamedText AccessibleNames[] = {
+constexpr NamedText ControlNames[] = {
     {"ComboBoxCommPort", {"端口", "CommPort"}},
     {"ComboBoxCommBaud", {"波特率", "BaudRate"}},
     {"ComboBoxCommParity", {"校验位", "Parity"}},
@@ -410,6 +410,14 @@ NumericField* SysConfigForm::addField(QWidget* parent, const char* name, const c
     return field;
 }
 
+NamedTexts SysConfigForm::Captions() {
+    return Texts;
+}
+
+NamedTexts SysConfigForm::AccessibleNames() {
+    return ControlNames;
+}
+
 QString SysConfigForm::Caption(UiLanguage language) {
     return CaptionText.in(language);
 }
@@ -469,7 +477,7 @@ void SysConfigForm::ChangeLanguage(UiLanguage language) {
     m_language = language;
     const UpdatesFrozen frozen(this);
     ApplyCaptions(this, Texts, language);
-    ApplyAccessibleNames(this, AccessibleNames, language);
+    ApplyAccessibleNames(this, ControlNames, language);
     m_trackDvm->setToolTip(TrackHint.in(language));
     m_pages->setTabText(0, SystemPageText.in(language));
     m_pages->setTabText(1, ResultStorePageText.in(language));

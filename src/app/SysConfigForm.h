@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/UiLanguage.h"
+#include "widgets/NamedControls.h"
 #include "widgets/SkinnedDialog.h"
 
 #include <functional>
@@ -37,6 +38,9 @@ public:
     SysConfigForm(SystemSettings& settings, UiLanguage language, QWidget* parent, PortLister listPorts = {});
 
     static QString Caption(UiLanguage language);
+    // The captions and accessible names the dialog applies by objectName.
+    static NamedTexts Captions();
+    static NamedTexts AccessibleNames();
     void ChangeLanguage(UiLanguage language);
 
     // After OK: the voltage limit differs from the stored one, so the next start-up sends it.

@@ -60,6 +60,10 @@ SetHotKeyForm::SetHotKeyForm(HotKeyPresets& presets, int selectedHotKey, const S
     FormCreate(language);
 }
 
+NamedTexts SetHotKeyForm::Captions() {
+    return Texts;
+}
+
 QString SetHotKeyForm::Caption(UiLanguage language) {
     return CaptionText.in(language);
 }

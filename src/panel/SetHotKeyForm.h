@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/UiLanguage.h"
+#include "widgets/NamedControls.h"
 #include "widgets/SkinnedDialog.h"
 
 class QLabel;
@@ -21,6 +22,8 @@ public:
                   UiLanguage language, QWidget* parent);
 
     static QString Caption(UiLanguage language);
+    // The captions the dialog applies by objectName.
+    static NamedTexts Captions();
     void ChangeLanguage(UiLanguage language);
 
     NumericField* voltageField() const { return m_voltage; }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <cstddef>
@@ -35,11 +36,16 @@ private:
     const NamedText* m_end;
 };
 
-// Sets the caption of each named label or button among `root`'s descendants; other widgets and
-// missing names are passed over.
-void ApplyCaptions(QWidget* root, NamedTexts texts, UiLanguage language);
-// Sets the accessible name of each named descendant; returns the widgets it named.
-QList<QWidget*> ApplyAccessibleNames(QWidget* root, NamedTexts texts, UiLanguage language);
+// The first descendant of `root` named `objectName` in root's own window: windows it owns (the
+// enlarged plot beside the main one) reuse names and keep their own texts.
+QWidget* FindNamedControl(QWidget* root, const QString& objectName);
+// Sets the caption of each named label or button among `root`'s descendants. Returns the names
+// that found no label or button; each such name is warned about once, and the window goes on.
+QStringList ApplyCaptions(QWidget* root, NamedTexts texts, UiLanguage language);
+// Sets the accessible name of each named descendant; returns the widgets it named. Names that
+// found no widget go to `missing` where given, and are warned about once.
+QList<QWidget*> ApplyAccessibleNames(QWidget* root, NamedTexts texts, UiLanguage language,
+                                     QStringList* missing = nullptr);
 // Gives each direct child of `root` named in `rects` its rectangle; returns the children placed.
 QList<QWidget*> PlaceNamedChildren(QWidget* root, const QHash<QString, QRect>& rects);
 
