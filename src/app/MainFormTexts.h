@@ -2,7 +2,6 @@
 
 #include "widgets/NamedControls.h"
 
-#include <QStringList>
 #include <QVector>
 
 namespace qs {

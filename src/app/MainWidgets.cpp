@@ -157,8 +157,6 @@ MainWidgets::MainWidgets(QWidget* form) {
     form->findChild<QLabel*>(QStringLiteral("LabelDVMVoltageValue"))->setText(QStringLiteral("DVM"));
     form->findChild<QLabel*>(QStringLiteral("LabelLedRX"))->setText(QStringLiteral("RX"));
     form->findChild<QLabel*>(QStringLiteral("LabelLedTX"))->setText(QStringLiteral("TX"));
-    form->findChild<QLabel*>(QStringLiteral("LabelKnobVoltage"))->setText(QStringLiteral("VOLTAGE"));
-    form->findChild<QLabel*>(QStringLiteral("LabelKnobCurrent"))->setText(QStringLiteral("CURRENT"));
 }
 
 QList<QWidget*> MainWidgets::pagePanels(int page) const {

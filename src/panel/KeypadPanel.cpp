@@ -3,6 +3,7 @@
 #include "panel/FrontPanelContext.h"
 #include "panel/KeyPanelGeometry.h"
 #include "panel/QuickSetPanel.h"
+#include "settings/BatchFill.h"
 #include "settings/SystemPara.h"
 #include "widgets/InstrumentColors.h"
 #include "widgets/NamedWidget.h"
@@ -153,7 +154,7 @@ void KeypadPanel::showLimited() {
         m_limited->hide();
         return;
     }
-    const QString value = QString::number(m_limitedTo->value, 'f', 4).replace(QLatin1Char('.'), separator());
+    const QString value = FormatCellNumber(m_limitedTo->value, 4, separator());
     m_limited->setText(LimitedText.in(m_language)
                            .arg(value, m_limitedTo->current ? QStringLiteral("A") : QStringLiteral("V")));
     m_limited->show();

@@ -1,5 +1,7 @@
 #include "widgets/ScrollText.h"
 
+#include "widgets/Theme.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QtMath>
@@ -9,7 +11,6 @@ namespace qs {
 namespace {
 
 // Light type on the program's dark window; the shadows sink into it.
-constexpr QColor Background(0x1e, 0x23, 0x2a);
 constexpr QColor ShadowColor(0x08, 0x0a, 0x0c);
 constexpr int SideMargin = 4;
 
@@ -45,12 +46,12 @@ const ScrollText::Style& styleOf(const ScrollText::Line& line) {
 const QVector<ScrollText::Style>& ScrollText::Styles() {
     static const QVector<Style> styles = {
         {"Title1", arial(24, true), QColor(0xff, 0xff, 0xff), QPoint(2, 2)},
-        {"Title2", arial(16, true), QColor(0x8f, 0xc4, 0xee), QPoint(1, 1)},
-        {"Text1", arial(14, true), QColor(0xdc, 0xe3, 0xea), QPoint()},
-        {"Title3", arial(14, true), QColor(0x8f, 0xd6, 0x94), QPoint(1, 1)},
-        {"Text2", arial(12, false), QColor(0xdc, 0xe3, 0xea), QPoint()},
-        {"Title4", arial(12, true), QColor(0xf0, 0xb9, 0x5a), QPoint()},
-        {"Text3", arial(12, false), QColor(0xb4, 0xbf, 0xca), QPoint()},
+        {"Title2", arial(16, true), Theme::Title, QPoint(1, 1)},
+        {"Text1", arial(14, true), Theme::Text, QPoint()},
+        {"Title3", arial(14, true), Theme::Success, QPoint(1, 1)},
+        {"Text2", arial(12, false), Theme::Text, QPoint()},
+        {"Title4", arial(12, true), Theme::Notice, QPoint()},
+        {"Text3", arial(12, false), Theme::Secondary, QPoint()},
     };
     return styles;
 }
@@ -59,7 +60,7 @@ ScrollText::ScrollText(QWidget* parent) : QWidget(parent) {
     setFont(arial(24, false));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Background);
+    palette.setColor(QPalette::Window, Theme::Window);
     setPalette(palette);
     m_labels.insert(QStringLiteral("Version"), QStringLiteral("1.0"));
     connect(&m_timer, &QTimer::timeout, this, &ScrollText::advance);
@@ -182,11 +183,15 @@ void ScrollText::paintEvent(QPaintEvent*) {
     painter.setClipRect(page);
     int y = page.top() - m_offset;
     for (const Line& line : m_display) {
-        const int h = lineHeight(line, page.width());
-        if (!line.text.isEmpty() && y + h > page.top() && y < page.bottom()) {
+        if (line.text.isEmpty()) {
+            y += lineHeight(line, page.width());
+            continue;
+        }
+        QTextLayout layout;
+        layOut(layout, line, page.width());
+        const int h = qCeil(layout.boundingRect().height());
+        if (y + h > page.top() && y < page.bottom()) {
             const Style& style = styleOf(line);
-            QTextLayout layout;
-            layOut(layout, line, page.width());
             const QPointF at(page.left() + SideMargin, y);
             if (!style.shadow.isNull()) {
                 painter.setPen(ShadowColor);
