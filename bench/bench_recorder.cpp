@@ -3,7 +3,7 @@
 // hour. Argument: minutes per phase (default 10).
 #include "benchutil.h"
 #include "linkrig.h"
-#include "plot/MeasurementRecorder.h"
+#include "results/MeasurementRecorder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

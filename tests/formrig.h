@@ -76,7 +76,9 @@ struct FormRig {
     void open() {
         if (form)
             form->close();
-        form = std::make_unique<MainForm>(ProgramFolders::Beside(config));
+        form.reset();
+        services = std::make_unique<Services>(ProgramFolders::Beside(config));
+        form = std::make_unique<MainForm>(*services);
         if (m_supply == NoSupply)
             form->startup().TimerSetCommPara()->stop();
         form->show();
@@ -142,6 +144,8 @@ struct FormRig {
     QStringList boxes;
     QMessageBox::StandardButton answer = QMessageBox::Yes;
     int key = 0; // where set, pressed on a question instead of clicking `answer`
+    // Declared before the window, which uses them, so they outlive it.
+    std::unique_ptr<Services> services;
     std::unique_ptr<MainForm> form;
     bool ready = false; // the simulator came up (if there is one) and the settings file was saved
 

@@ -1,6 +1,6 @@
 // The application shell: language choice, the global error handler, SIGTERM closing the
 // window the normal way.
-#include "app/CommandLine.h"
+#include "services/CommandLine.h"
 #include "app/ErrorHandler.h"
 #include "app/Language.h"
 #include "app/SignalCloser.h"
@@ -188,7 +188,8 @@ void TestAppShell::portGivenForTheRunIsNotStored() {
         QVERIFY(ini.save());
     }
     {
-        MainForm form(ProgramFolders::Beside(config), nullptr, sim.linkPath());
+        Services services(ProgramFolders::Beside(config), sim.linkPath());
+        MainForm form(services);
         form.show();
         QCOMPARE(form.settings().Para.CommPort, sim.linkPath());
         // The start-up writes the system settings once the supply answered.

@@ -263,8 +263,8 @@ void TestListDownload::oneActivityAtATime() {
         runEnabled = rig.run().ButtonProgramRun->isEnabled();
         stopEnabled = rig.run().ButtonProgramStop->isEnabled();
         sweepEnabled = sweepRun->isEnabled();
-        rig.page().run().ButtonProgramRunClick();
-        rig.page().run().ButtonProgramStopClick();
+        rig.page().run().Start();
+        rig.page().run().Stop();
         sweep->ButtonVoltageRunClick();
     });
     rig.sim.clearReceived();
@@ -274,7 +274,7 @@ void TestListDownload::oneActivityAtATime() {
     QVERIFY(!sweepEnabled);
     QVERIFY(!rig.page().run().isRunning());
     QVERIFY(!sweep->logic().isActive());
-    QCOMPARE(rig.form->activity().Current(), ActivityKind::ListDownload);
+    QCOMPARE(rig.form->activity().Current(), &ListDownloadActivity);
     QVERIFY(downloadDone(rig));
 
     // Only the download talked to the supply, and its end gives everything back.

@@ -6,7 +6,7 @@
 #include "link/CommLink.h"
 #include "link/InstrumentLink.h"
 #include "link/ReplyDecoder.h"
-#include "plot/MeasurementRecorder.h"
+#include "results/MeasurementRecorder.h"
 #include "testwidgets.h"
 #include "widgets/SwitchButton.h"
 

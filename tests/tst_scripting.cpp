@@ -5,10 +5,13 @@
 
 #include "automationtesting.h"
 #include "autotest/TestRunPanel.h"
+#include "autotest/TestSequencer.h"
 #include "link/AutomationServer.h"
 #include "link/PollingCycle.h"
 #include "link/SupplyActivity.h"
+#include "list/ListDownload.h"
 #include "list/ListPage.h"
+#include "list/ListRun.h"
 #include "list/ListRunPanel.h"
 #include "panel/QuickSetPanel.h"
 #include "panel/VoltageSweepView.h"
@@ -229,7 +232,7 @@ void TestScripting::scriptRunHoldsTheSupply() {
     QVERIFY(!run.ButtonProgramRun->isEnabled());
     // The window's start is refused while the script holds the supply.
     m_rig->run().ButtonTestRun->click();
-    QCOMPARE(m_rig->form->activity().Current(), ActivityKind::ListRun);
+    QCOMPARE(m_rig->form->activity().Current(), &ListRunActivity);
     // So are the script's own settings, and a second script's start, each saying why.
     QTcpSocket other;
     QVERIFY(connectTcp(other, QHostAddress::LocalHost, m_port));
@@ -254,7 +257,7 @@ void TestScripting::windowRunRefusesScripts() {
     ListRunPanel& run = listPage().runPanel();
     run.setRunOption(3);
     run.ButtonProgramRun->click();
-    QCOMPARE(m_rig->form->activity().Current(), ActivityKind::ListRun);
+    QCOMPARE(m_rig->form->activity().Current(), &ListRunActivity);
     QCOMPARE(ask(m_client, "PROG:SWE:RUN\nPROG:LIST:STOP\nSYST:ERR?\nSYST:ERR?\nSYST:PROG:BUSY?\n", 3),
              (QStringList{"-221,\"Settings conflict; LIST run running\"",
                           "-221,\"Settings conflict; LIST run running from the window\"", "LIST"}));
@@ -337,10 +340,10 @@ void TestScripting::stopEndsADownload() {
     const int boxes = int(m_rig->boxes.size());
     ListRunPanel& run = listPage().runPanel();
     run.ButtonProgramDownloadFile->click();
-    QCOMPARE(m_rig->form->activity().Current(), ActivityKind::ListDownload);
+    QCOMPARE(m_rig->form->activity().Current(), &ListDownloadActivity);
     QCOMPARE(ask(m_client, "PROG:LIST:STOP\nSYST:ERR?\n", 1),
              QStringList{"-221,\"Settings conflict; LIST download running from the window\""});
-    QCOMPARE(m_rig->form->activity().Current(), ActivityKind::ListDownload);
+    QCOMPARE(m_rig->form->activity().Current(), &ListDownloadActivity);
     run.ButtonProgramStop->click();
     QVERIFY(m_rig->form->activity().IsIdle());
     QCOMPARE(m_rig->boxes.mid(boxes),
@@ -392,7 +395,7 @@ void TestScripting::fileChosenWhileAScriptStartsARun() {
         rig.form->setFileChooser(startsARun);
         rig.form->ImageButtonSystemOpenClick();
     }
-    QCOMPARE(rig.form->activity().Current(), ActivityKind::TestRun);
+    QCOMPARE(rig.form->activity().Current(), &TestRunActivity);
     QCOMPARE(rig.grid().stepCount(), 2);
     QCOMPARE(rig.grid().rowTexts(2).mid(1, 3), step.mid(0, 3));
     QCOMPARE(rig.run().EditTestDBName->text(), QStringLiteral("running"));

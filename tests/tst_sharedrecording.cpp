@@ -146,7 +146,9 @@ void TestSharedRecording::serverAwayRunsWaitAndGoOnce() {
     for (int run = 1; run <= 2; ++run) {
         rig.run().ButtonTestRun->click();
         if (run == 1) {
-            QVERIFY(SimProcess::pumpUntil([&] { return rig.page().sequencer().TestCurrentRow >= 2; }, 10000));
+            // Past the run's first tick, which sets step 1 once more.
+            QTest::qWait(700);
+            QVERIFY(rig.page().sequencer().isRunning());
             QVERIFY(cluster(QStringLiteral("stop")));
         }
         QVERIFY(idle(rig));
@@ -161,7 +163,7 @@ void TestSharedRecording::serverAwayRunsWaitAndGoOnce() {
     rig.reopen();
     QVERIFY(rig.waitWorking());
     QCOMPARE(waitingLabel(rig)->text(), QStringLiteral("Results waiting: 2"));
-    ResultRecorder* recorder = rig.page().sequencer().recorder();
+    ResultRecorder* recorder = &rig.form->services().results();
     QVERIFY(recorder->retryTimer()->isActive());
     QVERIFY(cluster(QStringLiteral("start")));
     recorder->retryTimer()->setInterval(100);

@@ -31,10 +31,6 @@ namespace {
 const QStringList PassingStep = {"5.0000", "1.0000", "V", "5.1000", "4.9000", "0.100"};
 const QStringList FailingStep = {"5.0000", "1.0000", "V", "3.0000", "2.0000", "0.100"};
 
-// What the sequencer sees of the page; the page keeps that side private.
-TestPageHost& host(TestPage& page) {
-    return (TestPageHost&)page;
-}
 
 bool idleAgain(TestRig& rig) {
     return SimProcess::pumpUntil([&rig] { return rig.form->activity().IsIdle(); }, 20000);
@@ -133,7 +129,7 @@ void TestTestPage::scanStartsARunAndShowsItsVerdict() {
         QTest::keyClick(serial, enter);
         QVERIFY(rig.page().sequencer().isRunning());
         QVERIFY(!verdict->isVisible());
-        QCOMPARE(host(rig.page()).runIdentity().SerialNo, unit);
+        QCOMPARE(rig.page().runIdentity().SerialNo, unit);
         QVERIFY(idleAgain(rig));
         QTRY_VERIFY(verdict->isVisible());
         QCOMPARE(verdict->text(), banner);
@@ -159,7 +155,7 @@ void TestTestPage::scanStartsARunAndShowsItsVerdict() {
 void TestTestPage::benchSettingsSurviveReopening() {
     TestRig rig(TestRig::NoSupply);
     QS_REQUIRE_NAMED(rig.form.get(), (QStringList{"EditTestOperator", "CheckBoxTestSerialRequired"}));
-    QCOMPARE(host(rig.page()).runIdentity().SchemeName, QString());
+    QCOMPARE(rig.page().runIdentity().SchemeName, QString());
     rig.run().EditTestOperator->setText(QStringLiteral("  Wang Fang, line 3 (night shift)  "));
     rig.run().CheckBoxTestSerialRequired->setChecked(true);
     rig.run().EditTestSerialNo->setText(QStringLiteral("SN-7"));
@@ -167,7 +163,7 @@ void TestTestPage::benchSettingsSurviveReopening() {
     QVERIFY(QDir().mkpath(rig.dir.filePath(QStringLiteral("schemes"))));
     rig.run().ButtonTestSaveTestTable->click();
     QVERIFY(QFile::exists(rig.chosenFile + QStringLiteral(".Gng")));
-    const RunIdentity saved = host(rig.page()).runIdentity();
+    const RunIdentity saved = rig.page().runIdentity();
     QCOMPARE(saved.SerialNo, QStringLiteral("SN-7"));
     QCOMPARE(saved.Operator, QStringLiteral("Wang Fang, line 3 (night shift)"));
     QCOMPARE(saved.SchemeName, QStringLiteral("psu-a.Gng"));
@@ -177,7 +173,7 @@ void TestTestPage::benchSettingsSurviveReopening() {
     rig.reopen();
     QCOMPARE(rig.run().EditTestOperator->text(), QStringLiteral("Wang Fang, line 3 (night shift)"));
     QVERIFY(rig.run().CheckBoxTestSerialRequired->isChecked());
-    QCOMPARE(host(rig.page()).runIdentity().SchemeName, QStringLiteral("psu-a.Gng"));
+    QCOMPARE(rig.page().runIdentity().SchemeName, QStringLiteral("psu-a.Gng"));
 
     // Opening a scheme names it and leaves the operator alone.
     rig.run().EditTestOperator->setText(QStringLiteral("Li"));
@@ -185,13 +181,13 @@ void TestTestPage::benchSettingsSurviveReopening() {
     QVERIFY(QFile::copy(rig.chosenFile, rig.dir.filePath(QStringLiteral("psu-b.Gng"))));
     rig.chosenFile = rig.dir.filePath(QStringLiteral("psu-b.Gng"));
     rig.run().ButtonTestOpenTestTable->click();
-    QCOMPARE(host(rig.page()).runIdentity().SchemeName, QStringLiteral("psu-b.Gng"));
+    QCOMPARE(rig.page().runIdentity().SchemeName, QStringLiteral("psu-b.Gng"));
     QCOMPARE(rig.run().EditTestOperator->text(), QStringLiteral("Li"));
     rig.run().CheckBoxTestSerialRequired->setChecked(false);
     rig.reopen();
     QCOMPARE(rig.run().EditTestOperator->text(), QStringLiteral("Li"));
     QVERIFY(!rig.run().CheckBoxTestSerialRequired->isChecked());
-    QCOMPARE(host(rig.page()).runIdentity().SchemeName, QStringLiteral("psu-b.Gng"));
+    QCOMPARE(rig.page().runIdentity().SchemeName, QStringLiteral("psu-b.Gng"));
 }
 
 // A settings file the older Windows program left in GBK: the database name and the operator read

@@ -1,9 +1,12 @@
 // The automatic test against qs500-sim: verdicts, single steps, automatic runs, Stop, a supply
 // that falls silent, one activity at a time, and recording into the result database, also when
 // the database cannot be written.
-#include "autotest/TestPageHost.h"
+#include "autotest/TestRunView.h"
+#include "autotest/TestSequencer.h"
+#include "results/ResultRecorder.h"
 #include "link/SupplyActivity.h"
 #include "linkrig.h"
+#include "list/ListRun.h"
 #include "list/ListRunPanel.h"
 #include "testrig.h"
 #include "testwidgets.h"
@@ -71,38 +74,12 @@ QVector<QStringList> unitColumns(const QString& folder, const QString& name = QS
     return rows;
 }
 
-// The page as the sequencer sees it, without its widgets: a table, who the run is for, whether it
-// may start, and what the sequencer told it, in order.
-struct TableHost : TestPageHost {
-    QVector<QStringList> rows; // each row's texts, column 0 first
-    int row = 1;
-    RunIdentity identity;
-    bool ready = true;
-    QStringList told;
-
-    int stepCount() const override { return int(rows.size()); }
-    QStringList rowTexts(int r) const override { return rows.value(r - 1); }
-    int currentRow() const override { return row; }
-    void showRow(int r, int) override { row = r; }
-    void showResult(int r, const QString& actual, const QString& verdict) override {
-        rows[r - 1][TestColActual] = actual;
-        rows[r - 1][TestColPass] = verdict;
-    }
-    QString databaseName() const override { return QStringLiteral("ZeVO"); }
-    void lockWindow(SupplyActivity::Token) override {}
-    void setGauge(SupplyActivity::Token, bool, double) override {}
-    void showSetPoint(double, double) override {}
-    void showRunning(bool) override {}
-    RunIdentity runIdentity() const override { return identity; }
-    bool readyToStart() override {
-        told << QStringLiteral("ready?");
-        return ready;
-    }
+// What a view is shown of a run, in order, without any widgets.
+struct ShownView : TestRunView {
+    QStringList shown;
     void showVerdict(bool passed) override {
-        told << (passed ? QStringLiteral("verdict Pass") : QStringLiteral("verdict Fail"));
+        shown << (passed ? QStringLiteral("verdict Pass") : QStringLiteral("verdict Fail"));
     }
-    void tell(TestMessage message) override { told << TestMessageText(message, EnglishLanguage); }
-    void tellStoreProblem(StoreProblem, const QString&) override { told << QStringLiteral("store problem"); }
 };
 
 bool runFinished(TestRig& rig) {
@@ -189,58 +166,76 @@ void TestTestSequencer::passingRunAndSingleSteps() {
 
 void TestTestSequencer::recordsNameUnitStationTableAndVerdict_data() {
     QTest::addColumn<bool>("run");             // else a single step on row 2
-    QTest::addColumn<bool>("ready");           // what the page says before the start
+    QTest::addColumn<QString>("serial");       // the unit; a serial number is required
     QTest::addColumn<QStringList>("verdicts"); // RunVerdict of each record
-    QTest::addColumn<QStringList>("told");
-    QTest::newRow("failing run") << true << true << QStringList{"Fail", "Fail"}
-                                 << QStringList{"ready?", "verdict Fail", "Fail the test!"};
-    QTest::newRow("single step passes") << false << true << QStringList{"Pass"} << QStringList{"ready?"};
-    QTest::newRow("run not ready") << true << false << QStringList{} << QStringList{"ready?"};
-    QTest::newRow("step not ready") << false << false << QStringList{} << QStringList{"ready?"};
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("finished");
+    QTest::newRow("failing run") << true << "SN-77" << QStringList{"Fail", "Fail"}
+                                 << QStringList{"verdict Fail"} << QStringList{"run Fail recorded"};
+    QTest::newRow("single step passes") << false << "SN-77" << QStringList{"Pass"} << QStringList{}
+                                        << QStringList{"step Pass recorded"};
+    QTest::newRow("run without a serial") << true << "" << QStringList{} << QStringList{} << QStringList{};
+    QTest::newRow("step without a serial") << false << " " << QStringList{} << QStringList{} << QStringList{};
 }
 
+// The sequencer on the link alone, no window: a table, who it is for, and where it records.
 void TestTestSequencer::recordsNameUnitStationTableAndVerdict() {
     QFETCH(bool, run);
-    QFETCH(bool, ready);
+    QFETCH(QString, serial);
     QFETCH(QStringList, verdicts);
-    QFETCH(QStringList, told);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, finished);
     LinkRig rig;
     QVERIFY(rig.bringUp());
     QVERIFY(ResultDatabase::CreateTemplate(rig.dir.filePath(QStringLiteral("sysdb.dll"))));
     SupplyActivity activity(rig.link.comm());
-    TableHost host;
-    // Row 1 fails, row 2 passes; "," is the separator the page writes.
+    // Row 1 fails, row 2 passes; "," is the separator of the cells.
+    QVector<QStringList> rows;
     for (const QStringList& cells : {VerdictRows[4], VerdictRows[0]}) {
-        QStringList row = QStringList{QString::number(host.rows.size() + 1)} + cells.mid(0, 3) +
+        QStringList row = QStringList{QString::number(rows.size() + 1)} + cells.mid(0, 3) +
                           QStringList{""} + cells.mid(3, 3) + QStringList{""};
         row.replaceInStrings(QStringLiteral("."), QStringLiteral(","));
-        host.rows << row;
+        rows << row;
     }
-    const QVector<QStringList> table = host.rows;
-    host.row = 2;
-    host.ready = ready;
-    host.identity = RunIdentity{QStringLiteral("SN-77"), QStringLiteral("Ana"), QStringLiteral("psu5v.Gng")};
     const DecimalSeparators separators{QStringLiteral(","), QStringLiteral(",")};
+    const TestTable table = TestTable::FromCells(rows, separators);
+    const RunIdentity identity{serial, QStringLiteral("Ana"), QStringLiteral("psu5v.Gng"), true};
     ResultStoreSettings store;
     store.Station = QStringLiteral("bench-9");
-    TestSequencer sequencer(rig.link, activity, host, separators, store, rig.dir.path(), rig.dir.path());
+    ResultRecorder recorder(store, rig.dir.path(), rig.dir.path());
+    TestSequencer sequencer(rig.link, activity, recorder, separators, store);
+    ShownView view;
+    sequencer.setView(&view);
+    QStringList told;
+    connect(&sequencer, &TestSequencer::runFinished, this, [&](bool passed, bool recorded, const QString&) {
+        told << QStringLiteral("run %1 %2").arg(passed ? "Pass" : "Fail", recorded ? "recorded" : "lost");
+    });
+    connect(&sequencer, &TestSequencer::stepFinished, this, [&](bool passed, bool recorded) {
+        told << QStringLiteral("step %1 %2").arg(passed ? "Pass" : "Fail", recorded ? "recorded" : "lost");
+    });
 
     rig.sim.clearReceived();
-    run ? sequencer.ButtonTestRunClick() : sequencer.ButtonTestStepClick();
+    const QString database = QStringLiteral("ZeVO");
+    const TestRefusal refusal = run ? sequencer.StartRun(table, identity, database)
+                                    : sequencer.StartStep(table, 2, identity, database);
     QVERIFY(SimProcess::pumpUntil([&] { return activity.IsIdle(); }, 20000));
-    QCOMPARE(host.told, told);
-    if (!ready) {
-        // Nothing was touched: no set point went out, no file was made, the table is as it was.
+    QCOMPARE(view.shown, shown);
+    QCOMPARE(told, finished);
+    if (serial.trimmed().isEmpty()) {
+        // Refused before anything was touched: no set point went out, no file was made.
+        QCOMPARE(refusal, TestRefusal::SerialMissing);
         QVERIFY(rig.sim.received().filter(QStringLiteral("VOLT ")).isEmpty());
         QVERIFY(!QFile::exists(rig.dir.filePath(QStringLiteral("DB"))));
-        QCOMPARE(host.rows, table);
         return;
     }
+    QCOMPARE(refusal, TestRefusal::None);
     QVector<QStringList> expected;
     for (const QString& verdict : verdicts)
-        expected << QStringList{"SN-77", "Ana", "bench-9", "psu5v.Gng", TestTableDigest(table, separators),
-                                verdict};
+        expected << QStringList{"SN-77", "Ana", "bench-9", "psu5v.Gng", TestTableDigest(rows, separators), verdict};
     QCOMPARE(unitColumns(rig.dir.path()), expected);
+    // What was recorded is what the sequencer hands on (to a station's files, say).
+    QCOMPARE(sequencer.lastRecords().size(), verdicts.size());
+    QCOMPARE(table.digest(), TestTableDigest(rows, separators));
 }
 
 void TestTestSequencer::stopRecordsNothing() {
@@ -252,11 +247,11 @@ void TestTestSequencer::stopRecordsNothing() {
     TestSequencer& sequencer = rig.page().sequencer();
     rig.run().ButtonTestRun->click();
     // Step 3 is set once step 2 was judged.
-    QVERIFY(SimProcess::pumpUntil([&] { return sequencer.TestCurrentRow == 4; }, 10000));
+    QVERIFY(SimProcess::pumpUntil([&] { return !sequencer.table().verdict(2).isEmpty(); }, 10000));
     QVERIFY(rig.run().ButtonTestStop->isEnabled());
     rig.run().ButtonTestStop->click();
     QVERIFY(rig.form->activity().IsIdle());
-    QVERIFY(!sequencer.TimerTest()->isActive());
+    QVERIFY(!sequencer.tickPending());
     QCOMPARE(rig.grid().cellText(2, TestColPass), QStringLiteral("Pass"));
     QCOMPARE(rig.grid().cellText(3, TestColPass), QString());
     QTest::qWait(800);
@@ -309,25 +304,28 @@ void TestTestSequencer::oneActivityAtATime() {
 
     // A test run holds the supply: nothing else starts, and the test's own controls wait.
     r.ButtonTestRun->click();
-    QCOMPARE(rig.form->activity().Current(), ActivityKind::TestRun);
+    QCOMPARE(rig.form->activity().Current(), &TestRunActivity);
     for (QWidget* control :
          QList<QWidget*>{sweepRun, listRun, r.ButtonTestStep, r.ButtonTestClearRealValue,
                          r.ButtonTestOpenTestTable, r.ButtonTestSaveTestTable, r.EditTestDBName})
         QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
     QVERIFY(r.ButtonTestStop->isEnabled());
     listRun->click();
-    QCOMPARE(rig.form->activity().Current(), ActivityKind::TestRun);
+    QCOMPARE(rig.form->activity().Current(), &TestRunActivity);
     QVERIFY(runFinished(rig));
 
     // And the other way round: while a LIST run plays, neither Step nor Run starts.
     rig.form->SetPageControlShow(1);
     listRun->click();
-    QCOMPARE(rig.form->activity().Current(), ActivityKind::ListRun);
+    QCOMPARE(rig.form->activity().Current(), &ListRunActivity);
     QVERIFY(!r.ButtonTestStep->isEnabled());
     QVERIFY(!r.ButtonTestRun->isEnabled());
-    rig.page().sequencer().ButtonTestStepClick();
-    rig.page().sequencer().ButtonTestRunClick();
-    QCOMPARE(rig.form->activity().Current(), ActivityKind::ListRun);
+    TestPage& page = rig.page();
+    QCOMPARE(page.sequencer().StartStep(page.table(), 1, page.runIdentity(), page.databaseName()),
+             TestRefusal::Busy);
+    QCOMPARE(page.sequencer().StartRun(page.table(), page.runIdentity(), page.databaseName()),
+             TestRefusal::Busy);
+    QCOMPARE(rig.form->activity().Current(), &ListRunActivity);
     listStop->click();
     QVERIFY(rig.form->activity().IsIdle());
     QVERIFY(r.ButtonTestStep->isEnabled());

@@ -1,7 +1,6 @@
 #include "app/MainForm.h"
 
 #include "app/AboutForm.h"
-#include "app/AutomationCommands.h"
 #include "app/ErrorHandler.h"
 #include "app/HelpFiles.h"
 #include "app/Language.h"
@@ -32,11 +31,12 @@
 #include "panel/VoltageSweep.h"
 #include "plot/DisplayPlotForm.h"
 #include "plot/LivePlotFeed.h"
-#include "plot/MeasurementRecorder.h"
+#include "results/MeasurementRecorder.h"
 #include "plot/PlotPopupMenu.h"
 #include "plot/PlotTexts.h"
 #include "plot/StripChart.h"
 #include "results/ResultRecorder.h"
+#include "services/ScriptRuns.h"
 #include "settings/ConfigurationFile.h"
 #include "settings/NumberText.h"
 #include "settings/SharedTexts.h"
@@ -70,22 +70,16 @@ namespace {
 constexpr int RefusedShownMs = 10000;
 } // namespace
 
-MainForm::MainForm(const ProgramFolders& folders, QWidget* parent, const QString& portOverride)
-    : QWidget(parent), m_settings(folders), m_w(this) {
-    m_settings.SetPortOverride(portOverride);
+MainForm::MainForm(Services& services, QWidget* parent)
+    : QWidget(parent), m_services(services), m_settings(services.settings()), m_w(this), m_link(&services.link()),
+      m_polling(&services.polling()), m_startup(&services.startup()), m_activity(&services.activity()),
+      m_measurementRecorder(&services.measurements()), m_automation(&services.automation()),
+      m_recorder(&services.results()) {
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(QStringLiteral("QS500"));
     resize(1014, 704);
 
-    m_link = std::make_unique<InstrumentLink>(m_settings.Para);
-    m_polling = std::make_unique<PollingCycle>(*m_link, m_settings.Para);
-    m_startup = std::make_unique<ConnectionStartup>(*m_link, *m_polling, m_settings);
     m_plotFeed = std::make_unique<LivePlotFeed>(m_settings.Para, m_w.iPlotPower);
-    m_measurementRecorder = std::make_unique<MeasurementRecorder>();
-
-    m_activity = std::make_unique<SupplyActivity>(m_link->comm());
-    // An activity's end never leaves the polling paused under its name.
-    connect(m_activity.get(), &SupplyActivity::ended, m_polling.get(), &PollingCycle::Resume);
     m_lock = std::make_unique<PanelLock>(*m_activity, m_w.PanelProgramRunGuage, m_w.bsSkinGaugeProgramRun);
 
     QuickSetControls controls;
@@ -104,7 +98,7 @@ MainForm::MainForm(const ProgramFolders& folders, QWidget* parent, const QString
     m_quickSet = std::make_unique<QuickSetPanel>(controls, *m_link, *m_polling, *m_startup, m_settings.Para);
 
     m_context = std::unique_ptr<FrontPanelContext>(
-        new FrontPanelContext{m_settings, *m_link, *m_polling, *m_startup, *m_activity, *m_lock, *m_quickSet,
+        new FrontPanelContext{m_settings, *m_link, *m_polling, *m_startup, *m_activity, *m_lock, *m_quickSet, *m_recorder,
                               [this] { return m_uiLanguage; }, this, ScriptAttention()});
     // What a long operation locks, in this order; the PC-control switch and help never.
     m_lock->AddLockable({m_w.iPlotPower, m_w.iKnobVoltage, m_w.iKnobCurrent, m_w.ImageButtonSystemConfig,
@@ -112,11 +106,10 @@ MainForm::MainForm(const ProgramFolders& folders, QWidget* parent, const QString
                          m_w.ImageSenseState});
     // Page features, in page order; each fills its own page panels.
     addFeature<HotKeyPanel>(m_w.PanelHotKeyMain);
-    VoltageSweep* sweep = addFeature<VoltageSweep>(m_w.PanelVoltageSweepMain);
+    addFeature<VoltageSweep>(m_w.PanelVoltageSweepMain);
     addFeature<KeypadPanel>(m_w.PanelCustomSetValueMain);
-    ListPage* listPage = addFeature<ListPage>(m_w.PanelProgramSetMain, m_w.PanelProgramRunMain, this);
-    TestPage* testPage = addFeature<TestPage>(m_w.PanelTestSetMain, m_w.PanelTestRunMain, this);
-    m_recorder = testPage->sequencer().recorder();
+    addFeature<ListPage>(m_w.PanelProgramSetMain, m_w.PanelProgramRunMain, this);
+    addFeature<TestPage>(m_w.PanelTestSetMain, m_w.PanelTestRunMain, this);
     connect(m_recorder, &ResultRecorder::waitingChanged, this, &MainForm::showResultsWaiting);
 
     wireLink();
@@ -151,9 +144,8 @@ MainForm::MainForm(const ProgramFolders& folders, QWidget* parent, const QString
             &MainForm::ImageRecordStateContextMenu);
 
     FormCreate();
-    m_automation = std::make_unique<AutomationServer>(m_link->decoder(), *m_activity);
-    connect(m_automation.get(), &AutomationServer::clientsChanged, this, &MainForm::showRemoteClients);
-    connect(m_automation.get(), &AutomationServer::commandRefused, this, &MainForm::showRefusedCommand);
+    connect(m_automation, &AutomationServer::clientsChanged, this, &MainForm::showRemoteClients);
+    connect(m_automation, &AutomationServer::commandRefused, this, &MainForm::showRefusedCommand);
     m_refusedShown = new QTimer(this);
     m_refusedShown->setSingleShot(true);
     m_refusedShown->setInterval(RefusedShownMs);
@@ -161,15 +153,12 @@ MainForm::MainForm(const ProgramFolders& folders, QWidget* parent, const QString
         m_refusedCommand.clear();
         showSystemStatus();
     });
-    m_passThrough =
-        std::make_unique<SupplyPassThrough>(*m_automation, *m_link, *m_polling, *m_activity, m_settings.Para);
-    connect(m_passThrough.get(), &SupplyPassThrough::remoteStateSent, this, [this](bool on) {
-        m_startup->RemoteState = on;
-        m_quickSet->SetImageControlState(m_w.ImageRemoteState, on);
-    });
-    m_automationCommands =
-        std::make_unique<AutomationCommands>(*m_automation, *m_context, *listPage, *sweep, *testPage);
-    if (!startAutomation())
+    connect(&services.passThrough(), &SupplyPassThrough::remoteStateSent, this,
+            [this](bool on) { m_quickSet->SetImageControlState(m_w.ImageRemoteState, on); });
+    m_scriptRuns = std::make_unique<ScriptRuns>(*m_automation, *m_activity, m_context->script);
+    for (const auto& feature : m_features)
+        feature->AddScriptCommands(*m_scriptRuns);
+    if (!m_services.ServeScripts(m_uiLanguage, true))
         MyErrorProc(m_automation->ErrorText());
 }
 
@@ -187,12 +176,12 @@ void MainForm::wireLink() {
     CommLink& comm = m_link->comm();
     ReplyDecoder& decoder = m_link->decoder();
     connect(&comm, &CommLink::statusCommChanged, m_w.LabelStatusBarComm, &QLabel::setText);
-    connect(m_link.get(), &InstrumentLink::statusModelChanged, m_w.LabelStatusBarModel, &QLabel::setText);
-    connect(m_startup.get(), &ConnectionStartup::statusSystemChanged, this, [this](const QString& text) {
+    connect(m_link, &InstrumentLink::statusModelChanged, m_w.LabelStatusBarModel, &QLabel::setText);
+    connect(m_startup, &ConnectionStartup::statusSystemChanged, this, [this](const QString& text) {
         m_systemStatusText = text;
         showSystemStatus();
     });
-    connect(m_startup.get(), &ConnectionStartup::openFailed, this,
+    connect(m_startup, &ConnectionStartup::openFailed, this,
             [](const QString& text) { MyErrorProc(text); });
     connect(&comm, &CommLink::errorMessage, this,
             [this](const QString& text) { QMessageBox::critical(this, BoxTitle(), text, QMessageBox::Ok); });
@@ -207,19 +196,8 @@ void MainForm::wireLink() {
     connect(&decoder, &ReplyDecoder::measuredCurrentRead, feed, &LivePlotFeed::AddCurrentPoints);
     connect(&decoder, &ReplyDecoder::measuredDvmRead, feed, &LivePlotFeed::AddDvmPoint);
 
-    // The recorder takes every reply, whatever the plots keep.
-    MeasurementRecorder* recorder = m_measurementRecorder.get();
-    connect(&comm, &CommLink::replyCompleting, recorder, [recorder, &comm] {
-        recorder->MarkBreak(comm.CommOnline(), comm.SuppressPlotGap(), comm.ExpectedReplyType());
-    });
-    connect(&decoder, &ReplyDecoder::identified, recorder,
-            [recorder, &decoder] { recorder->SetSupply(decoder.ModelName, decoder.Identification); });
-    connect(&decoder, &ReplyDecoder::measuredVoltageRead, recorder, &MeasurementRecorder::AddVoltage);
-    connect(&decoder, &ReplyDecoder::measuredCurrentRead, recorder, &MeasurementRecorder::AddCurrent);
-    connect(&decoder, &ReplyDecoder::measuredDvmRead, recorder, &MeasurementRecorder::AddDvm);
-    connect(recorder, &MeasurementRecorder::fileChanged, this, &MainForm::showRecording);
-    // Not from inside the reply's dispatch: the message box waits.
-    connect(recorder, &MeasurementRecorder::failed, this, &MainForm::recordingFailed, Qt::QueuedConnection);
+    connect(m_measurementRecorder, &MeasurementRecorder::fileChanged, this, &MainForm::showRecording);
+    connect(&m_services, &Services::recordingFailed, this, &MainForm::recordingFailed);
     connect(&decoder, &ReplyDecoder::voltageLimitRead, this, &MainForm::applyVoltageLimit);
     connect(&decoder, &ReplyDecoder::currentLimitRead, this, &MainForm::applyCurrentLimit);
 }
@@ -249,16 +227,13 @@ void MainForm::FormCreate() {
     // A program that died while recording records on, into a new file.
     if (m_settings.Recorder.Recording)
         SetRecording(true);
-    m_startup->TimerSetCommPara()->setInterval(100);
-    m_startup->TimerSetCommPara()->start();
+    m_services.Connect(100);
 }
 
 void MainForm::ApplySettings(SettingsReason reason) {
     const bool startUp = reason == SettingsReason::StartUp;
     const bool dialog = reason == SettingsReason::ConfigurationDialog;
     const bool file = reason == SettingsReason::ConfigurationFile;
-    if (startUp)
-        m_settings.ReadSysDecimalPara();
     // An opened file's language waits for the next start-up.
     if (!file)
         m_uiLanguage = GetSysLanguage(m_settings);
@@ -266,21 +241,7 @@ void MainForm::ApplySettings(SettingsReason reason) {
         m_link->setUiLanguage(m_uiLanguage);
         m_w.ImageMainBG->lower();
     }
-    // The dialog has stored its values in the records already.
-    if (!dialog) {
-        m_settings.ReadSystemPara();
-        m_settings.ReadResultStorePara();
-        m_settings.ReadAutomationPara();
-    }
-    if (startUp)
-        m_settings.ReadRecorderPara();
-    if (file) {
-        // The recorder takes the file's folder and size; recording goes on as the switch says.
-        const bool recording = m_settings.Recorder.Recording;
-        m_settings.ReadRecorderPara();
-        m_settings.Recorder.Recording = recording;
-        m_settings.WriteRecorderPara();
-    }
+    m_services.ReadSettings(reason);
     if (!file)
         ChangeLanguage(m_uiLanguage);
     // The limits first, so that no value read next is cut to a range the limits do not have.
@@ -293,19 +254,11 @@ void MainForm::ApplySettings(SettingsReason reason) {
             feature->ReadSettings(m_settings.ConfigFilePath);
         return;
     }
-    // Scripts get or lose their socket at once; unchanged settings keep the clients connected,
-    // unless nothing listens that should (a port that was taken may be free now).
-    m_settings.ReadAutomationPara();
-    const bool nothingListens = m_settings.Automation.Enabled && !m_automation->IsListening();
-    if ((m_settings.Automation != m_automationServed || nothingListens) && !startAutomation())
+    // Scripts get or lose their socket at once; unchanged settings keep the clients connected.
+    if (!m_services.ServeScripts(m_uiLanguage, false))
         MyErrorProc(m_automation->ErrorText());
     // The dialog is gone before the port is reopened with the new settings.
-    ResetTimer(m_startup->TimerSetCommPara(), true, 1000);
-}
-
-bool MainForm::startAutomation() {
-    m_automationServed = m_settings.Automation;
-    return m_automation->Start(m_settings.Automation, m_uiLanguage);
+    m_services.Connect(1000);
 }
 
 void MainForm::writeSettingsFile() {
@@ -473,29 +426,17 @@ void MainForm::ImageRecordStateContextMenu() {
 }
 
 void MainForm::SetRecording(bool on) {
-    if (on) {
-        m_measurementRecorder->SetSupply(m_link->decoder().ModelName, m_link->decoder().Identification);
-        const qint64 rotateBytes = qint64(m_settings.Recorder.RotateSizeMB) * 1024 * 1024;
-        if (!m_measurementRecorder->Start(m_settings.Recorder.EffectiveFolder(m_settings.DataFolder),
-                                          rotateBytes)) {
-            recordingFailed(m_measurementRecorder->ErrorPath(), m_measurementRecorder->ErrorReason());
-            return;
-        }
-    } else {
-        m_measurementRecorder->Stop();
+    if (!m_services.SetRecording(on)) {
+        recordingFailed(m_measurementRecorder->ErrorPath(), m_measurementRecorder->ErrorReason());
+        return;
     }
     m_w.ImageRecordState->setOn(on);
-    // Kept at once: after a crash the program records on.
-    m_settings.Recorder.Recording = on;
-    m_settings.WriteRecorderPara();
     showRecording();
 }
 
 void MainForm::recordingFailed(const QString& path, const QString& reason) {
-    m_measurementRecorder->Stop();
+    // The services have stopped it and keep the switch's state.
     m_w.ImageRecordState->setOn(false);
-    m_settings.Recorder.Recording = false;
-    m_settings.WriteRecorderPara();
     showRecording();
     if (m_closing)
         return;
@@ -508,7 +449,7 @@ void MainForm::recordingFailed(const QString& path, const QString& reason) {
 }
 
 void MainForm::showRecording() {
-    const bool recording = m_measurementRecorder && m_measurementRecorder->IsRecording();
+    const bool recording = m_measurementRecorder->IsRecording();
     m_w.LabelStatusBarRecording->setVisible(recording);
     if (!recording)
         return;
@@ -543,8 +484,7 @@ void MainForm::showRefusedCommand(const QString& command, const QString& error) 
 }
 
 void MainForm::showRemoteClients() {
-    // Languages change before the server exists.
-    const int clients = m_automation ? m_automation->ClientCount() : 0;
+    const int clients = m_automation->ClientCount();
     m_w.LabelStatusBarRemote->setVisible(clients > 0);
     m_w.LabelStatusBarRemote->setText(RemoteClientsText(m_uiLanguage).arg(clients));
 }
@@ -663,17 +603,11 @@ void MainForm::closeEvent(QCloseEvent* event) {
 }
 
 void MainForm::FormCloseQuery() {
-    m_link->comm().SetStopWaiting();
-    // The switch stays as it was for the next start; the file is closed whole.
-    m_measurementRecorder->Stop();
     if (m_w.iPlotPower->focusPolicy() != Qt::NoFocus && m_w.iPlotPower->isEnabled())
         m_w.iPlotPower->setFocus();
     // Failures here must not keep the window open.
     try {
-        m_startup->ReleaseInstrument();
-        // Scripts learn the program is gone only after the supply was handed back.
-        if (m_automation)
-            m_automation->Close();
+        m_services.Release();
         writeSettingsFile();
     } catch (...) {
     }

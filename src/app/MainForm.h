@@ -2,6 +2,7 @@
 
 #include "app/MainWidgets.h"
 #include "panel/ExportDelivery.h"
+#include "services/Services.h"
 #include "settings/SystemPara.h"
 #include "settings/UiLanguage.h"
 #include "widgets/FileChooser.h"
@@ -15,7 +16,6 @@ class QTimer;
 
 namespace qs {
 
-class AutomationCommands;
 class AutomationServer;
 class SupplyPassThrough;
 class ConnectionStartup;
@@ -29,6 +29,8 @@ class PlotPopupMenu;
 class PollingCycle;
 class QuickSetPanel;
 class ResultRecorder;
+class ScriptRuns;
+class Services;
 class SupplyActivity;
 struct FrontPanelContext;
 
@@ -37,10 +39,8 @@ struct FrontPanelContext;
 class MainForm : public QWidget {
     Q_OBJECT
 public:
-    // `folders`: where the settings file and the data live (DecideProgramFolders). `portOverride`:
-    // a port for this run only, never written to the settings file.
-    explicit MainForm(const ProgramFolders& folders, QWidget* parent = nullptr,
-                      const QString& portOverride = QString());
+    // `services`: what runs the supply, built by main() before the window.
+    explicit MainForm(Services& services, QWidget* parent = nullptr);
     ~MainForm() override;
 
     SystemSettings& settings() { return m_settings; }
@@ -56,6 +56,7 @@ public:
     MainWidgets& widgets() { return m_w; }
     DisplayPlotForm* plotForm() const { return m_plotForm; }
     AutomationServer& automation() { return *m_automation; }
+    Services& services() { return m_services; }
 
     // Creates the enlarged plot window with this window as its owner (program entry, after the
     // main window).
@@ -111,16 +112,8 @@ private:
     void layOutControls(int W, int H);
     void FormCloseQuery();
     void applyFonts(int H);
-    // The occasions on which stored settings are taken into the running program.
-    enum class SettingsReason {
-        StartUp,             // everything, from the settings file
-        ConfigurationDialog, // what the dialog stored: language, limits, scripts' socket, port
-        ConfigurationFile,   // a file put over the settings file: all but port, language, separator
-    };
     // Reads and applies the settings for `reason`, the limits before every page's values.
     void ApplySettings(SettingsReason reason);
-    // Starts (or stops) the scripts' socket as the settings say, remembering what it serves.
-    bool startAutomation();
     // Every page writes its section, and the decimal separator is recorded.
     void writeSettingsFile();
     // CV_MAX or CC_MAX changed: the knobs, the plot axes, then every page feature.
@@ -140,22 +133,21 @@ private:
     void recordingFailed(const QString& path, const QString& reason);
     template <typename Feature, typename... Args> Feature* addFeature(Args&&... args);
 
-    SystemSettings m_settings;
+    Services& m_services;
+    SystemSettings& m_settings;
     MainWidgets m_w;
-    std::unique_ptr<InstrumentLink> m_link;
-    std::unique_ptr<PollingCycle> m_polling;
-    std::unique_ptr<ConnectionStartup> m_startup;
+    InstrumentLink* m_link;
+    PollingCycle* m_polling;
+    ConnectionStartup* m_startup;
+    SupplyActivity* m_activity;
+    MeasurementRecorder* m_measurementRecorder;
+    AutomationServer* m_automation;
+    ResultRecorder* m_recorder;
     std::unique_ptr<LivePlotFeed> m_plotFeed;
-    std::unique_ptr<MeasurementRecorder> m_measurementRecorder;
-    std::unique_ptr<SupplyActivity> m_activity;
     std::unique_ptr<PanelLock> m_lock;
     std::unique_ptr<QuickSetPanel> m_quickSet;
     std::unique_ptr<FrontPanelContext> m_context;
-    std::unique_ptr<AutomationServer> m_automation;
-    std::unique_ptr<SupplyPassThrough> m_passThrough;
-    std::unique_ptr<AutomationCommands> m_automationCommands;
-    // What the scripts' socket was last started with.
-    AutomationSettings m_automationServed;
+    std::unique_ptr<ScriptRuns> m_scriptRuns;
     QString m_systemStatusText;
     QString m_refusedCommand;
     QTimer* m_refusedShown = nullptr;
@@ -164,7 +156,6 @@ private:
     DisplayPlotForm* m_plotForm = nullptr;
     PlotPopupMenu* m_plotPopup = nullptr;
     FileChooser m_chooseFile;
-    ResultRecorder* m_recorder = nullptr;
     FileOpener m_helpOpener = DesktopFileOpener();
 
     UiLanguage m_uiLanguage = ChineseLanguage;

@@ -4,8 +4,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class QSocketNotifier;
-
 namespace qs {
 
 // SIGTERM and SIGINT close the main window the normal way, so its close query runs: the
@@ -14,12 +12,9 @@ class SignalCloser : public QObject {
     Q_OBJECT
 public:
     explicit SignalCloser(QWidget* window, QObject* parent = nullptr);
-    ~SignalCloser() override;
 
 private:
-    void onSignal();
     QPointer<QWidget> m_window;
-    QSocketNotifier* m_notifier = nullptr;
 };
 
 } // namespace qs

@@ -1,10 +1,11 @@
-// Program entry: the command line, the application, the main window, the enlarged plot window,
-// the event loop.
-#include "app/CommandLine.h"
+// Program entry: the command line, the application, the services, the main window, the enlarged
+// plot window, the event loop.
+#include "services/CommandLine.h"
 #include "app/ErrorHandler.h"
 #include "app/MainForm.h"
 #include "app/SignalCloser.h"
 #include "app/Style.h"
+#include "services/Services.h"
 #include "settings/ProgramFolders.h"
 
 #include <QCoreApplication>
@@ -31,7 +32,8 @@ int main(int argc, char** argv) {
     qs::ApplyApplicationStyle(app);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/qs500.svg")));
 
-    qs::MainForm form(qs::DecideProgramFolders(commandLine.configFile), nullptr, commandLine.port);
+    qs::Services services(qs::DecideProgramFolders(commandLine.configFile), commandLine.port);
+    qs::MainForm form(services);
     qs::SignalCloser closer(&form);
     form.CreateDisplayPlotForm();
     if (QScreen* screen = QGuiApplication::primaryScreen())

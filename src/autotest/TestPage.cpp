@@ -42,9 +42,22 @@ TestPage::TestPage(FrontPanelContext& context, QWidget* testSetPanel, QWidget* t
     : QObject(parent), m_ctx(context), m_set(new TestSetPanel(testSetPanel)),
       m_run(new TestRunPanel(testRunPanel)) {
     setObjectName(QStringLiteral("TestPage"));
-    m_sequencer = new TestSequencer(context.link, context.activity, *this, context.settings.Separators,
-                                    context.settings.ResultStore, context.settings.DataFolder,
-                                    context.settings.InstallFolder, this);
+    m_sequencer = new TestSequencer(context.link, context.activity, context.results, context.settings.Separators,
+                                    context.settings.ResultStore, this);
+    m_sequencer->setView(this);
+    connect(m_sequencer, &TestSequencer::stepFinished, this, [this](bool, bool recorded) {
+        if (!recorded)
+            tellLater(TestMessage::SaveFailed);
+    });
+    connect(m_sequencer, &TestSequencer::runFinished, this, [this](bool passed, bool recorded, const QString&) {
+        tellLater(!recorded ? TestMessage::SaveFailed : passed ? TestMessage::Passed : TestMessage::Failed);
+    });
+    connect(m_sequencer, &TestSequencer::storeProblem, this, [this](StoreProblem problem, const QString& detail) {
+        if (!m_startedHere)
+            return;
+        m_storeProblem = {problem, detail};
+        tellLater(std::nullopt);
+    });
     m_chooseFile = DialogFileChooser(m_ctx.window);
     InitAutoTestGrd();
     FillNumbers(m_set->bsComboBoxTestStepTotal, 1, MaxTestSteps);
@@ -101,9 +114,9 @@ void TestPage::connectControls() {
     follow(s.CheckRadioBoxTestDelay, {s.iAnalogTestDelay});
 
     TestRunPanel& r = *m_run;
-    connect(r.ButtonTestStep, &QPushButton::clicked, m_sequencer, &TestSequencer::ButtonTestStepClick);
-    connect(r.ButtonTestRun, &QPushButton::clicked, m_sequencer, &TestSequencer::ButtonTestRunClick);
-    connect(r.ButtonTestStop, &QPushButton::clicked, m_sequencer, &TestSequencer::ButtonTestStopClick);
+    connect(r.ButtonTestStep, &QPushButton::clicked, this, &TestPage::StartStep);
+    connect(r.ButtonTestRun, &QPushButton::clicked, this, &TestPage::StartRun);
+    connect(r.ButtonTestStop, &QPushButton::clicked, m_sequencer, &TestSequencer::StopRun);
     connect(r.ButtonTestClearRealValue, &QPushButton::clicked, this,
             &TestPage::ButtonTestClearRealValueClick);
     connect(r.ButtonTestSaveTestTable, &QPushButton::clicked, this, &TestPage::ButtonTestSaveTestTableClick);
@@ -115,13 +128,13 @@ void TestPage::connectControls() {
 
 void TestPage::updateRunButtons() {
     const ActivityKind current = m_ctx.activity.Current();
-    const bool idle = current == ActivityKind::None;
+    const bool idle = current == NoActivity;
     TestRunPanel& r = *m_run;
     for (QWidget* control :
          QList<QWidget*>{r.ButtonTestStep, r.ButtonTestRun, r.EditTestDBName, r.ButtonTestClearRealValue,
                          r.ButtonTestOpenTestTable, r.ButtonTestSaveTestTable, r.ButtonTestReportManage})
         control->setEnabled(idle);
-    r.ButtonTestStop->setEnabled(current == ActivityKind::TestRun);
+    r.ButtonTestStop->setEnabled(current == &TestRunActivity);
     // The records take the identity at the run's end: it must not change meanwhile. The serial
     // field stays read-only rather than disabled, so it keeps the focus for the next scan.
     r.EditTestSerialNo->setReadOnly(!idle);
@@ -131,11 +144,13 @@ void TestPage::updateRunButtons() {
 
 void TestPage::followActivity() {
     const ActivityKind current = m_ctx.activity.Current();
-    const bool testing = current == ActivityKind::TestStep || current == ActivityKind::TestRun;
+    const bool testing = current == &TestStepActivity || current == &TestRunActivity;
     if (testing && !m_testing) {
         m_verdict.reset();
         m_run->hideVerdict();
     } else if (!testing && m_testing) {
+        // A run stopped or over: whoever starts the next one is told its outcome.
+        m_startedHere = false;
         focusSerialNo();
     }
     m_testing = testing;
@@ -149,7 +164,78 @@ void TestPage::focusSerialNo() {
 
 void TestPage::EditTestSerialNoReturnPressed() {
     if (m_ctx.activity.IsIdle())
-        m_sequencer->ButtonTestRunClick();
+        StartRun();
+}
+
+void TestPage::StartStep() {
+    m_startedHere = true;
+    const TestRefusal refusal = m_sequencer->StartStep(table(), currentRow(), runIdentity(), databaseName());
+    // The step is over, whatever it found.
+    m_startedHere = false;
+    tellRefusal(refusal);
+}
+
+void TestPage::StartRun() {
+    m_startedHere = true;
+    const TestRefusal refusal = m_sequencer->StartRun(table(), runIdentity(), databaseName());
+    if (refusal != TestRefusal::None)
+        m_startedHere = false;
+    tellRefusal(refusal);
+}
+
+void TestPage::tellRefusal(TestRefusal refusal) {
+    // Busy: the buttons say so already; not connected: the link has told why.
+    if (refusal != TestRefusal::SerialMissing)
+        return;
+    tell(TestMessage::SerialMissing);
+    focusSerialNo();
+}
+
+void TestPage::tellLater(std::optional<TestMessage> message) {
+    if (!m_startedHere)
+        return;
+    if (message)
+        m_outcome = message;
+    if (m_tellScheduled)
+        return;
+    m_tellScheduled = true;
+    // Once the supply is free: the boxes wait, and nothing may hold the run meanwhile. The
+    // outcome first, then what the shared store refused.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_tellScheduled = false;
+            const std::optional<TestMessage> outcome = std::exchange(m_outcome, std::nullopt);
+            const std::optional<std::pair<StoreProblem, QString>> problem =
+                std::exchange(m_storeProblem, std::nullopt);
+            if (outcome)
+                tell(*outcome);
+            if (problem)
+                tellStoreProblem(problem->first, problem->second);
+        },
+        Qt::QueuedConnection);
+}
+
+TestTable TestPage::table() const {
+    const TestGrid* grid = m_set->AdvStringGridTest;
+    QVector<QStringList> rows;
+    for (int row = 1; row <= grid->stepCount(); ++row)
+        rows << grid->rowTexts(row);
+    return TestTable::FromCells(rows, m_ctx.settings.Separators);
+}
+
+bool TestPage::SetSerialNo(const QString& text) {
+    if (text.size() > m_run->EditTestSerialNo->maxLength())
+        return false;
+    m_run->EditTestSerialNo->setText(text.trimmed());
+    return true;
+}
+
+bool TestPage::SetOperator(const QString& text) {
+    if (text.size() > m_run->EditTestOperator->maxLength())
+        return false;
+    m_run->EditTestOperator->setText(text.trimmed());
+    return true;
 }
 
 void TestPage::InitAutoTestGrd() {
@@ -488,14 +574,10 @@ void TestPage::ChangeLanguage(UiLanguage language) {
     m_run->relayout();
 }
 
-// What the sequencer sees of the page.
+// What the sequencer shows through the page.
 
 int TestPage::stepCount() const {
     return m_set->AdvStringGridTest->stepCount();
-}
-
-QStringList TestPage::rowTexts(int row) const {
-    return m_set->AdvStringGridTest->rowTexts(row);
 }
 
 int TestPage::currentRow() const {
@@ -543,8 +625,6 @@ void TestPage::showRunning(bool running) {
 }
 
 void TestPage::tellStoreProblem(StoreProblem problem, const QString& detail) {
-    if (m_ctx.script.Active())
-        return m_ctx.script.Tell(StoreProblemText(problem, detail, EnglishLanguage));
     const UiLanguage language = m_ctx.language();
     const QString waiting =
         BilingualText{"测试结果暂存在本机，服务器可以接收时会自动上传。",
@@ -557,16 +637,7 @@ void TestPage::tellStoreProblem(StoreProblem problem, const QString& detail) {
 
 RunIdentity TestPage::runIdentity() const {
     return RunIdentity{m_run->EditTestSerialNo->text().trimmed(), m_run->EditTestOperator->text().trimmed(),
-                       m_schemeName};
-}
-
-bool TestPage::readyToStart() {
-    if (!m_run->CheckBoxTestSerialRequired->isChecked() ||
-        !m_run->EditTestSerialNo->text().trimmed().isEmpty())
-        return true;
-    tell(TestMessage::SerialMissing);
-    focusSerialNo();
-    return false;
+                       m_schemeName, m_run->CheckBoxTestSerialRequired->isChecked()};
 }
 
 void TestPage::showVerdict(bool passed) {
@@ -582,12 +653,6 @@ void TestPage::showVerdictText(UiLanguage language) {
 }
 
 void TestPage::tell(TestMessage message) {
-    // A script learns the verdict from its wait for the run's end.
-    if (m_ctx.script.Active()) {
-        if (message != TestMessage::Passed && message != TestMessage::Failed)
-            m_ctx.script.Tell(TestMessageText(message, EnglishLanguage));
-        return;
-    }
     const QString text = TestMessageText(message, m_ctx.language());
     if (message == TestMessage::Passed)
         QMessageBox::information(m_ctx.window, BoxTitle(), text, QMessageBox::Ok);

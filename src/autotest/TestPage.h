@@ -1,7 +1,10 @@
 #pragma once
 
-#include "autotest/TestPageHost.h"
 #include "autotest/TestPara.h"
+#include "autotest/TestRunView.h"
+#include "autotest/TestTable.h"
+#include "autotest/TestTexts.h"
+#include "results/SharedResultStore.h"
 #include "panel/PageFeature.h"
 #include "widgets/FileChooser.h"
 
@@ -10,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QPoint;
 
@@ -22,8 +26,9 @@ struct FrontPanelContext;
 
 // The automatic test page: the test table with its step total, row operations, measured-item
 // drop-down and batch editing; the settings section TestPara and the scheme files (*.Gng);
-// the database name; and the run panel whose Step and Run drive the TestSequencer.
-class TestPage : public QObject, public PageFeature, private TestPageHost {
+// the database name; and the run panel whose Step and Run drive the TestSequencer, which shows
+// its steps through this page.
+class TestPage : public QObject, public PageFeature, private TestRunView {
     Q_OBJECT
 public:
     TestPage(FrontPanelContext& context, QWidget* testSetPanel, QWidget* testRunPanel,
@@ -53,6 +58,18 @@ public:
     void ButtonTestReportManageClick();
     // Return or Enter in the serial field (a scanner ends with it) starts a run, as Run does.
     void EditTestSerialNoReturnPressed();
+    // Step and Run of the window: the table as the grid shows it, for the unit its fields name;
+    // a refusal is told in a box.
+    void StartStep();
+    void StartRun();
+
+    // What a run started elsewhere (a script) needs of the page.
+    TestTable table() const;
+    RunIdentity runIdentity() const;
+    QString databaseName() const;
+    // The unit and the operator as the run panel holds them; false when the text is too long.
+    bool SetSerialNo(const QString& text);
+    bool SetOperator(const QString& text);
 
     // `fileName` empty: the settings file of the program.
     void ReadTestPara(const QString& fileName = QString());
@@ -64,26 +81,31 @@ public:
     void ChangeLanguage(UiLanguage language) override;
     void LimitsChanged(double cvMax, double ccMax) override;
     QList<QWidget*> LockableControls() const override;
+    void AddScriptCommands(ScriptRuns& runs) override;
 
     // How the scheme dialogs ask for a file; the file dialogs unless replaced.
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
 
 private:
-    int stepCount() const override;
-    QStringList rowTexts(int row) const override;
-    int currentRow() const override;
+    int stepCount() const;
+    int currentRow() const;
     void showRow(int row, int topRow) override;
     void showResult(int row, const QString& actual, const QString& verdict) override;
-    QString databaseName() const override;
     void lockWindow(SupplyActivity::Token token) override;
     void setGauge(SupplyActivity::Token token, bool visible, double fraction) override;
     void showSetPoint(double volts, double amperes) override;
     void showRunning(bool running) override;
-    RunIdentity runIdentity() const override;
-    bool readyToStart() override;
     void showVerdict(bool passed) override;
-    void tell(TestMessage message) override;
-    void tellStoreProblem(StoreProblem problem, const QString& detail) override;
+    // A modal message box.
+    void tell(TestMessage message);
+    // Why the window's Step or Run did not start.
+    void tellRefusal(TestRefusal refusal);
+    // The shared result store refused the run for a reason the user must put right (the run
+    // waits on this computer meanwhile): a modal box with the problem in plain words.
+    void tellStoreProblem(StoreProblem problem, const QString& detail);
+    // The end of a step or run this window started: what it found (and what the shared store
+    // refused), in boxes once the supply is free again.
+    void tellLater(std::optional<TestMessage> message);
 
     void connectControls();
     // Step, Run and the scheme and name controls follow what the supply is busy with.
@@ -110,6 +132,11 @@ private:
     FileChooser m_chooseFile;
     QString m_schemeName;
     bool m_testing = false;
+    // The step or run going on was started here, so its outcome is told in a box.
+    bool m_startedHere = false;
+    std::optional<TestMessage> m_outcome;
+    std::optional<std::pair<StoreProblem, QString>> m_storeProblem;
+    bool m_tellScheduled = false;
     // The verdict the banner shows; none while hidden.
     std::optional<bool> m_verdict;
 };

@@ -1,11 +1,11 @@
 #include "autotest/TestSequencer.h"
 
 #include "autotest/MeasurementWatch.h"
-#include "autotest/TestPageHost.h"
 #include "link/InstrumentLink.h"
 #include "link/ModelTable.h"
 #include "link/PlotGapSuppressed.h"
 #include "link/TimerUtil.h"
+#include "results/ResultRecorder.h"
 
 #include <QDateTime>
 #include <QTimer>
@@ -13,23 +13,30 @@
 namespace qs {
 
 namespace {
-// The first tick of a run sets step 1 once more, this long after Run.
+// The first tick of a run sets step 1 once more, this long after the start.
 constexpr int RunStartDelayMs = 500;
 } // namespace
 
-TestSequencer::TestSequencer(InstrumentLink& link, SupplyActivity& activity, TestPageHost& host,
+TestSequencer::TestSequencer(InstrumentLink& link, SupplyActivity& activity, ResultRecorder& recorder,
                              const DecimalSeparators& separators, const ResultStoreSettings& store,
-                             const QString& dataFolder, const QString& templateFolder, QObject* parent)
-    : QObject(parent), m_link(link), m_activity(activity), m_host(host), m_separators(separators),
-      m_store(store), m_recorder(new ResultRecorder(store, dataFolder, templateFolder, this)),
-      m_watch(new MeasurementWatch(link.comm(), link.decoder(), this)), m_timer(new QTimer(this)) {
-    m_timer->setObjectName(QStringLiteral("TimerTest"));
-    m_recorder->setRetryAllowed([&activity] { return activity.IsIdle(); });
-    m_timer->setTimerType(Qt::PreciseTimer);
-    connect(m_timer, &QTimer::timeout, this, &TestSequencer::TimerTestTimer);
+                             QObject* parent)
+    : QObject(parent), m_link(link), m_activity(activity), m_recorder(recorder), m_separators(separators),
+      m_store(store), m_watch(new MeasurementWatch(link.comm(), link.decoder(), this)),
+      m_tick(new QTimer(this)) {
+    m_tick->setObjectName(QStringLiteral("TimerTest"));
+    m_tick->setTimerType(Qt::PreciseTimer);
+    connect(m_tick, &QTimer::timeout, this, &TestSequencer::onRunTick);
 }
 
 TestSequencer::~TestSequencer() = default;
+
+void TestSequencer::setView(TestRunView* view) {
+    m_view = view ? view : &m_noView;
+}
+
+bool TestSequencer::tickPending() const {
+    return m_tick->isActive();
+}
 
 int TestSequencer::settleTimeMs(double seconds) const {
     return TestSettleTimeMs(seconds,
@@ -37,12 +44,13 @@ int TestSequencer::settleTimeMs(double seconds) const {
 }
 
 void TestSequencer::sendStep(const TestStepValues& step) {
-    m_host.showSetPoint(step.volts, step.amperes);
+    m_view->showSetPoint(step.volts, step.amperes);
     m_watch->Arm();
     m_link.commands().SendPowerSetVoltageCurrent(step.volts, step.amperes, 0);
 }
 
-bool TestSequencer::judgeRow(int row, const TestStepValues& step) {
+bool TestSequencer::judgeRow(int row) {
+    const TestStepValues step = m_table.step(row);
     const bool current = MeasuresCurrent(step.item);
     const bool fresh = current ? m_watch->HasFreshCurrent() : m_watch->HasFreshVoltage();
     const ReplyDecoder& decoder = m_link.decoder();
@@ -51,23 +59,24 @@ bool TestSequencer::judgeRow(int row, const TestStepValues& step) {
     const QString actual =
         fresh ? FormatCellNumber(value, TestCellDecimals(TestColActual), m_separators.SystemDecimalSeparator)
               : QString();
-    m_host.showResult(row, actual, pass ? PassText() : FailText());
-    if (row >= 1 && row <= m_actual.size())
-        m_actual[row - 1] = actual;
+    const QString verdict = pass ? PassText() : FailText();
+    m_table.setResult(row, actual, verdict);
+    m_view->showResult(row, actual, verdict);
     return pass;
 }
 
 bool TestSequencer::record(const QVector<TestRecord>& records) {
+    m_lastRecords = records;
     const PlotGapSuppressed quiet(m_link.comm());
     // A run waiting in the outbox for the shared store is safe: it is not a failure. A server
     // that cannot be reached is the status line's matter; one that refuses needs the user.
-    const ResultRecorder::Outcome outcome = m_recorder->Record(m_host.databaseName(), records);
-    const StoreProblem problem = m_recorder->lastProblem();
+    const ResultRecorder::Outcome outcome = m_recorder.Record(m_databaseName, records);
+    const StoreProblem problem = m_recorder.lastProblem();
     m_storeProblemToTell = outcome == ResultRecorder::Outcome::Waiting && problem != StoreProblem::None &&
                            problem != StoreProblem::HostUnreachable;
     const bool written = outcome != ResultRecorder::Outcome::Failed;
     if (!written)
-        qWarning("Test results not recorded: %s", qPrintable(m_recorder->lastError()));
+        qWarning("Test results not recorded: %s", qPrintable(m_recorder.lastError()));
     return written;
 }
 
@@ -77,10 +86,7 @@ void TestSequencer::endActivity() {
 }
 
 void TestSequencer::markRecords(QVector<TestRecord>& records, bool passed) const {
-    QVector<QStringList> rows;
-    for (int row = 1; row <= m_host.stepCount(); ++row)
-        rows << m_host.rowTexts(row);
-    const QString digest = TestTableDigest(rows, m_separators);
+    const QString digest = m_table.digest();
     const QString station = m_store.stationName();
     for (TestRecord& r : records) {
         r.SerialNo = m_identity.SerialNo;
@@ -92,161 +98,169 @@ void TestSequencer::markRecords(QVector<TestRecord>& records, bool passed) const
     }
 }
 
-void TestSequencer::ButtonTestStepClick() {
-    if (!m_host.readyToStart())
-        return;
-    if (!m_activity.IsIdle() || m_link.comm().MessageDlgCommFailed())
-        return;
-    m_token = m_activity.Begin(ActivityKind::TestStep);
+TestRefusal TestSequencer::refusal(const TestTable& table, const RunIdentity& identity) const {
+    if (identity.SerialRequired && identity.SerialNo.trimmed().isEmpty())
+        return TestRefusal::SerialMissing;
+    if (!m_activity.IsIdle())
+        return TestRefusal::Busy;
+    if (table.isEmpty())
+        return TestRefusal::NoSteps;
+    if (m_link.comm().MessageDlgCommFailed())
+        return TestRefusal::NotConnected;
+    return TestRefusal::None;
+}
+
+TestRefusal TestSequencer::StartStep(const TestTable& table, int row, const RunIdentity& identity,
+                                     const QString& databaseName) {
+    if (const TestRefusal refused = refusal(table, identity); refused != TestRefusal::None)
+        return refused;
+    m_token = m_activity.Begin(&TestStepActivity);
     if (!m_token)
-        return;
+        return TestRefusal::Busy;
     const SupplyActivity::Token token = m_token;
-    m_identity = m_host.runIdentity();
-    m_host.lockWindow(token);
-    const int steps = m_host.stepCount();
-    const int row = qBound(1, m_host.currentRow(), steps);
-    const TestStepValues step = ParseTestStep(m_host.rowTexts(row), m_separators);
+    m_table = table;
+    m_table.clearResults();
+    m_identity = identity;
+    m_databaseName = databaseName;
+    m_view->lockWindow(token);
+    const int steps = m_table.stepCount();
+    row = qBound(1, row, steps);
+    const TestStepValues step = m_table.step(row);
     const int settle = settleTimeMs(step.seconds);
-    m_actual = QVector<QString>(steps);
     sendStep(step);
     m_link.comm().PumpWait(settle);
     if (!m_activity.MayGoOn(token)) {
         endActivity();
-        return;
+        return TestRefusal::None;
     }
-    const bool pass = judgeRow(row, step);
+    const bool pass = judgeRow(row);
     const QString separator = m_separators.SystemDecimalSeparator;
     TestRecord r;
     r.DateTimeStr = TestDateTimeText(QDateTime::currentDateTime());
     r.SetVoltage = FormatCellNumber(step.volts, 4, separator);
     r.SetCurrent = FormatCellNumber(step.amperes, 4, separator);
     r.TestOption = step.item;
-    r.RealValue = m_actual.value(row - 1);
+    r.RealValue = m_table.actual(row);
     r.MaxValue = FormatCellNumber(step.max, 4, separator);
     r.MinValue = FormatCellNumber(step.min, 4, separator);
     // The time the step settled, not the table's delay.
     r.Delay = FormatCellNumber(settle / 1000.0, 3, separator);
-    r.Pass = pass ? PassText() : FailText();
+    r.Pass = m_table.verdict(row);
     QVector<TestRecord> records{r};
     markRecords(records, pass);
-    if (record(records)) {
-        if (row < steps)
-            m_host.showRow(row + 1, row);
-        else
-            m_host.showRow(1, 1);
-    } else {
-        m_host.tell(TestMessage::SaveFailed);
-    }
-    endActivity();
+    m_passed = pass;
+    const bool written = record(records);
+    if (written)
+        m_view->showRow(row < steps ? row + 1 : 1, row < steps ? row : 1);
+    emit stepFinished(pass, written);
     tellStoreProblem();
+    endActivity();
+    return TestRefusal::None;
 }
 
 void TestSequencer::tellStoreProblem() {
     if (!m_storeProblemToTell)
         return;
     m_storeProblemToTell = false;
-    m_host.tellStoreProblem(m_recorder->lastProblem(), m_recorder->lastError());
+    emit storeProblem(m_recorder.lastProblem(), m_recorder.lastError());
 }
 
-void TestSequencer::ButtonTestRunClick() {
-    if (!m_host.readyToStart())
-        return;
-    if (!m_activity.IsIdle() || m_link.comm().MessageDlgCommFailed())
-        return;
-    m_token = m_activity.Begin(ActivityKind::TestRun);
+TestRefusal TestSequencer::StartRun(const TestTable& table, const RunIdentity& identity,
+                                    const QString& databaseName) {
+    if (const TestRefusal refused = refusal(table, identity); refused != TestRefusal::None)
+        return refused;
+    m_token = m_activity.Begin(&TestRunActivity);
     if (!m_token)
-        return;
-    m_identity = m_host.runIdentity();
-    m_host.showRow(1, 1);
-    TestCurrentRow = 1;
-    m_host.lockWindow(m_token);
-    m_host.showRunning(true);
-    m_host.setGauge(m_token, true, 0);
-    TestRunPassed = true;
-    m_actual = QVector<QString>(m_host.stepCount());
-    sendStep(ParseTestStep(m_host.rowTexts(1), m_separators));
-    ResetTimer(m_timer, true, RunStartDelayMs);
+        return TestRefusal::Busy;
+    m_table = table;
+    m_table.clearResults();
+    m_identity = identity;
+    m_databaseName = databaseName;
+    m_lastRecords.clear();
+    m_view->showRow(1, 1);
+    m_nextRow = 1;
+    m_view->lockWindow(m_token);
+    m_view->showRunning(true);
+    m_view->setGauge(m_token, true, 0);
+    m_passed = true;
+    sendStep(m_table.step(1));
+    ResetTimer(m_tick, true, RunStartDelayMs);
+    return TestRefusal::None;
 }
 
-void TestSequencer::TimerTestTimer() {
+void TestSequencer::onRunTick() {
     if (!m_activity.MayGoOn(m_token)) {
-        m_timer->stop();
+        m_tick->stop();
         return;
     }
-    const int k = TestCurrentRow;
-    const int steps = m_host.stepCount();
+    const int k = m_nextRow;
+    const int steps = m_table.stepCount();
     if (k > steps) {
         finishRun();
         return;
     }
-    if (k > 1 && !judgeRow(k - 1, ParseTestStep(m_host.rowTexts(k - 1), m_separators)))
-        TestRunPassed = false;
+    if (k > 1 && !judgeRow(k - 1))
+        m_passed = false;
     // The judged step stays in sight above the new one.
-    m_host.showRow(k, k == 1 ? 1 : k - 1);
-    const TestStepValues step = ParseTestStep(m_host.rowTexts(k), m_separators);
+    m_view->showRow(k, k == 1 ? 1 : k - 1);
+    const TestStepValues step = m_table.step(k);
     sendStep(step);
-    m_host.setGauge(m_token, true, double(k) / steps);
-    TestCurrentRow = k + 1;
-    ResetTimer(m_timer, true, static_cast<unsigned>(settleTimeMs(step.seconds)));
+    m_view->setGauge(m_token, true, double(k) / steps);
+    m_nextRow = k + 1;
+    ResetTimer(m_tick, true, static_cast<unsigned>(settleTimeMs(step.seconds)));
 }
 
 void TestSequencer::finishRun() {
-    m_timer->stop();
-    const int steps = m_host.stepCount();
-    m_host.setGauge(m_token, true, 1.0);
-    if (!judgeRow(steps, ParseTestStep(m_host.rowTexts(steps), m_separators)))
-        TestRunPassed = false;
+    m_tick->stop();
+    const int steps = m_table.stepCount();
+    m_view->setGauge(m_token, true, 1.0);
+    if (!judgeRow(steps))
+        m_passed = false;
     QVector<TestRecord> records = runRecords();
-    markRecords(records, TestRunPassed);
+    markRecords(records, m_passed);
     const bool written = record(records);
     // The results stay in the table whatever happened to the records.
     const SupplyActivity::Token token = m_token;
-    m_host.showRunning(false);
-    m_host.setGauge(token, false, 0);
-    emit runFinished(TestRunPassed, written, records.isEmpty() ? QString() : records.first().DateTimeStr);
-    endActivity();
-    m_host.showVerdict(TestRunPassed);
-    if (!written)
-        m_host.tell(TestMessage::SaveFailed);
-    else
-        m_host.tell(TestRunPassed ? TestMessage::Passed : TestMessage::Failed);
+    m_view->showRunning(false);
+    m_view->setGauge(token, false, 0);
+    // Told while the run still holds the supply: whoever waits for its end knows the verdict then.
+    emit runFinished(m_passed, written, records.isEmpty() ? QString() : records.first().DateTimeStr);
     tellStoreProblem();
+    endActivity();
+    m_view->showVerdict(m_passed);
 }
 
 QVector<TestRecord> TestSequencer::runRecords() const {
-    const int steps = m_host.stepCount();
+    const int steps = m_table.stepCount();
     const QString dateTime = TestDateTimeText(QDateTime::currentDateTime());
+    const QString separator = m_separators.SystemDecimalSeparator;
     QVector<TestRecord> records;
     records.reserve(steps);
     for (int row = 1; row <= steps; ++row) {
-        const QStringList cells = m_host.rowTexts(row);
-        auto value = [&](int column) {
-            return FormatCellNumber(ParseDisplayNumber(cells.value(column), m_separators),
-                                    TestCellDecimals(column), m_separators.SystemDecimalSeparator);
-        };
+        const TestStepValues step = m_table.step(row);
         TestRecord r;
         r.DateTimeStr = dateTime;
-        r.SetVoltage = value(TestColVolt);
-        r.SetCurrent = value(TestColCurr);
-        r.TestOption = cells.value(TestColItem);
+        r.SetVoltage = FormatCellNumber(step.volts, TestCellDecimals(TestColVolt), separator);
+        r.SetCurrent = FormatCellNumber(step.amperes, TestCellDecimals(TestColCurr), separator);
+        r.TestOption = step.item;
         // A step without a measurement keeps its empty actual value.
-        r.RealValue = m_actual.value(row - 1);
-        r.MaxValue = value(TestColMax);
-        r.MinValue = value(TestColMin);
-        r.Delay = value(TestColDelay);
-        r.Pass = cells.value(TestColPass);
+        r.RealValue = m_table.actual(row);
+        r.MaxValue = FormatCellNumber(step.max, TestCellDecimals(TestColMax), separator);
+        r.MinValue = FormatCellNumber(step.min, TestCellDecimals(TestColMin), separator);
+        r.Delay = FormatCellNumber(step.seconds, TestCellDecimals(TestColDelay), separator);
+        r.Pass = m_table.verdict(row);
         records.append(r);
     }
     return records;
 }
 
-void TestSequencer::ButtonTestStopClick() {
+void TestSequencer::StopRun() {
     // Stops this run only; a stray Stop leaves another activity alone.
     if (!m_activity.IsCurrent(m_token))
         return;
-    m_timer->stop();
-    m_host.showRunning(false);
-    m_host.setGauge(m_token, false, 0);
+    m_tick->stop();
+    m_view->showRunning(false);
+    m_view->setGauge(m_token, false, 0);
     endActivity();
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "autotest/TestPageHost.h"
-#include "autotest/TestSteps.h"
+#include "autotest/TestRunView.h"
+#include "autotest/TestTable.h"
 #include "link/SupplyActivity.h"
 #include "results/ResultDatabase.h"
-#include "results/ResultRecorder.h"
+#include "results/SharedResultStore.h"
 
 #include <QObject>
 #include <QVector>
@@ -13,51 +13,73 @@ class QTimer;
 
 namespace qs {
 
+inline constexpr ActivityDescriptor TestStepActivity{"TEST", "test step", {"单步测试正在进行", "a test step is going on"},
+                                                     false};
+inline constexpr ActivityDescriptor TestRunActivity{"TEST", "test run", {"自动测试正在进行", "a test run is going on"},
+                                                    false};
+
 class InstrumentLink;
 class MeasurementWatch;
-class TestPageHost;
+class ResultRecorder;
+class ResultStoreSettings;
 struct DecimalSeparators;
 
-// Executes the test table against the supply: a single step (set, settle, judge, record one
-// record, move on) or an automatic run driven by TimerTest (each tick judges the step before
-// and sets the next; the end records every step in one transaction and tells the verdict).
-// Measurements come from the polling cycle, which keeps running; a step is judged only on a
-// measurement that arrived after its set point went out.
+// Executes a test table against the supply: a single step (set, settle, judge, record one
+// record) or an automatic run driven by its tick (each tick judges the step before and sets the
+// next; the end records every step in one transaction and tells the verdict). Measurements come
+// from the polling cycle, which keeps running; a step is judged only on a measurement that
+// arrived after its set point went out. Windows and scripts start and stop it alike; it says why
+// it refuses and never shows a message of its own.
 class TestSequencer : public QObject {
     Q_OBJECT
 public:
-    // Results go where `store` says: the DB folder in `dataFolder` (new databases copied from the
-    // template in `templateFolder`) or the shared store, with its outbox in `dataFolder`.
-    TestSequencer(InstrumentLink& link, SupplyActivity& activity, TestPageHost& host,
+    TestSequencer(InstrumentLink& link, SupplyActivity& activity, ResultRecorder& recorder,
                   const DecimalSeparators& separators, const ResultStoreSettings& store,
-                  const QString& dataFolder, const QString& templateFolder, QObject* parent = nullptr);
+                  QObject* parent = nullptr);
     ~TestSequencer() override;
 
-    QTimer* TimerTest() const { return m_timer; }
-    ResultRecorder* recorder() const { return m_recorder; }
+    // Where the steps and results are shown; none by default.
+    void setView(TestRunView* view);
     bool isRunning() const { return m_activity.IsCurrent(m_token); }
 
-    void ButtonTestStepClick();
-    void ButtonTestRunClick();
-    void TimerTestTimer();
-    void ButtonTestStopClick();
+    // Sets step `row` of `table`, waits its settle time, judges it and records it into
+    // `databaseName`; returns when the step is over.
+    TestRefusal StartStep(const TestTable& table, int row, const RunIdentity& identity,
+                          const QString& databaseName);
+    // Starts an automatic run of `table`; its end records every step into `databaseName`.
+    TestRefusal StartRun(const TestTable& table, const RunIdentity& identity, const QString& databaseName);
+    // Stops this sequencer's run; nothing is recorded. Another activity is left alone.
+    void StopRun();
 
-    qint32 TestCurrentRow = 0;
-    bool TestRunPassed = false;
+    // The table of the last step or run, with what was found.
+    const TestTable& table() const { return m_table; }
+    // The records the last run or step wrote (or tried to).
+    const QVector<TestRecord>& lastRecords() const { return m_lastRecords; }
+    bool lastRunPassed() const { return m_passed; }
+    // Whether the run's tick is due (a run between two steps).
+    bool tickPending() const;
 
 signals:
     // An automatic run came to its end: the verdict, whether its records were written, and
     // their date-time.
     void runFinished(bool passed, bool recorded, const QString& dateTime);
+    // A single step was judged and its record written (or not).
+    void stepFinished(bool passed, bool recorded);
+    // The shared result store refused records for a reason the user must put right; they wait
+    // on this computer meanwhile. Like the two above, told while the step or run still holds
+    // the supply.
+    void storeProblem(StoreProblem problem, const QString& detail);
 
 private:
+    TestRefusal refusal(const TestTable& table, const RunIdentity& identity) const;
+    void onRunTick();
     // Settle time of a step with `seconds` of delay, for the supply's timing class.
     int settleTimeMs(double seconds) const;
     // Shows `step`'s set point and sends it; from now on its measurement is awaited.
     void sendStep(const TestStepValues& step);
-    // Judges row `row` on the measurement that came in since its set point: writes the actual
+    // Judges step `row` on the measurement that came in since its set point: keeps the actual
     // value ("" when none came) and the verdict; true for "Pass".
-    bool judgeRow(int row, const TestStepValues& step);
+    bool judgeRow(int row);
     // Writes `records` (all or none), the live plot marking no gap meanwhile; false when they
     // could not be written.
     bool record(const QVector<TestRecord>& records);
@@ -73,18 +95,22 @@ private:
 
     InstrumentLink& m_link;
     SupplyActivity& m_activity;
-    TestPageHost& m_host;
+    ResultRecorder& m_recorder;
     const DecimalSeparators& m_separators;
     const ResultStoreSettings& m_store;
-    ResultRecorder* m_recorder;
-    // Who and what the current run or step is for, as the page said when it started.
+    TestRunView m_noView;
+    TestRunView* m_view = &m_noView;
+    TestTable m_table;
     RunIdentity m_identity;
+    QString m_databaseName;
+    QVector<TestRecord> m_lastRecords;
     bool m_storeProblemToTell = false;
     MeasurementWatch* m_watch;
-    QTimer* m_timer;
+    QTimer* m_tick;
     SupplyActivity::Token m_token = 0;
-    // The actual values the run judged, by row ("" for a step without a measurement).
-    QVector<QString> m_actual;
+    // The next step the run's tick sets (1..n), n + 1 when the last one is being judged.
+    int m_nextRow = 0;
+    bool m_passed = false;
 };
 
 } // namespace qs

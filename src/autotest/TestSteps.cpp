@@ -54,11 +54,10 @@ TestStepValues ParseTestStep(const QStringList& cells, const DecimalSeparators& 
     return step;
 }
 
-QString TestTableDigest(const QVector<QStringList>& rows, const DecimalSeparators& separators) {
+QString TestStepsDigest(const QVector<TestStepValues>& steps) {
     QStringList lines;
-    lines.reserve(rows.size());
-    for (const QStringList& cells : rows) {
-        const TestStepValues step = ParseTestStep(cells, separators);
+    lines.reserve(steps.size());
+    for (const TestStepValues& step : steps) {
         lines << QStringList{FormatCellNumber(step.volts, 4, QStringLiteral(".")),
                              FormatCellNumber(step.amperes, 4, QStringLiteral(".")),
                              // What the step is judged on, not how the cell spells it.
@@ -70,6 +69,14 @@ QString TestTableDigest(const QVector<QStringList>& rows, const DecimalSeparator
     }
     return QString::fromLatin1(
         QCryptographicHash::hash(lines.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+QString TestTableDigest(const QVector<QStringList>& rows, const DecimalSeparators& separators) {
+    QVector<TestStepValues> steps;
+    steps.reserve(rows.size());
+    for (const QStringList& cells : rows)
+        steps << ParseTestStep(cells, separators);
+    return TestStepsDigest(steps);
 }
 
 int TestSettleTimeMs(double seconds, int extraDelayMs) {

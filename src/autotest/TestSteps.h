@@ -49,6 +49,7 @@ TestStepValues ParseTestStep(const QStringList& cells, const DecimalSeparators& 
 // row's V, C, item, max, min and delay as "."-numbers with 4/4/-/4/4/3 decimals, the item in upper
 // case, cells joined by "," and rows by "\n". `rows`: each row's texts, column 0 first.
 QString TestTableDigest(const QVector<QStringList>& rows, const DecimalSeparators& separators);
+QString TestStepsDigest(const QVector<TestStepValues>& steps);
 
 // Time between setting a step and reading its measurement: the step's delay in whole
 // milliseconds, at least 100, plus the supply's extra settle time.

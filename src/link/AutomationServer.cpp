@@ -314,19 +314,8 @@ QString AutomationServer::nextError(Client client) {
 }
 
 QString AutomationServer::busyText() const {
-    switch (m_activity.Current()) {
-    case ActivityKind::None:
-        break;
-    case ActivityKind::VoltageSweep:
-        return QStringLiteral("SWEEP");
-    case ActivityKind::ListDownload:
-    case ActivityKind::ListRun:
-        return QStringLiteral("LIST");
-    case ActivityKind::TestStep:
-    case ActivityKind::TestRun:
-        return QStringLiteral("TEST");
-    }
-    return QStringLiteral("NONE");
+    const ActivityKind current = m_activity.Current();
+    return QLatin1String(current ? current->busyWord : "NONE");
 }
 
 void AutomationServer::Reply(Client client, const QString& text) {

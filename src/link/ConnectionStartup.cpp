@@ -102,6 +102,7 @@ void ConnectionStartup::InitCommPara() {
             emit controlStatesRead(RemoteState, decoder.OutputState != 0, decoder.SenseState != 0);
             m_polling.Start();
             emit statusSystemChanged(SystemWorkingText(comm.uiLanguage()));
+            emit connected();
         } else {
             ResetTimer(m_timer, true, RetryInterval);
         }

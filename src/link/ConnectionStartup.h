@@ -31,6 +31,8 @@ public:
 
 signals:
     void statusSystemChanged(const QString& text);
+    // The supply answered, is under PC control and is being polled.
+    void connected();
     // Draw the three switch pictures from the states just read.
     void controlStatesRead(bool remote, bool output, bool sense);
     // A port that cannot be opened at a start-up the user asked for: shown in an "Error" box.

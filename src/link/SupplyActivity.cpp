@@ -5,46 +5,11 @@
 namespace qs {
 
 QString ActivityConflictText(ActivityKind kind) {
-    const char* what = "";
-    switch (kind) {
-    case ActivityKind::None:
-        break;
-    case ActivityKind::VoltageSweep:
-        what = "sweep";
-        break;
-    case ActivityKind::ListDownload:
-        what = "LIST download";
-        break;
-    case ActivityKind::ListRun:
-        what = "LIST run";
-        break;
-    case ActivityKind::TestStep:
-        what = "test step";
-        break;
-    case ActivityKind::TestRun:
-        what = "test run";
-        break;
-    }
-    return QStringLiteral("Settings conflict; %1 running").arg(QLatin1String(what));
+    return QStringLiteral("Settings conflict; %1 running").arg(QLatin1String(kind ? kind->conflictName : ""));
 }
 
 QString ActivityUnderWayText(ActivityKind kind, UiLanguage language) {
-    switch (kind) {
-    case ActivityKind::None:
-        break;
-    case ActivityKind::VoltageSweep:
-        return BilingualText{"电压扫描正在进行", "a voltage sweep is going on"}.in(language);
-    case ActivityKind::ListDownload:
-        return BilingualText{"LIST文件正在下载到电源", "a LIST file is being downloaded to the supply"}.in(
-            language);
-    case ActivityKind::ListRun:
-        return BilingualText{"LIST程序正在运行", "a LIST program is running"}.in(language);
-    case ActivityKind::TestStep:
-        return BilingualText{"单步测试正在进行", "a test step is going on"}.in(language);
-    case ActivityKind::TestRun:
-        return BilingualText{"自动测试正在进行", "a test run is going on"}.in(language);
-    }
-    return QString();
+    return kind ? kind->underWay.in(language) : QString();
 }
 
 QString SupplyNotConnectedText() {
@@ -52,7 +17,7 @@ QString SupplyNotConnectedText() {
 }
 
 ScriptRefusal SupplyActivity::RefuseScriptCommand(bool readOnly) const {
-    if (m_kind != ActivityKind::None && (!readOnly || m_kind == ActivityKind::ListDownload))
+    if (m_kind != NoActivity && (!readOnly || m_kind->ownsLine))
         return {-221, ActivityConflictText(m_kind)};
     if (!m_comm.IsPortOpen() || !m_comm.CommOnline())
         return {-240, SupplyNotConnectedText()};
@@ -66,7 +31,7 @@ bool SupplyActivity::MayGoOn(Token token) const {
 }
 
 SupplyActivity::Token SupplyActivity::Begin(ActivityKind kind) {
-    if (kind == ActivityKind::None || m_kind != ActivityKind::None || m_comm.StopWaiting())
+    if (kind == NoActivity || m_kind != NoActivity || m_comm.StopWaiting())
         return 0;
     m_kind = kind;
     m_token = ++m_lastToken;
@@ -77,7 +42,7 @@ SupplyActivity::Token SupplyActivity::Begin(ActivityKind kind) {
 void SupplyActivity::End(Token token) {
     if (!IsCurrent(token))
         return;
-    m_kind = ActivityKind::None;
+    m_kind = NoActivity;
     m_token = 0;
     emit ended(token);
     emit changed(m_kind);

@@ -9,8 +9,21 @@ namespace qs {
 
 class CommLink;
 
-// What drives the supply besides the polling and single set commands.
-enum class ActivityKind { None, VoltageSweep, ListDownload, ListRun, TestStep, TestRun };
+// What drives the supply besides the polling and single set commands, as the feature that runs
+// it describes it; the link knows no activity by name.
+struct ActivityDescriptor {
+    // SYST:PROG:BUSY?'s answer while it runs ("SWEEP", "LIST", "TEST").
+    const char* busyWord;
+    // Its name in a script's refusal: "Settings conflict; <name> running".
+    const char* conflictName;
+    // What the supply is busy with, for the user: "a test run is going on".
+    BilingualText underWay;
+    // It has the line to itself: not even a script's query goes between its lines.
+    bool ownsLine;
+};
+// An activity by its descriptor; NoActivity when the supply is idle.
+using ActivityKind = const ActivityDescriptor*;
+constexpr ActivityKind NoActivity = nullptr;
 
 // The error a script gets for a command that would drive the supply while `kind` runs:
 // "Settings conflict; LIST download running" (English, as SCPI's texts are).
@@ -45,7 +58,7 @@ public:
     // After a message-pumping wait: false when the window is closing or `token` was ended or
     // replaced; the caller then ends at once, without another word to the supply.
     bool MayGoOn(Token token) const;
-    bool IsIdle() const { return m_kind == ActivityKind::None; }
+    bool IsIdle() const { return m_kind == NoActivity; }
     ActivityKind Current() const { return m_kind; }
     // A script's command that drives the supply waits for no activity and needs a supply that
     // answers. One that only reads (`readOnly`) may go between the polls of a run, but not during
@@ -55,12 +68,12 @@ public:
     Token CurrentToken() const { return m_token; }
 
 signals:
-    void changed(qs::ActivityKind current);
+    void changed(const qs::ActivityDescriptor* current);
     void ended(qs::SupplyActivity::Token token);
 
 private:
     const CommLink& m_comm;
-    ActivityKind m_kind = ActivityKind::None;
+    ActivityKind m_kind = NoActivity;
     Token m_token = 0;
     Token m_lastToken = 0;
 };

@@ -170,7 +170,7 @@ void SupplyPassThrough::expireWaiting() {
         it = m_queue.erase(it);
         if (query.client == 0)
             continue;
-        if (busy == ActivityKind::ListDownload)
+        if (busy && busy->ownsLine)
             fail(query, -221, ActivityConflictText(busy));
         else
             fail(query, -240, SupplyNotConnectedText());

@@ -20,7 +20,7 @@ ListDownload::ListDownload(InstrumentLink& link, PollingCycle& polling, SupplyAc
     : QObject(parent), m_link(link), m_polling(polling), m_activity(activity), m_host(host),
       m_timer(new QTimer(this)) {
     m_timer->setObjectName(QStringLiteral("TimerProgram"));
-    connect(m_timer, &QTimer::timeout, this, &ListDownload::TimerProgramTimer);
+    connect(m_timer, &QTimer::timeout, this, &ListDownload::onDownloadTick);
 }
 
 int ListDownload::timing(TimingRow row) const {
@@ -51,14 +51,14 @@ bool ListDownload::abandoned(SupplyActivity::Token token) {
     return true;
 }
 
-void ListDownload::ButtonProgramSetAreaModeClick() {
+void ListDownload::SetAreaMode() {
     if (!m_activity.IsIdle())
         return;
     if (m_link.comm().MessageDlgCommFailed())
         return;
     if (m_host.ask(ListMessage::AreaChangeQuestion) == ListAnswer::No)
         return;
-    const SupplyActivity::Token token = m_activity.Begin(ActivityKind::ListDownload);
+    const SupplyActivity::Token token = m_activity.Begin(&ListDownloadActivity);
     if (!token)
         return;
     const int fileCount = m_host.runSelection().fileCount;
@@ -83,12 +83,12 @@ void ListDownload::ButtonProgramSetAreaModeClick() {
     }
 }
 
-void ListDownload::ButtonProgramDownloadFileClick() {
+void ListDownload::Start() {
     if (!m_activity.IsIdle())
         return;
     if (m_link.comm().MessageDlgCommFailed())
         return;
-    const SupplyActivity::Token token = m_activity.Begin(ActivityKind::ListDownload);
+    const SupplyActivity::Token token = m_activity.Begin(&ListDownloadActivity);
     if (!token)
         return;
     m_token = token;
@@ -138,12 +138,12 @@ void ListDownload::ButtonProgramDownloadFileClick() {
     ListLastStep = ListFirstStep + selection.stepCount - 1;
     ListCurrentStep = ListFirstStep;
     showGauge(true, 0);
-    m_host.lockWindow(token, ActivityKind::ListDownload);
+    m_host.lockWindow(token, &ListDownloadActivity);
     m_polling.Pause(token);
     ResetTimer(m_timer, true, static_cast<unsigned>(timing(TimingRow::ListDownloadInterval)));
 }
 
-void ListDownload::TimerProgramTimer() {
+void ListDownload::onDownloadTick() {
     if (!m_activity.MayGoOn(m_token)) {
         m_timer->stop();
         return;
@@ -166,7 +166,7 @@ void ListDownload::finish() {
     m_activity.End(m_token);
 }
 
-void ListDownload::ButtonProgramStopClick() {
+void ListDownload::Stop() {
     if (!isDownloading())
         return;
     if (!m_timer->isActive()) {
@@ -183,7 +183,7 @@ void ListDownload::ButtonProgramStopClick() {
 }
 
 void ListDownload::showGauge(bool visible, double fraction) {
-    m_host.setGauge(m_token, ActivityKind::ListDownload, visible, fraction);
+    m_host.setGauge(m_token, &ListDownloadActivity, visible, fraction);
 }
 
 } // namespace qs

@@ -8,13 +8,17 @@
 
 namespace qs {
 
+// Nothing is read back while the lines go out: the line is the download's alone.
+inline constexpr ActivityDescriptor ListDownloadActivity{
+    "LIST", "LIST download", {"LIST文件正在下载到电源", "a LIST file is being downloaded to the supply"}, true};
+
 class InstrumentLink;
 class ListPageHost;
 class PollingCycle;
 
 // Moves one file of the LIST table into the supply: checks and sets the supply's area mode,
 // announces the file (number, run mode, step count), then sends one step line per tick of
-// TimerProgram with the polling paused. Nothing is read back during the transfer. The supply
+// tick with the polling paused. Nothing is read back during the transfer. The supply
 // is this activity's from the click to the last line; any wait in between may end it, and Stop
 // ends it between two lines.
 class ListDownload : public QObject {
@@ -23,17 +27,17 @@ public:
     ListDownload(InstrumentLink& link, PollingCycle& polling, SupplyActivity& activity, ListPageHost& host,
                  QObject* parent = nullptr);
 
-    QTimer* TimerProgram() const { return m_timer; }
     bool isTransferring() const { return m_timer->isActive(); }
     // From the download's click to its end, the area questions included (not an area set alone).
     bool isDownloading() const { return m_activity.IsCurrent(m_token); }
 
-    void ButtonProgramSetAreaModeClick();
-    void ButtonProgramDownloadFileClick();
-    void TimerProgramTimer();
+    // Sets the supply's area mode to the host's file count, after asking.
+    void SetAreaMode();
+    // Moves the file the host's run selection names into the supply.
+    void Start();
     // Ends this download, never another activity. Lines go out whole within one tick, so the
     // supply has every line sent before the stop and nothing of the rest.
-    void ButtonProgramStopClick();
+    void Stop();
 
     qint32 ListFirstStep = 0;
     qint32 ListLastStep = 0;
@@ -46,6 +50,7 @@ signals:
     void completed();
 
 private:
+    void onDownloadTick();
     // "LIST:AREA?" with the polling paused; the answer lands in the decoder's ListAreaReply.
     int areaQuery(SupplyActivity::Token token);
     void areaSet(int fileCount);

@@ -84,17 +84,17 @@ void ListPage::connectControls() {
 
     ListRunPanel& r = *m_run;
     connect(r.ButtonProgramSetAreaMode, &QPushButton::clicked, m_download,
-            &ListDownload::ButtonProgramSetAreaModeClick);
+            &ListDownload::SetAreaMode);
     connect(r.ButtonProgramDownloadFile, &QPushButton::clicked, m_download,
-            &ListDownload::ButtonProgramDownloadFileClick);
-    connect(r.ButtonProgramRun, &QPushButton::clicked, m_player, &ListRun::ButtonProgramRunClick);
+            &ListDownload::Start);
+    connect(r.ButtonProgramRun, &QPushButton::clicked, m_player, &ListRun::Start);
     connect(r.ButtonProgramStop, &QPushButton::clicked, this, &ListPage::ButtonProgramStopClick);
 }
 
 void ListPage::ButtonProgramStopClick() {
     // Each stops only its own activity.
-    m_player->ButtonProgramStopClick();
-    m_download->ButtonProgramStopClick();
+    m_player->Stop();
+    m_download->Stop();
 }
 
 int ListPage::areaMode() const {
@@ -335,25 +335,25 @@ void ListPage::showRow(int row) {
 void ListPage::lockWindow(SupplyActivity::Token token, ActivityKind kind) {
     // A run leaves the plot usable; a download locks it too.
     QList<QWidget*> exempt{m_run->parentWidget()};
-    if (kind == ActivityKind::ListRun)
+    if (kind == &ListRunActivity)
         exempt.append(m_ctx.quickSet.controls().iPlotPower);
     m_ctx.lock.Lock(token, exempt);
 }
 
 void ListPage::updateRunButtons() {
     const ActivityKind current = m_ctx.activity.Current();
-    const bool idle = current == ActivityKind::None;
+    const bool idle = current == NoActivity;
     ListRunPanel& r = *m_run;
     r.ButtonProgramSetAreaMode->setEnabled(idle);
     r.ButtonProgramDownloadFile->setEnabled(idle);
     r.ButtonProgramRun->setEnabled(idle);
-    r.ButtonProgramStop->setEnabled(current == ActivityKind::ListRun ||
-                                    (current == ActivityKind::ListDownload && m_download->isDownloading()));
+    r.ButtonProgramStop->setEnabled(current == &ListRunActivity ||
+                                    (current == &ListDownloadActivity && m_download->isDownloading()));
 }
 
 void ListPage::setGauge(SupplyActivity::Token token, ActivityKind kind, bool visible, double fraction) {
     const QString caption =
-        kind == ActivityKind::ListDownload ? ListDownloadGaugeText().in(m_ctx.language()) : QString();
+        kind == &ListDownloadActivity ? ListDownloadGaugeText().in(m_ctx.language()) : QString();
     m_ctx.lock.SetGaugeProgressPara(token, visible, fraction, caption);
 }
 

@@ -52,6 +52,7 @@ public:
     bool WriteSettings(const QString& fileName) override { return WriteProgramPara(fileName); }
     void LimitsChanged(double, double) override { SetListTestVoltageCurrentMAXPara(); }
     QList<QWidget*> LockableControls() const override;
+    void AddScriptCommands(ScriptRuns& runs) override;
 
     // `fileName` empty: the settings file of the program.
     void ReadProgramPara(const QString& fileName = QString());

@@ -20,18 +20,22 @@ ListRun::ListRun(InstrumentLink& link, SupplyActivity& activity, ListPageHost& h
     m_timer->setObjectName(QStringLiteral("TimerProgramRun"));
     // Hold times are the point of a run: the timer must never fire early.
     m_timer->setTimerType(Qt::PreciseTimer);
-    connect(m_timer, &QTimer::timeout, this, &ListRun::TimerProgramRunTimer);
+    connect(m_timer, &QTimer::timeout, this, &ListRun::onRunTick);
 }
 
-void ListRun::ButtonProgramRunClick() {
+bool ListRun::tickPending() const {
+    return m_timer->isActive();
+}
+
+void ListRun::Start() {
     if (!m_activity.IsIdle())
         return;
     if (m_link.comm().MessageDlgCommFailed())
         return;
-    m_token = m_activity.Begin(ActivityKind::ListRun);
+    m_token = m_activity.Begin(&ListRunActivity);
     if (!m_token)
         return;
-    m_host.lockWindow(m_token, ActivityKind::ListRun);
+    m_host.lockWindow(m_token, &ListRunActivity);
 
     const ListRunSelection selection = m_host.runSelection();
     m_runOption = selection.runOption;
@@ -43,11 +47,11 @@ void ListRun::ButtonProgramRunClick() {
         ListCurrentStep = current; // single steps go on from the selected row
     else
         m_host.showRow(ListCurrentStep);
-    m_host.setGauge(m_token, ActivityKind::ListRun, true, 0);
+    m_host.setGauge(m_token, &ListRunActivity, true, 0);
     ResetTimer(m_timer, true, StartDelayMs);
 }
 
-void ListRun::TimerProgramRunTimer() {
+void ListRun::onRunTick() {
     if (!m_activity.MayGoOn(m_token)) {
         m_timer->stop();
         return;
@@ -55,7 +59,7 @@ void ListRun::TimerProgramRunTimer() {
     if (ListCurrentStep > ListLastStep) {
         if (m_runOption != LoopOption) {
             emit completed();
-            ButtonProgramStopClick();
+            Stop();
             return;
         }
         ListCurrentStep = ListFirstStep;
@@ -66,23 +70,23 @@ void ListRun::TimerProgramRunTimer() {
     const int hold = RunHoldMs(step.seconds);
     m_host.showSetPoint(step.volts, step.amperes);
     m_link.commands().SendPowerSetVoltageCurrent(step.volts, step.amperes, 0);
-    m_host.setGauge(m_token, ActivityKind::ListRun, true, StepFraction(row, ListFirstStep, ListLastStep));
+    m_host.setGauge(m_token, &ListRunActivity, true, StepFraction(row, ListFirstStep, ListLastStep));
     ListCurrentStep = row + 1;
     if (m_runOption == SingleStepOption) {
         emit completed();
-        ButtonProgramStopClick();
+        Stop();
         m_host.showRow(NextSingleStepRow(row, ListFirstStep, ListLastStep));
     } else {
         ResetTimer(m_timer, true, static_cast<unsigned>(hold));
     }
 }
 
-void ListRun::ButtonProgramStopClick() {
+void ListRun::Stop() {
     // Stops this run only; a stray Stop leaves another activity alone.
     if (!m_activity.IsCurrent(m_token))
         return;
     m_timer->stop();
-    m_host.setGauge(m_token, ActivityKind::ListRun, false, 0);
+    m_host.setGauge(m_token, &ListRunActivity, false, 0);
     m_activity.End(m_token);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panel/ScriptAttention.h"
+#include "services/ScriptAttention.h"
 #include "settings/UiLanguage.h"
 
 #include <functional>
@@ -14,12 +14,13 @@ class InstrumentLink;
 class PanelLock;
 class PollingCycle;
 class QuickSetPanel;
+class ResultRecorder;
 class SupplyActivity;
 class SystemSettings;
 
 // What the features of the main window's pages share: the settings, the link with its polling
 // and start-up, the owner of what the supply is busy with, the panel lock and gauge, the
-// quick-set panel, and the current language. Owned by the main window.
+// quick-set panel, the result storage, and the current language. Owned by the main window.
 struct FrontPanelContext {
     SystemSettings& settings;
     InstrumentLink& link;
@@ -28,6 +29,8 @@ struct FrontPanelContext {
     SupplyActivity& activity;
     PanelLock& lock;
     QuickSetPanel& quickSet;
+    // Where test runs are recorded.
+    ResultRecorder& results;
     std::function<UiLanguage()> language;
     // The window that owns modal boxes and dialogs.
     QWidget* window = nullptr;

@@ -9,6 +9,8 @@ class QWidget;
 
 namespace qs {
 
+class ScriptRuns;
+
 // A feature of the main window's pages (hot keys, keypad, sweep, LIST, test). The main window
 // keeps its features in a list, in page order, and calls each at these points; adding a
 // feature is one line there.
@@ -33,6 +35,8 @@ public:
     }
     // The controls it offers to the panel lock, which any long operation disables.
     virtual QList<QWidget*> LockableControls() const { return {}; }
+    // Registers the commands with which scripts start and stop its runs.
+    virtual void AddScriptCommands(ScriptRuns& runs) { Q_UNUSED(runs); }
 };
 
 } // namespace qs

@@ -8,6 +8,7 @@
 #include "panel/QuickSetPanel.h"
 #include "panel/VoltageSweepTexts.h"
 #include "panel/VoltageSweepView.h"
+#include "services/ScriptRuns.h"
 #include "plot/StripChart.h"
 #include "settings/IniFile.h"
 #include "settings/SharedTexts.h"
@@ -36,7 +37,7 @@ VoltageSweep::VoltageSweep(FrontPanelContext& context, QWidget* panel)
     connect(m_view->TimerVoltageSweep, &QTimer::timeout, this, &VoltageSweep::TimerVoltageSweepTimer);
     // Run waits while another activity has the supply.
     connect(&m_context.activity, &SupplyActivity::changed, this, [this](ActivityKind current) {
-        m_view->ButtonVoltageRun->setEnabled(current == ActivityKind::None);
+        m_view->ButtonVoltageRun->setEnabled(current == NoActivity);
     });
 }
 
@@ -119,7 +120,7 @@ void VoltageSweep::ButtonVoltageRunClick() {
     if (m_context.link.comm().MessageDlgCommFailed())
         return;
     // The box above let events in: another activity may have taken the supply meanwhile.
-    m_token = m_context.activity.Begin(ActivityKind::VoltageSweep);
+    m_token = m_context.activity.Begin(&VoltageSweepActivity);
     if (!m_token)
         return;
 
@@ -197,6 +198,12 @@ void VoltageSweep::ButtonVoltageStopClick() {
         return;
     // Hidden only while no other activity has taken the gauge meanwhile.
     m_context.lock.SetGaugeProgressPara(token, false, 0);
+}
+
+void VoltageSweep::AddScriptCommands(ScriptRuns& runs) {
+    runs.AddStart("PROGram:SWEep:RUN", &VoltageSweepActivity, [this] { ButtonVoltageRunClick(); });
+    runs.AddStop("PROGram:SWEep:STOP", {&VoltageSweepActivity}, [this] { ButtonVoltageStopClick(); });
+    connect(this, &VoltageSweep::completed, this, [&runs] { runs.Completed(&VoltageSweepActivity); });
 }
 
 } // namespace qs

@@ -11,6 +11,9 @@ class QWidget;
 
 namespace qs {
 
+inline constexpr ActivityDescriptor VoltageSweepActivity{
+    "SWEEP", "sweep", {"电压扫描正在进行", "a voltage sweep is going on"}, false};
+
 struct FrontPanelContext;
 class VoltageSweepView;
 
@@ -30,6 +33,7 @@ public:
     // The voltage fields are bounded by CV_MAX; 0 leaves all of them unbounded.
     void LimitsChanged(double cvMax, double ccMax) override;
     QList<QWidget*> LockableControls() const override;
+    void AddScriptCommands(ScriptRuns& runs) override;
 
     // Settings: the record's VoltSweep* fields and the entry fields from the file, and back;
     // `fileName` empty: the program's settings file.

@@ -1,6 +1,6 @@
 #include "plot/LivePlotFeed.h"
 
-#include "plot/OutageBreak.h"
+#include "results/OutageBreak.h"
 #include "plot/StripChart.h"
 #include "settings/SystemPara.h"
 

@@ -1,6 +1,6 @@
-#include "plot/MeasurementRecorder.h"
+#include "results/MeasurementRecorder.h"
 
-#include "plot/OutageBreak.h"
+#include "results/OutageBreak.h"
 
 #include <QDir>
 #include <QTimer>

@@ -1,0 +1,114 @@
+#include "services/CommandLine.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+namespace qs {
+
+namespace {
+
+CommandLine exitWith(int code, const QString& message) {
+    CommandLine result;
+    result.exitNow = true;
+    result.exitCode = code;
+    result.message = message;
+    return result;
+}
+
+} // namespace
+
+CommandLine ParseCommandLine(const QStringList& arguments, CommandLineProgram program) {
+    const bool station = program == CommandLineProgram::Station;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        station ? QStringLiteral("qs500-station: runs a QS500 supply without a screen. Without a run option it "
+                                 "serves: connects, polls, serves scripts, records and keeps results.\n"
+                                 "Exit status of a run: 0 pass, 1 fail, 2 could not run (reason on stderr).")
+                : QStringLiteral("QS500: control program for the QS500 programmable DC power supplies."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help and exit."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Show the version and exit."));
+    const QCommandLineOption config(
+        QStringLiteral("config"),
+        QStringLiteral("Use FILE as the settings file instead of syscfg.ini beside "
+                       "the program (one settings file per station)."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption port(
+        QStringLiteral("port"),
+        QStringLiteral("Use the serial port NAME for this run (COM1, ttyUSB0, a device "
+                       "path); the settings file keeps its own."),
+        QStringLiteral("NAME"));
+    parser.addOptions({help, version, config, port});
+    const QCommandLineOption runTest(QStringLiteral("run-test"),
+                                     QStringLiteral("Run the test scheme FILE (.Gng) once for one unit."),
+                                     QStringLiteral("FILE"));
+    const QCommandLineOption serial(QStringLiteral("serial"), QStringLiteral("The unit's serial number."),
+                                    QStringLiteral("SN"));
+    const QCommandLineOption operatorName(
+        QStringLiteral("operator"), QStringLiteral("Who tests (default: the operator of the settings)."),
+        QStringLiteral("NAME"));
+    const QCommandLineOption json(QStringLiteral("json"),
+                                  QStringLiteral("Write the run as JSON to FILE, as the query window exports it."),
+                                  QStringLiteral("FILE"));
+    const QCommandLineOption junit(QStringLiteral("junit"), QStringLiteral("Write the run as JUnit XML to FILE."),
+                                   QStringLiteral("FILE"));
+    const QCommandLineOption runList(QStringLiteral("run-list"),
+                                     QStringLiteral("Play LIST file N of the settings' LIST table."),
+                                     QStringLiteral("N"));
+    if (station)
+        parser.addOptions({runTest, serial, operatorName, json, junit, runList});
+
+    CommandLine result;
+    if (!parser.parse(arguments)) {
+        result.exitNow = true;
+        result.exitCode = 2;
+        result.message = parser.errorText() + QStringLiteral("\n\n") + parser.helpText();
+        return result;
+    }
+    if (parser.isSet(help)) {
+        result.exitNow = true;
+        result.message = parser.helpText();
+        return result;
+    }
+    if (parser.isSet(version)) {
+        result.exitNow = true;
+        result.message = QStringLiteral("%1 %2\n")
+                             .arg(station ? QStringLiteral("qs500-station") : QStringLiteral("qs500"),
+                                  QStringLiteral(QS500_VERSION));
+        return result;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        result.exitNow = true;
+        result.exitCode = 2;
+        result.message = QStringLiteral("Unexpected argument: %1\n\n%2")
+                             .arg(parser.positionalArguments().constFirst(), parser.helpText());
+        return result;
+    }
+    if (parser.isSet(config))
+        result.configFile = QFileInfo(parser.value(config)).absoluteFilePath();
+    result.port = parser.value(port).trimmed();
+    if (!station)
+        return result;
+    result.runTest = parser.value(runTest);
+    result.serial = parser.value(serial).trimmed();
+    result.operatorName = parser.value(operatorName).trimmed();
+    result.jsonFile = parser.value(json);
+    result.junitFile = parser.value(junit);
+    if (parser.isSet(runList)) {
+        bool number = false;
+        result.runList = parser.value(runList).toInt(&number);
+        if (!number || result.runList < 1)
+            return exitWith(2, QStringLiteral("--run-list takes a LIST file number from 1.\n"));
+    }
+    if (!result.runTest.isEmpty() && result.runList > 0)
+        return exitWith(2, QStringLiteral("Give --run-test or --run-list, not both.\n"));
+    if (!result.runTest.isEmpty() && result.serial.isEmpty())
+        return exitWith(2, QStringLiteral("--run-test needs the unit's --serial.\n"));
+    if (result.runTest.isEmpty() &&
+        (parser.isSet(serial) || parser.isSet(json) || parser.isSet(junit) || parser.isSet(operatorName)))
+        return exitWith(2, QStringLiteral("--serial, --operator, --json and --junit go with --run-test.\n"));
+    return result;
+}
+
+} // namespace qs

@@ -1,0 +1,129 @@
+#include "services/Services.h"
+
+#include "link/AutomationServer.h"
+#include "link/ConnectionStartup.h"
+#include "link/InstrumentLink.h"
+#include "link/PollingCycle.h"
+#include "link/SupplyActivity.h"
+#include "link/SupplyPassThrough.h"
+#include "link/TimerUtil.h"
+#include "results/MeasurementRecorder.h"
+#include "results/ResultRecorder.h"
+#include "settings/ProgramFolders.h"
+
+#include <QTimer>
+
+namespace qs {
+
+Services::Services(const ProgramFolders& folders, const QString& portOverride, QObject* parent)
+    : QObject(parent), m_settings(folders) {
+    m_settings.SetPortOverride(portOverride);
+    m_link = std::make_unique<InstrumentLink>(m_settings.Para);
+    m_polling = std::make_unique<PollingCycle>(*m_link, m_settings.Para);
+    m_startup = std::make_unique<ConnectionStartup>(*m_link, *m_polling, m_settings);
+    m_activity = std::make_unique<SupplyActivity>(m_link->comm());
+    m_measurements = std::make_unique<MeasurementRecorder>();
+    m_results = std::make_unique<ResultRecorder>(m_settings.ResultStore, m_settings.DataFolder,
+                                                 m_settings.InstallFolder);
+    // The outbox is sent between activities, never while one holds the supply.
+    SupplyActivity* activity = m_activity.get();
+    m_results->setRetryAllowed([activity] { return activity->IsIdle(); });
+    m_automation = std::make_unique<AutomationServer>(m_link->decoder(), *m_activity);
+    m_passThrough =
+        std::make_unique<SupplyPassThrough>(*m_automation, *m_link, *m_polling, *m_activity, m_settings.Para);
+    wire();
+}
+
+Services::~Services() = default;
+
+void Services::wire() {
+    // An activity's end never leaves the polling paused under its name.
+    connect(m_activity.get(), &SupplyActivity::ended, m_polling.get(), &PollingCycle::Resume);
+    connect(m_passThrough.get(), &SupplyPassThrough::remoteStateSent, this,
+            [this](bool on) { m_startup->RemoteState = on; });
+
+    // The recorder takes every reply, whatever the plots keep.
+    CommLink& comm = m_link->comm();
+    ReplyDecoder& decoder = m_link->decoder();
+    MeasurementRecorder* recorder = m_measurements.get();
+    connect(&comm, &CommLink::replyCompleting, recorder, [recorder, &comm] {
+        recorder->MarkBreak(comm.CommOnline(), comm.SuppressPlotGap(), comm.ExpectedReplyType());
+    });
+    connect(&decoder, &ReplyDecoder::identified, recorder,
+            [recorder, &decoder] { recorder->SetSupply(decoder.ModelName, decoder.Identification); });
+    connect(&decoder, &ReplyDecoder::measuredVoltageRead, recorder, &MeasurementRecorder::AddVoltage);
+    connect(&decoder, &ReplyDecoder::measuredCurrentRead, recorder, &MeasurementRecorder::AddCurrent);
+    connect(&decoder, &ReplyDecoder::measuredDvmRead, recorder, &MeasurementRecorder::AddDvm);
+    // Not from inside the reply's dispatch: whoever is told may wait on a box.
+    connect(
+        recorder, &MeasurementRecorder::failed, this,
+        [this](const QString& path, const QString& reason) {
+            m_measurements->Stop();
+            m_settings.Recorder.Recording = false;
+            m_settings.WriteRecorderPara();
+            emit recordingFailed(path, reason);
+        },
+        Qt::QueuedConnection);
+}
+
+void Services::ReadSettings(SettingsReason reason) {
+    const bool startUp = reason == SettingsReason::StartUp;
+    const bool dialog = reason == SettingsReason::ConfigurationDialog;
+    if (startUp)
+        m_settings.ReadSysDecimalPara();
+    // The dialog has stored its values in the records already.
+    if (!dialog) {
+        m_settings.ReadSystemPara();
+        m_settings.ReadResultStorePara();
+    }
+    m_settings.ReadAutomationPara();
+    if (startUp)
+        m_settings.ReadRecorderPara();
+    if (reason == SettingsReason::ConfigurationFile) {
+        // The recorder takes the file's folder and size; recording goes on as the switch says.
+        const bool recording = m_settings.Recorder.Recording;
+        m_settings.ReadRecorderPara();
+        m_settings.Recorder.Recording = recording;
+        m_settings.WriteRecorderPara();
+    }
+}
+
+bool Services::ServeScripts(UiLanguage language, bool always) {
+    // A port that was taken may be free now: nothing listening that should is tried again.
+    const bool nothingListens = m_settings.Automation.Enabled && !m_automation->IsListening();
+    if (!always && m_settings.Automation == m_automationServed && !nothingListens)
+        return true;
+    m_automationServed = m_settings.Automation;
+    return m_automation->Start(m_settings.Automation, language);
+}
+
+bool Services::SetRecording(bool on) {
+    bool recording = false;
+    if (on) {
+        const ReplyDecoder& decoder = m_link->decoder();
+        m_measurements->SetSupply(decoder.ModelName, decoder.Identification);
+        const qint64 rotateBytes = qint64(m_settings.Recorder.RotateSizeMB) * 1024 * 1024;
+        recording = m_measurements->Start(m_settings.Recorder.EffectiveFolder(m_settings.DataFolder), rotateBytes);
+    } else {
+        m_measurements->Stop();
+    }
+    // Kept at once: after a crash the program records on.
+    m_settings.Recorder.Recording = recording;
+    m_settings.WriteRecorderPara();
+    return recording == on;
+}
+
+void Services::Connect(int delayMs) {
+    ResetTimer(m_startup->TimerSetCommPara(), true, static_cast<unsigned>(delayMs));
+}
+
+void Services::Release() {
+    m_link->comm().SetStopWaiting();
+    // The switch stays as it was for the next start; the file is closed whole.
+    m_measurements->Stop();
+    m_startup->ReleaseInstrument();
+    // Scripts learn the program is gone only after the supply was handed back.
+    m_automation->Close();
+}
+
+} // namespace qs
