@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    qs::Services services(qs::ProgramFolders::Beside(QDir(dir.path()).filePath(QStringLiteral("syscfg.ini"))));
+    qs::Services services(
+        qs::ProgramFolders::Beside(QDir(dir.path()).filePath(QStringLiteral("syscfg.ini"))));
     qs::MainForm form(services);
     form.startup().TimerSetCommPara()->stop();
     form.CreateDisplayPlotForm();

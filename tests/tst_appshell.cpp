@@ -1,10 +1,10 @@
 // The application shell: language choice, the global error handler, SIGTERM closing the
 // window the normal way.
-#include "services/CommandLine.h"
 #include "app/ErrorHandler.h"
 #include "app/Language.h"
 #include "app/SignalCloser.h"
 #include "formrig.h"
+#include "services/CommandLine.h"
 #include "settings/SystemPara.h"
 
 #include <QMessageBox>

@@ -2,12 +2,11 @@
 // its window, and that control shows the table's text in both languages. A renamed control would
 // otherwise lose its text without a failure anywhere.
 #include "app/MainFormTexts.h"
+#include "app/Pages.h"
 #include "app/RecorderForm.h"
 #include "app/SysConfigForm.h"
 #include "autotest/QueryAutoTestForm.h"
 #include "autotest/QueryTexts.h"
-#include "autotest/TestRunPanel.h"
-#include "autotest/TestTexts.h"
 #include "formrig.h"
 #include "link/InstrumentLink.h"
 #include "panel/HotKeyPresets.h"
@@ -64,10 +63,6 @@ const Table Tables[] = {
      [](Windows& w) -> QObject* { return w.rig.form.get(); }},
     {"main window accessible names", AccessibleName, [] { return NamedTexts(MainFormAccessibleNames()); },
      [](Windows& w) -> QObject* { return w.rig.form.get(); }},
-    {"test page captions", Caption, TestPageCaptions,
-     [](Windows& w) -> QObject* { return w.rig.form->findChild<TestRunPanel*>(); }},
-    {"test page accessible names", AccessibleName, TestPageAccessibleNames,
-     [](Windows& w) -> QObject* { return w.rig.form->findChild<TestRunPanel*>(); }},
     {"configuration captions", Caption, SysConfigForm::Captions,
      [](Windows& w) -> QObject* { return w.config.get(); }},
     {"configuration accessible names", AccessibleName, SysConfigForm::AccessibleNames,
@@ -87,6 +82,42 @@ const Table Tables[] = {
     {"plot menu items", MenuItem, [] { return NamedTexts(PlotPopupCaptions()); },
      [](Windows& w) -> QObject* { return w.rig.form->plotPopup(); }},
 };
+
+// A table to check: one of the windows' above, or a page feature's (two per feature, its
+// captions and its accessible names, after those).
+struct Checked {
+    QString name;
+    Kind kind;
+    NamedTexts texts;
+    QObject* root;
+};
+
+constexpr int WindowTables = int(std::size(Tables));
+
+int tableCount() {
+    return WindowTables + 2 * int(PageFeatures().size());
+}
+
+QString tableName(int table) {
+    if (table < WindowTables)
+        return QLatin1String(Tables[table].name);
+    const int feature = (table - WindowTables) / 2;
+    const bool captions = (table - WindowTables) % 2 == 0;
+    return QStringLiteral("page feature of %1, %2")
+        .arg(QLatin1String(PageFeatures()[feature].panels.first().name),
+             captions ? QStringLiteral("captions") : QStringLiteral("accessible names"));
+}
+
+Checked checked(int table, Windows& w) {
+    if (table < WindowTables) {
+        const Table& t = Tables[table];
+        return {QLatin1String(t.name), t.kind, t.texts(), t.root(w)};
+    }
+    const PageFeature& feature = *w.rig.form->features().at(std::size_t((table - WindowTables) / 2));
+    const bool captions = (table - WindowTables) % 2 == 0;
+    return {tableName(table), captions ? Caption : AccessibleName,
+            captions ? feature.Captions() : feature.AccessibleNames(), w.rig.form.get()};
+}
 
 // What the named control shows for `kind`; null where the control cannot show it.
 QString shownText(QObject* control, Kind kind) {
@@ -131,8 +162,9 @@ void TestCaptions::eachNamesOneControl_data() {
     QTest::addColumn<int>("table");
     QTest::addColumn<int>("language");
     for (const UiLanguage language : {EnglishLanguage, ChineseLanguage}) {
-        for (int i = 0; i < int(std::size(Tables)); ++i)
-            QTest::addRow("%s, %s", Tables[i].name, language == ChineseLanguage ? "Chinese" : "English")
+        for (int i = 0; i < tableCount(); ++i)
+            QTest::addRow("%s, %s", qPrintable(tableName(i)),
+                          language == ChineseLanguage ? "Chinese" : "English")
                 << i << int(language);
     }
 }
@@ -142,15 +174,16 @@ void TestCaptions::eachNamesOneControl_data() {
 void TestCaptions::eachNamesOneControl() {
     QFETCH(int, table);
     QFETCH(int, language);
-    const Table& t = Tables[table];
     const UiLanguage lang = UiLanguage(language);
     Windows& w = windows(lang);
     QVERIFY(w.rig.form);
-    QObject* root = t.root(w);
+    const Checked t = checked(table, w);
+    QObject* root = t.root;
     QVERIFY2(root, "the window of the table is not there");
 
     QStringList faults;
-    for (const NamedText& entry : t.texts()) {
+    QVERIFY2(t.texts.begin() != t.texts.end(), "an empty table");
+    for (const NamedText& entry : t.texts) {
         const QString name = QLatin1String(entry.objectName);
         const QString expected = entry.text.in(lang);
         // Windows the root owns (the enlarged plot, open dialogs) reuse names and are left out.
@@ -181,9 +214,9 @@ void TestCaptions::eachNamesOneControl() {
     QVERIFY(widget);
     QStringList missing;
     if (t.kind == Caption)
-        missing = ApplyCaptions(widget, t.texts(), lang);
+        missing = ApplyCaptions(widget, t.texts, lang);
     else
-        ApplyAccessibleNames(widget, t.texts(), lang, &missing);
+        ApplyAccessibleNames(widget, t.texts, lang, &missing);
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
 }
 

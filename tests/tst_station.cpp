@@ -137,8 +137,10 @@ void TestStation::unitRunsGiveVerdictRecordsAndFiles_data() {
     QTest::addColumn<QString>("currentMin");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("verdict");
-    QTest::newRow("pass") << "0.6000" << "0.4000" << 0 << "Pass";
-    QTest::newRow("fail") << "0.3000" << "0.2000" << 1 << "Fail";
+    QTest::newRow("pass") << "0.6000"
+                          << "0.4000" << 0 << "Pass";
+    QTest::newRow("fail") << "0.3000"
+                          << "0.2000" << 1 << "Fail";
 }
 
 void TestStation::unitRunsGiveVerdictRecordsAndFiles() {
@@ -149,8 +151,8 @@ void TestStation::unitRunsGiveVerdictRecordsAndFiles() {
     StationRig rig;
     QVERIFY(rig.ready);
     QVERIFY(writeFile(rig.path("psu5v.Gng"), scheme(currentMax, currentMin)));
-    QCOMPARE(rig.run({"--run-test", rig.path("psu5v.Gng"), "--serial", "SN-41", "--json", rig.path("run.json"),
-                      "--junit", rig.path("run.xml")}),
+    QCOMPARE(rig.run({"--run-test", rig.path("psu5v.Gng"), "--serial", "SN-41", "--json",
+                      rig.path("run.json"), "--junit", rig.path("run.xml")}),
              exitCode);
     const QString out = rig.out();
     QVERIFY2(out.trimmed().endsWith(verdict.toUpper()), qPrintable(out));
@@ -180,11 +182,16 @@ void TestStation::unitRunsGiveVerdictRecordsAndFiles() {
 void TestStation::couldNotRun_data() {
     QTest::addColumn<QString>("problem");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing port") << "port" << "cannot be opened";
-    QTest::newRow("missing scheme") << "scheme" << "cannot be read";
-    QTest::newRow("not a scheme") << "foreign" << "not a test scheme";
-    QTest::newRow("database folder is a file") << "database" << "not a writable folder";
-    QTest::newRow("no serial") << "serial" << "--serial";
+    QTest::newRow("missing port") << "port"
+                                  << "cannot be opened";
+    QTest::newRow("missing scheme") << "scheme"
+                                    << "cannot be read";
+    QTest::newRow("not a scheme") << "foreign"
+                                  << "not a test scheme";
+    QTest::newRow("database folder is a file") << "database"
+                                               << "not a writable folder";
+    QTest::newRow("no serial") << "serial"
+                               << "--serial";
 }
 
 void TestStation::couldNotRun() {
@@ -196,7 +203,8 @@ void TestStation::couldNotRun() {
     QVERIFY(writeFile(rig.path("notes.Gng"), "[Notes]\nText=not a scheme\n"));
     QStringList arguments{"--run-test", rig.path(problem == "foreign" ? "notes.Gng" : "psu5v.Gng")};
     if (problem != "serial")
-        arguments << "--serial" << "SN-1";
+        arguments << "--serial"
+                  << "SN-1";
     if (problem == "port")
         arguments << "--port" << rig.path("no-such-port");
     if (problem == "scheme")
@@ -218,7 +226,8 @@ void TestStation::supplyGoneMidRunIsNoVerdict() {
     StationRig rig;
     QVERIFY(rig.ready);
     QVERIFY(writeFile(rig.path("slow.Gng"), scheme("0.6000", "0.4000", "3.000")));
-    rig.sim.whenReceived(QStringLiteral("VOLT 5.0000;CURR 1.0000"), [&rig] { rig.sim.control(QStringLiteral("silent 1")); });
+    rig.sim.whenReceived(QStringLiteral("VOLT 5.0000;CURR 1.0000"),
+                         [&rig] { rig.sim.control(QStringLiteral("silent 1")); });
     rig.start({"--run-test", rig.path("slow.Gng"), "--serial", "SN-9"});
     QVERIFY(rig.finished());
     QCOMPARE(rig.process.exitCode(), 2);
@@ -245,10 +254,11 @@ void TestStation::sigtermMidRunHandsTheSupplyBack() {
 
 void TestStation::playsAListFile() {
     // Four files of 50 rows; file 2 plays its first three rows.
-    StationRig rig(QStringLiteral("[ProgramPara]\nListAreaIndex=2\nRunListModeIndex=1\nRunFileStepCountIndex=1\n"
-                                  "GrdFileNumStr51=2\nGrdV51=1.5000\nGrdC51=0.1000\nGrdW51=0.100\n"
-                                  "GrdFileNumStr52=2\nGrdV52=2.5000\nGrdC52=0.2000\nGrdW52=0.100\n"
-                                  "GrdFileNumStr53=2\nGrdV53=3.5000\nGrdC53=0.3000\nGrdW53=0.100\n"));
+    StationRig rig(
+        QStringLiteral("[ProgramPara]\nListAreaIndex=2\nRunListModeIndex=1\nRunFileStepCountIndex=1\n"
+                       "GrdFileNumStr51=2\nGrdV51=1.5000\nGrdC51=0.1000\nGrdW51=0.100\n"
+                       "GrdFileNumStr52=2\nGrdV52=2.5000\nGrdC52=0.2000\nGrdW52=0.100\n"
+                       "GrdFileNumStr53=2\nGrdV53=3.5000\nGrdC53=0.3000\nGrdW53=0.100\n"));
     QVERIFY(rig.ready);
     QCOMPARE(rig.run({"--run-list", "2"}), 0);
     const QStringList settings = rig.settingLines();

@@ -31,7 +31,6 @@ namespace {
 const QStringList PassingStep = {"5.0000", "1.0000", "V", "5.1000", "4.9000", "0.100"};
 const QStringList FailingStep = {"5.0000", "1.0000", "V", "3.0000", "2.0000", "0.100"};
 
-
 bool idleAgain(TestRig& rig) {
     return SimProcess::pumpUntil([&rig] { return rig.form->activity().IsIdle(); }, 20000);
 }

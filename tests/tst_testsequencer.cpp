@@ -3,11 +3,11 @@
 // the database cannot be written.
 #include "autotest/TestRunView.h"
 #include "autotest/TestSequencer.h"
-#include "results/ResultRecorder.h"
 #include "link/SupplyActivity.h"
 #include "linkrig.h"
 #include "list/ListRun.h"
 #include "list/ListRunPanel.h"
+#include "results/ResultRecorder.h"
 #include "testrig.h"
 #include "testwidgets.h"
 
@@ -172,8 +172,8 @@ void TestTestSequencer::recordsNameUnitStationTableAndVerdict_data() {
     QTest::addColumn<QStringList>("finished");
     QTest::newRow("failing run") << true << "SN-77" << QStringList{"Fail", "Fail"}
                                  << QStringList{"verdict Fail"} << QStringList{"run Fail recorded"};
-    QTest::newRow("single step passes") << false << "SN-77" << QStringList{"Pass"} << QStringList{}
-                                        << QStringList{"step Pass recorded"};
+    QTest::newRow("single step passes")
+        << false << "SN-77" << QStringList{"Pass"} << QStringList{} << QStringList{"step Pass recorded"};
     QTest::newRow("run without a serial") << true << "" << QStringList{} << QStringList{} << QStringList{};
     QTest::newRow("step without a serial") << false << " " << QStringList{} << QStringList{} << QStringList{};
 }
@@ -192,8 +192,8 @@ void TestTestSequencer::recordsNameUnitStationTableAndVerdict() {
     // Row 1 fails, row 2 passes; "," is the separator of the cells.
     QVector<QStringList> rows;
     for (const QStringList& cells : {VerdictRows[4], VerdictRows[0]}) {
-        QStringList row = QStringList{QString::number(rows.size() + 1)} + cells.mid(0, 3) +
-                          QStringList{""} + cells.mid(3, 3) + QStringList{""};
+        QStringList row = QStringList{QString::number(rows.size() + 1)} + cells.mid(0, 3) + QStringList{""} +
+                          cells.mid(3, 3) + QStringList{""};
         row.replaceInStrings(QStringLiteral("."), QStringLiteral(","));
         rows << row;
     }
@@ -231,7 +231,8 @@ void TestTestSequencer::recordsNameUnitStationTableAndVerdict() {
     QCOMPARE(refusal, TestRefusal::None);
     QVector<QStringList> expected;
     for (const QString& verdict : verdicts)
-        expected << QStringList{"SN-77", "Ana", "bench-9", "psu5v.Gng", TestTableDigest(rows, separators), verdict};
+        expected << QStringList{"SN-77", "Ana", "bench-9", "psu5v.Gng", TestTableDigest(rows, separators),
+                                verdict};
     QCOMPARE(unitColumns(rig.dir.path()), expected);
     // What was recorded is what the sequencer hands on (to a station's files, say).
     QCOMPARE(sequencer.lastRecords().size(), verdicts.size());

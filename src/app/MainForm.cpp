@@ -8,11 +8,10 @@
 #include "app/MainFormTexts.h"
 #include "app/MainLayout.h"
 #include "app/PageTabStrip.h"
+#include "app/Pages.h"
 #include "app/RecorderForm.h"
 #include "app/ResizeRule.h"
 #include "app/SysConfigForm.h"
-#include "autotest/TestPage.h"
-#include "autotest/TestSequencer.h"
 #include "link/AutomationServer.h"
 #include "link/ConnectionStartup.h"
 #include "link/InstrumentLink.h"
@@ -21,20 +20,15 @@
 #include "link/PollingCycle.h"
 #include "link/SupplyActivity.h"
 #include "link/SupplyPassThrough.h"
-#include "link/TimerUtil.h"
-#include "list/ListPage.h"
 #include "panel/FrontPanelContext.h"
-#include "panel/HotKeyPanel.h"
-#include "panel/KeypadPanel.h"
 #include "panel/PanelLock.h"
 #include "panel/QuickSetPanel.h"
-#include "panel/VoltageSweep.h"
 #include "plot/DisplayPlotForm.h"
 #include "plot/LivePlotFeed.h"
-#include "results/MeasurementRecorder.h"
 #include "plot/PlotPopupMenu.h"
 #include "plot/PlotTexts.h"
 #include "plot/StripChart.h"
+#include "results/MeasurementRecorder.h"
 #include "results/ResultRecorder.h"
 #include "services/ScriptRuns.h"
 #include "settings/ConfigurationFile.h"
@@ -71,10 +65,10 @@ constexpr int RefusedShownMs = 10000;
 } // namespace
 
 MainForm::MainForm(Services& services, QWidget* parent)
-    : QWidget(parent), m_services(services), m_settings(services.settings()), m_w(this), m_link(&services.link()),
-      m_polling(&services.polling()), m_startup(&services.startup()), m_activity(&services.activity()),
-      m_measurementRecorder(&services.measurements()), m_automation(&services.automation()),
-      m_recorder(&services.results()) {
+    : QWidget(parent), m_services(services), m_settings(services.settings()), m_w(this),
+      m_link(&services.link()), m_polling(&services.polling()), m_startup(&services.startup()),
+      m_activity(&services.activity()), m_measurementRecorder(&services.measurements()),
+      m_automation(&services.automation()), m_recorder(&services.results()) {
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(QStringLiteral("QS500"));
     resize(1014, 704);
@@ -98,18 +92,21 @@ MainForm::MainForm(Services& services, QWidget* parent)
     m_quickSet = std::make_unique<QuickSetPanel>(controls, *m_link, *m_polling, *m_startup, m_settings.Para);
 
     m_context = std::unique_ptr<FrontPanelContext>(
-        new FrontPanelContext{m_settings, *m_link, *m_polling, *m_startup, *m_activity, *m_lock, *m_quickSet, *m_recorder,
-                              [this] { return m_uiLanguage; }, this, ScriptAttention()});
+        new FrontPanelContext{m_settings, *m_link, *m_polling, *m_startup, *m_activity, *m_lock, *m_quickSet,
+                              *m_recorder, [this] { return m_uiLanguage; }, this, ScriptAttention()});
     // What a long operation locks, in this order; the PC-control switch and help never.
     m_lock->AddLockable({m_w.iPlotPower, m_w.iKnobVoltage, m_w.iKnobCurrent, m_w.ImageButtonSystemConfig,
                          m_w.ImageButtonSystemSave, m_w.ImageButtonSystemOpen, m_w.ImageOutputState,
                          m_w.ImageSenseState});
     // Page features, in page order; each fills its own page panels.
-    addFeature<HotKeyPanel>(m_w.PanelHotKeyMain);
-    addFeature<VoltageSweep>(m_w.PanelVoltageSweepMain);
-    addFeature<KeypadPanel>(m_w.PanelCustomSetValueMain);
-    addFeature<ListPage>(m_w.PanelProgramSetMain, m_w.PanelProgramRunMain, this);
-    addFeature<TestPage>(m_w.PanelTestSetMain, m_w.PanelTestRunMain, this);
+    for (const PageEntry& page : PageFeatures()) {
+        QVector<QFrame*> panels;
+        for (const PagePanel& panel : page.panels)
+            panels.append(m_w.featurePanel(QLatin1String(panel.name)));
+        std::unique_ptr<PageFeature> feature = page.make(*m_context, panels, this);
+        m_lock->AddLockable(feature->LockableControls());
+        m_features.push_back(std::move(feature));
+    }
     connect(m_recorder, &ResultRecorder::waitingChanged, this, &MainForm::showResultsWaiting);
 
     wireLink();
@@ -164,14 +161,6 @@ MainForm::MainForm(Services& services, QWidget* parent)
 
 MainForm::~MainForm() = default;
 
-template <typename Feature, typename... Args> Feature* MainForm::addFeature(Args&&... args) {
-    auto feature = std::make_unique<Feature>(*m_context, std::forward<Args>(args)...);
-    Feature* added = feature.get();
-    m_lock->AddLockable(added->LockableControls());
-    m_features.push_back(std::move(feature));
-    return added;
-}
-
 void MainForm::wireLink() {
     CommLink& comm = m_link->comm();
     ReplyDecoder& decoder = m_link->decoder();
@@ -181,8 +170,7 @@ void MainForm::wireLink() {
         m_systemStatusText = text;
         showSystemStatus();
     });
-    connect(m_startup, &ConnectionStartup::openFailed, this,
-            [](const QString& text) { MyErrorProc(text); });
+    connect(m_startup, &ConnectionStartup::openFailed, this, [](const QString& text) { MyErrorProc(text); });
     connect(&comm, &CommLink::errorMessage, this,
             [this](const QString& text) { QMessageBox::critical(this, BoxTitle(), text, QMessageBox::Ok); });
     connect(&comm, &CommLink::ledTxChanged, m_w.iLedTX, &Led::setOn);
@@ -387,8 +375,11 @@ void MainForm::ChangeLanguage(UiLanguage language) {
     showRemoteClients();
     showRecording();
     m_plotPopup->ChangeLanguage(language);
-    for (const auto& feature : m_features)
+    for (const auto& feature : m_features) {
+        ApplyCaptions(this, feature->Captions(), language);
+        ApplyAccessibleNames(this, feature->AccessibleNames(), language);
         feature->ChangeLanguage(language);
+    }
     m_appliedLanguage = language;
     if (m_plotForm)
         m_plotForm->ChangeLanguage(language, dvmShown);

@@ -57,6 +57,8 @@ public:
     DisplayPlotForm* plotForm() const { return m_plotForm; }
     AutomationServer& automation() { return *m_automation; }
     Services& services() { return m_services; }
+    // The page features, in page order.
+    const std::vector<std::unique_ptr<PageFeature>>& features() const { return m_features; }
 
     // Creates the enlarged plot window with this window as its owner (program entry, after the
     // main window).
@@ -131,7 +133,6 @@ private:
     void showRecording();
     // A recording that could not be written: switched off, then the message.
     void recordingFailed(const QString& path, const QString& reason);
-    template <typename Feature, typename... Args> Feature* addFeature(Args&&... args);
 
     Services& m_services;
     SystemSettings& m_settings;

@@ -1,5 +1,6 @@
 #include "app/MainLayout.h"
 
+#include "app/Pages.h"
 #include "settings/NumberText.h"
 
 #include <QVector>
@@ -128,13 +129,9 @@ QVector<NamedRect> layOut(double W, double H) {
 
     b.add("LabelPCControlNotice", b.x(0.018), b.y(0.915), RoundHalfToEven(0.16 * W + 150), b.y(0.028));
     b.add("PanelProgramRunGuage", b.x(0.698), b.y(0.9615), b.x(0.28), b.y(0.028));
-    b.add("PanelHotKeyMain", b.x(0.698), b.y(0.169), b.x(0.282), b.y(0.248));
-    b.add("PanelVoltageSweepMain", b.x(0.698), b.y(0.454), b.x(0.282), b.y(0.232));
-    b.add("PanelCustomSetValueMain", b.x(0.698), b.y(0.723), b.x(0.282), b.y(0.205));
-    b.add("PanelProgramSetMain", b.x(0.696), b.y(0.169), b.x(0.286), b.y(0.517));
-    b.add("PanelProgramRunMain", b.x(0.696), b.y(0.72), b.x(0.286), b.y(0.213));
-    b.add("PanelTestSetMain", b.x(0.696), b.y(0.169), b.x(0.286), b.y(0.55));
-    b.add("PanelTestRunMain", b.x(0.696), b.y(0.746), b.x(0.286), b.y(0.186));
+    // The page panels, where their features say.
+    for (const PagePanel& panel : PagePanels())
+        b.add(panel.name, b.x(panel.left), b.y(panel.top), b.x(panel.width), b.y(panel.height));
 
     // Captions sit just above their displays, units just right of them. The displays grow with
     // W and their rows with H, so the set caption takes what is left between the two displays.

@@ -2,6 +2,7 @@
 
 #include "app/MainBackground.h"
 #include "app/PageTabStrip.h"
+#include "app/Pages.h"
 #include "plot/StripChart.h"
 #include "widgets/InstrumentColors.h"
 #include "widgets/Knob.h"
@@ -105,13 +106,8 @@ MainWidgets::MainWidgets(QWidget* form) {
     bsSkinGaugeProgramRun->setFormat(QStringLiteral("Running  %p%"));
     PanelProgramRunGuage->hide();
 
-    PanelHotKeyMain = pagePanel(form, "PanelHotKeyMain");
-    PanelVoltageSweepMain = pagePanel(form, "PanelVoltageSweepMain");
-    PanelCustomSetValueMain = pagePanel(form, "PanelCustomSetValueMain");
-    PanelProgramSetMain = pagePanel(form, "PanelProgramSetMain");
-    PanelProgramRunMain = pagePanel(form, "PanelProgramRunMain");
-    PanelTestSetMain = pagePanel(form, "PanelTestSetMain");
-    PanelTestRunMain = pagePanel(form, "PanelTestRunMain");
+    for (const PagePanel& panel : PagePanels())
+        featurePanels.append(pagePanel(form, panel.name));
 
     const char* labelNames[] = {
         "LabelVoltageRealValue",
@@ -160,16 +156,21 @@ MainWidgets::MainWidgets(QWidget* form) {
 }
 
 QList<QWidget*> MainWidgets::pagePanels(int page) const {
-    switch (page) {
-    case 0:
-        return {PanelHotKeyMain, PanelVoltageSweepMain, PanelCustomSetValueMain};
-    case 1:
-        return {PanelProgramSetMain, PanelProgramRunMain};
-    case 2:
-        return {PanelTestSetMain, PanelTestRunMain};
-    default:
-        return {};
+    QList<QWidget*> panels;
+    const QVector<PagePanel> specs = PagePanels();
+    for (int i = 0; i < specs.size() && i < featurePanels.size(); ++i) {
+        if (specs[i].page == page)
+            panels.append(featurePanels[i]);
     }
+    return panels;
+}
+
+QFrame* MainWidgets::featurePanel(const QString& name) const {
+    for (QFrame* panel : featurePanels) {
+        if (panel->objectName() == name)
+            return panel;
+    }
+    return nullptr;
 }
 
 } // namespace qs

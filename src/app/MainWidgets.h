@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
 class QFrame;
 class QLabel;
@@ -55,18 +56,15 @@ struct MainWidgets {
     QLabel* LabelStatusBarRecording;
     QFrame* PanelProgramRunGuage;
     QProgressBar* bsSkinGaugeProgramRun;
-    QFrame* PanelHotKeyMain;
-    QFrame* PanelVoltageSweepMain;
-    QFrame* PanelCustomSetValueMain;
-    QFrame* PanelProgramSetMain;
-    QFrame* PanelProgramRunMain;
-    QFrame* PanelTestSetMain;
-    QFrame* PanelTestRunMain;
+    // The page panels the page features fill, in the order of their list.
+    QList<QFrame*> featurePanels;
     // Text labels of the frame, laid out and translated by their names.
     QList<QLabel*> labels;
 
     // The page panels of page 0, 1 and 2.
     QList<QWidget*> pagePanels(int page) const;
+    // The page panel of that name; nullptr when there is none.
+    QFrame* featurePanel(const QString& name) const;
 };
 
 } // namespace qs

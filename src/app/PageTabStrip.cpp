@@ -1,6 +1,7 @@
 #include "app/PageTabStrip.h"
 
 #include "app/MainLayout.h"
+#include "app/Pages.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -29,12 +30,6 @@ QRect relative(const QString& name, QSizeF window) {
     const QRect card = MainLayout::Rect(QStringLiteral("ImagePage1"), window.width(), window.height());
     return MainLayout::Rect(name, window.width(), window.height()).translated(-card.topLeft());
 }
-
-constexpr const char* kPagePanels[3][3] = {
-    {"PanelHotKeyMain", "PanelVoltageSweepMain", "PanelCustomSetValueMain"},
-    {"PanelProgramSetMain", "PanelProgramRunMain", nullptr},
-    {"PanelTestSetMain", "PanelTestRunMain", nullptr},
-};
 
 QPainterPath tabShape(const QRectF& r, double radius) {
     QPainterPath path;
@@ -128,11 +123,11 @@ QPixmap PageTabStrip::render(QSize size, int highlighted, qreal devicePixelRatio
 
         // Quiet wells behind the page's panels group their contents.
         const QSizeF window = windowSize(size);
-        for (const char* name : kPagePanels[highlighted]) {
-            if (!name)
+        for (const PagePanel& spec : PagePanels()) {
+            if (spec.page != highlighted)
                 continue;
             const QRectF panel =
-                QRectF(relative(QLatin1String(name), window)).adjusted(-px(6), -px(6), px(6), px(6));
+                QRectF(relative(QLatin1String(spec.name), window)).adjusted(-px(6), -px(6), px(6), px(6));
             const double r2 = px(6);
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(0, 0, 0, 40));

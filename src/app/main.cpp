@@ -1,10 +1,10 @@
 // Program entry: the command line, the application, the services, the main window, the enlarged
 // plot window, the event loop.
-#include "services/CommandLine.h"
 #include "app/ErrorHandler.h"
 #include "app/MainForm.h"
 #include "app/SignalCloser.h"
 #include "app/Style.h"
+#include "services/CommandLine.h"
 #include "services/Services.h"
 #include "settings/ProgramFolders.h"
 

@@ -42,22 +42,26 @@ TestPage::TestPage(FrontPanelContext& context, QWidget* testSetPanel, QWidget* t
     : QObject(parent), m_ctx(context), m_set(new TestSetPanel(testSetPanel)),
       m_run(new TestRunPanel(testRunPanel)) {
     setObjectName(QStringLiteral("TestPage"));
-    m_sequencer = new TestSequencer(context.link, context.activity, context.results, context.settings.Separators,
-                                    context.settings.ResultStore, this);
+    m_sequencer = new TestSequencer(context.link, context.activity, context.results,
+                                    context.settings.Separators, context.settings.ResultStore, this);
     m_sequencer->setView(this);
     connect(m_sequencer, &TestSequencer::stepFinished, this, [this](bool, bool recorded) {
         if (!recorded)
             tellLater(TestMessage::SaveFailed);
     });
-    connect(m_sequencer, &TestSequencer::runFinished, this, [this](bool passed, bool recorded, const QString&) {
-        tellLater(!recorded ? TestMessage::SaveFailed : passed ? TestMessage::Passed : TestMessage::Failed);
-    });
-    connect(m_sequencer, &TestSequencer::storeProblem, this, [this](StoreProblem problem, const QString& detail) {
-        if (!m_startedHere)
-            return;
-        m_storeProblem = {problem, detail};
-        tellLater(std::nullopt);
-    });
+    connect(m_sequencer, &TestSequencer::runFinished, this,
+            [this](bool passed, bool recorded, const QString&) {
+                tellLater(!recorded ? TestMessage::SaveFailed
+                          : passed  ? TestMessage::Passed
+                                    : TestMessage::Failed);
+            });
+    connect(m_sequencer, &TestSequencer::storeProblem, this,
+            [this](StoreProblem problem, const QString& detail) {
+                if (!m_startedHere)
+                    return;
+                m_storeProblem = {problem, detail};
+                tellLater(std::nullopt);
+            });
     m_chooseFile = DialogFileChooser(m_ctx.window);
     InitAutoTestGrd();
     FillNumbers(m_set->bsComboBoxTestStepTotal, 1, MaxTestSteps);
@@ -556,6 +560,14 @@ void TestPage::ButtonTestOpenTestTableClick() {
     m_schemeName = QFileInfo(path).fileName();
 }
 
+NamedTexts TestPage::Captions() const {
+    return TestPageCaptions();
+}
+
+NamedTexts TestPage::AccessibleNames() const {
+    return TestPageAccessibleNames();
+}
+
 void TestPage::ChangeLanguage(UiLanguage language) {
     TestGrid* grid = m_set->AdvStringGridTest;
     QStringList headers;
@@ -566,8 +578,6 @@ void TestPage::ChangeLanguage(UiLanguage language) {
     m_set->PopupMenuAdvStringGridTestAdd->setText(TestAddRowText().in(language));
     m_set->PopupMenuAdvStringGridTestInsert->setText(TestInsertRowText().in(language));
     m_set->PopupMenuAdvStringGridTestDelete->setText(TestDeleteRowText().in(language));
-    ApplyCaptions(m_run, TestPageCaptions(), language);
-    ApplyAccessibleNames(m_run, TestPageAccessibleNames(), language);
     showVerdictText(language);
     // The captions just changed (the main window set them); their room follows.
     m_set->relayout();

@@ -4,8 +4,8 @@
 #include "autotest/TestRunView.h"
 #include "autotest/TestTable.h"
 #include "autotest/TestTexts.h"
-#include "results/SharedResultStore.h"
 #include "panel/PageFeature.h"
+#include "results/SharedResultStore.h"
 #include "widgets/FileChooser.h"
 
 #include <QObject>
@@ -31,6 +31,11 @@ struct FrontPanelContext;
 class TestPage : public QObject, public PageFeature, private TestRunView {
     Q_OBJECT
 public:
+    // The page panels it fills, in the order its constructor takes them.
+    static QVector<PagePanel> Panels() {
+        return {{"PanelTestSetMain", 2, 0.696, 0.169, 0.286, 0.55},
+                {"PanelTestRunMain", 2, 0.696, 0.746, 0.286, 0.186}};
+    }
     TestPage(FrontPanelContext& context, QWidget* testSetPanel, QWidget* testRunPanel,
              QObject* parent = nullptr);
     ~TestPage() override;
@@ -80,6 +85,8 @@ public:
     bool WriteSettings(const QString& fileName) override;
     void ChangeLanguage(UiLanguage language) override;
     void LimitsChanged(double cvMax, double ccMax) override;
+    NamedTexts Captions() const override;
+    NamedTexts AccessibleNames() const override;
     QList<QWidget*> LockableControls() const override;
     void AddScriptCommands(ScriptRuns& runs) override;
 

@@ -15,7 +15,8 @@ ScriptError refusalError(TestRefusal refusal) {
     case TestRefusal::None:
         break;
     case TestRefusal::SerialMissing:
-        return {-200, QStringLiteral("Execution error; ") + TestMessageText(TestMessage::SerialMissing, EnglishLanguage)};
+        return {-200, QStringLiteral("Execution error; ") +
+                          TestMessageText(TestMessage::SerialMissing, EnglishLanguage)};
     case TestRefusal::NotConnected:
         return {-240, SupplyNotConnectedText()};
     case TestRefusal::Busy:
@@ -46,12 +47,13 @@ void TestPage::AddScriptCommands(ScriptRuns& runs) {
                 runs.Finished(&TestRunActivity,
                               (passed ? QStringLiteral("PASS,") : QStringLiteral("FAIL,")) + dateTime);
                 if (!recorded)
-                    runs.TellRunClient(&TestRunActivity, TestMessageText(TestMessage::SaveFailed, EnglishLanguage),
-                                       RunCommand);
+                    runs.TellRunClient(&TestRunActivity,
+                                       TestMessageText(TestMessage::SaveFailed, EnglishLanguage), RunCommand);
             });
     connect(m_sequencer, &TestSequencer::storeProblem, this,
             [&runs](StoreProblem problem, const QString& detail) {
-                runs.TellRunClient(&TestRunActivity, StoreProblemText(problem, detail, EnglishLanguage), RunCommand);
+                runs.TellRunClient(&TestRunActivity, StoreProblemText(problem, detail, EnglishLanguage),
+                                   RunCommand);
             });
 
     // The unit under test and who tests it, as the page holds them: a script tags its runs as a
@@ -64,17 +66,18 @@ void TestPage::AddScriptCommands(ScriptRuns& runs) {
                               const RunIdentity who = runIdentity();
                               server.Reply(client, quoted(serial ? who.SerialNo : who.Operator));
                           });
-        server.AddCommand(QLatin1String(header), AutomationServer::Arguments::Taken,
-                          [this, &server, serial](Client client, const QString& arguments, const QString& line) {
-                              const ActivityKind busy = m_ctx.activity.Current();
-                              if (busy != NoActivity) {
-                                  server.QueueError(client, -221, ActivityConflictText(busy), line);
-                                  return;
-                              }
-                              const QString text = unquoted(arguments);
-                              if (!(serial ? SetSerialNo(text) : SetOperator(text)))
-                                  server.QueueError(client, -223, QStringLiteral("Too much data"), line);
-                          });
+        server.AddCommand(
+            QLatin1String(header), AutomationServer::Arguments::Taken,
+            [this, &server, serial](Client client, const QString& arguments, const QString& line) {
+                const ActivityKind busy = m_ctx.activity.Current();
+                if (busy != NoActivity) {
+                    server.QueueError(client, -221, ActivityConflictText(busy), line);
+                    return;
+                }
+                const QString text = unquoted(arguments);
+                if (!(serial ? SetSerialNo(text) : SetOperator(text)))
+                    server.QueueError(client, -223, QStringLiteral("Too much data"), line);
+            });
     };
     identity("PROGram:TEST:SERial", true);
     identity("PROGram:TEST:OPERator", false);

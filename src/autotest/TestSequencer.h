@@ -13,10 +13,10 @@ class QTimer;
 
 namespace qs {
 
-inline constexpr ActivityDescriptor TestStepActivity{"TEST", "test step", {"单步测试正在进行", "a test step is going on"},
-                                                     false};
-inline constexpr ActivityDescriptor TestRunActivity{"TEST", "test run", {"自动测试正在进行", "a test run is going on"},
-                                                    false};
+inline constexpr ActivityDescriptor TestStepActivity{
+    "TEST", "test step", {"单步测试正在进行", "a test step is going on"}, false};
+inline constexpr ActivityDescriptor TestRunActivity{
+    "TEST", "test run", {"自动测试正在进行", "a test run is going on"}, false};
 
 class InstrumentLink;
 class MeasurementWatch;

@@ -10,7 +10,10 @@ namespace qs {
 
 // Nothing is read back while the lines go out: the line is the download's alone.
 inline constexpr ActivityDescriptor ListDownloadActivity{
-    "LIST", "LIST download", {"LIST文件正在下载到电源", "a LIST file is being downloaded to the supply"}, true};
+    "LIST",
+    "LIST download",
+    {"LIST文件正在下载到电源", "a LIST file is being downloaded to the supply"},
+    true};
 
 class InstrumentLink;
 class ListPageHost;

@@ -83,10 +83,8 @@ void ListPage::connectControls() {
     follow(s.CheckRadioBoxProgramDelay, {s.iAnalogProgramDelay});
 
     ListRunPanel& r = *m_run;
-    connect(r.ButtonProgramSetAreaMode, &QPushButton::clicked, m_download,
-            &ListDownload::SetAreaMode);
-    connect(r.ButtonProgramDownloadFile, &QPushButton::clicked, m_download,
-            &ListDownload::Start);
+    connect(r.ButtonProgramSetAreaMode, &QPushButton::clicked, m_download, &ListDownload::SetAreaMode);
+    connect(r.ButtonProgramDownloadFile, &QPushButton::clicked, m_download, &ListDownload::Start);
     connect(r.ButtonProgramRun, &QPushButton::clicked, m_player, &ListRun::Start);
     connect(r.ButtonProgramStop, &QPushButton::clicked, this, &ListPage::ButtonProgramStopClick);
 }

@@ -29,6 +29,11 @@ struct FrontPanelContext;
 class ListPage : public QObject, public PageFeature, private ListPageHost {
     Q_OBJECT
 public:
+    // The page panels it fills, in the order its constructor takes them.
+    static QVector<PagePanel> Panels() {
+        return {{"PanelProgramSetMain", 1, 0.696, 0.169, 0.286, 0.517},
+                {"PanelProgramRunMain", 1, 0.696, 0.72, 0.286, 0.213}};
+    }
     ListPage(FrontPanelContext& context, QWidget* programSetPanel, QWidget* programRunPanel,
              QObject* parent = nullptr);
     ~ListPage() override;
@@ -51,6 +56,8 @@ public:
     void ReadSettings(const QString& fileName) override { ReadProgramPara(fileName); }
     bool WriteSettings(const QString& fileName) override { return WriteProgramPara(fileName); }
     void LimitsChanged(double, double) override { SetListTestVoltageCurrentMAXPara(); }
+    NamedTexts Captions() const override;
+    NamedTexts AccessibleNames() const override;
     QList<QWidget*> LockableControls() const override;
     void AddScriptCommands(ScriptRuns& runs) override;
 

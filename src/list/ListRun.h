@@ -7,8 +7,8 @@
 
 namespace qs {
 
-inline constexpr ActivityDescriptor ListRunActivity{"LIST", "LIST run", {"LIST程序正在运行", "a LIST program is running"},
-                                                    false};
+inline constexpr ActivityDescriptor ListRunActivity{
+    "LIST", "LIST run", {"LIST程序正在运行", "a LIST program is running"}, false};
 
 class InstrumentLink;
 class ListPageHost;

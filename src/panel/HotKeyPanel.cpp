@@ -21,6 +21,19 @@
 namespace qs {
 
 namespace {
+
+// Its texts, applied by the main window with the frame's.
+const NamedText PanelCaptions[] = {
+    {"LabelHotKey", {"热键", "HotKey"}},
+};
+
+const NamedText PanelAccessibleNames[] = {
+    {"PanelHotKeyMain", {"热键", "Hot keys"}},
+};
+
+} // namespace
+
+namespace {
 // The panel's share of the window height, for text sizes that match the rest of the window.
 constexpr double PanelHeightFraction = 0.248;
 // Its shape in the 1530 x 1055 design, 0.282 of the width: a narrower panel takes smaller texts.
@@ -149,6 +162,14 @@ void HotKeyPanel::FormResize() {
         m_buttons[key - 1]->setGeometry(ButtonInWrapper(wrapper->size()));
         m_buttons[key - 1]->setFont(font);
     }
+}
+
+NamedTexts HotKeyPanel::Captions() const {
+    return PanelCaptions;
+}
+
+NamedTexts HotKeyPanel::AccessibleNames() const {
+    return PanelAccessibleNames;
 }
 
 } // namespace qs

@@ -21,6 +21,8 @@ struct FrontPanelContext;
 class HotKeyPanel : public QObject, public PageFeature {
     Q_OBJECT
 public:
+    // The page panels it fills, in the order its constructor takes them.
+    static QVector<PagePanel> Panels() { return {{"PanelHotKeyMain", 0, 0.698, 0.169, 0.282, 0.248}}; }
     HotKeyPanel(FrontPanelContext& context, QFrame* panel);
 
     HotKeyPresets& presets() { return m_presets; }
@@ -28,6 +30,8 @@ public:
     int SelectedHotKey() const { return m_selectedHotKey; }
 
     void ReadSettings(const QString& fileName) override;
+    NamedTexts Captions() const override;
+    NamedTexts AccessibleNames() const override;
     QList<QWidget*> LockableControls() const override;
 
     void ReadHotKeyPara(const QString& fileName = QString());

@@ -20,6 +20,24 @@ namespace qs {
 
 namespace {
 
+// Its texts, applied by the main window with the frame's.
+const NamedText PanelCaptions[] = {
+    {"LabelCustomSetValue", {"设置值", "Set Value"}},
+    {"RadioButtonCustomSetValueVoltage", {"设置电压", "Set Voltage"}},
+    {"RadioButtonCustomSetValueCurrent", {"设置电流", "Set Current"}},
+    {"ButtonCustomSetValue4", {"取消", "ESC"}},
+    {"ButtonCustomSetValueAffirm", {"设置", "Enter"}},
+};
+
+const NamedText PanelAccessibleNames[] = {
+    {"PanelCustomSetValueMain", {"数字键盘", "Numeric keypad"}},
+    {"iAnalogCustomSetValue", {"键盘设置值", "Keypad set value"}},
+};
+
+} // namespace
+
+namespace {
+
 // The keys in rows of four, as on the supply: 1 2 3 ESC / 4 5 6 0 / 7 8 9 separator.
 constexpr int Digits[KeypadPanel::KeyCount] = {1, 2, 3, -1, 4, 5, 6, 0, 7, 8, 9, -1};
 
@@ -216,6 +234,14 @@ void KeypadPanel::FormResize() {
                                       0.96 - 4 * columnPitch - columnLeft, 2 * rowPitch + rowHeight));
     m_affirm->setGeometry(ButtonInWrapper(m_affirmWrapper->size()));
     m_affirm->setFont(keys);
+}
+
+NamedTexts KeypadPanel::Captions() const {
+    return PanelCaptions;
+}
+
+NamedTexts KeypadPanel::AccessibleNames() const {
+    return PanelAccessibleNames;
 }
 
 } // namespace qs

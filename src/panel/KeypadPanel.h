@@ -29,6 +29,10 @@ public:
     static constexpr int CancelKey = 4;
     static constexpr int SeparatorKey = 12;
 
+    // The page panels it fills, in the order its constructor takes them.
+    static QVector<PagePanel> Panels() {
+        return {{"PanelCustomSetValueMain", 0, 0.698, 0.723, 0.282, 0.205}};
+    }
     KeypadPanel(FrontPanelContext& context, QFrame* panel);
 
     const QString& KeypadText() const { return m_entry.KeypadText(); }
@@ -43,6 +47,8 @@ public:
     // The separator key shows the system's decimal separator, read with the settings.
     void ReadSettings(const QString& fileName) override;
     void ChangeLanguage(UiLanguage language) override;
+    NamedTexts Captions() const override;
+    NamedTexts AccessibleNames() const override;
     QList<QWidget*> LockableControls() const override;
     void ShowDecimalSeparator();
 

@@ -1,15 +1,28 @@
 #pragma once
 
 #include "settings/UiLanguage.h"
+#include "widgets/NamedControls.h"
 
 #include <QList>
 #include <QString>
+#include <QVector>
 
 class QWidget;
 
 namespace qs {
 
 class ScriptRuns;
+
+// A panel of a page that a feature fills: its objectName, its page (0, 1, 2) and its place as
+// fractions of the background design's width and height.
+struct PagePanel {
+    const char* name;
+    int page;
+    double left;
+    double top;
+    double width;
+    double height;
+};
 
 // A feature of the main window's pages (hot keys, keypad, sweep, LIST, test). The main window
 // keeps its features in a list, in page order, and calls each at these points; adding a
@@ -33,6 +46,10 @@ public:
         Q_UNUSED(cvMax);
         Q_UNUSED(ccMax);
     }
+    // The texts the main window applies to its controls by objectName when the language changes,
+    // before ChangeLanguage; each must name exactly one control of the window.
+    virtual NamedTexts Captions() const { return {}; }
+    virtual NamedTexts AccessibleNames() const { return {}; }
     // The controls it offers to the panel lock, which any long operation disables.
     virtual QList<QWidget*> LockableControls() const { return {}; }
     // Registers the commands with which scripts start and stop its runs.

@@ -8,8 +8,8 @@
 #include "panel/QuickSetPanel.h"
 #include "panel/VoltageSweepTexts.h"
 #include "panel/VoltageSweepView.h"
-#include "services/ScriptRuns.h"
 #include "plot/StripChart.h"
+#include "services/ScriptRuns.h"
 #include "settings/IniFile.h"
 #include "settings/SharedTexts.h"
 #include "settings/SystemPara.h"
@@ -24,6 +24,33 @@
 namespace qs {
 
 namespace {
+
+// Its texts, applied by the main window with the frame's.
+const NamedText PanelCaptions[] = {
+    {"LabelVoltageSweep", {"电压扫描", "Voltage Sweep"}},
+    {"bsLabelVoltageSweepStart", {"开始值", "Begin Value"}},
+    {"bsLabelVoltageSweepStop", {"停止值", "End Value"}},
+    {"bsLabelVoltageSweepStep", {"电压步进", "Step Value"}},
+    {"bsLabelVoltageSweepDelay", {"延时", "Delay"}},
+    {"ButtonVoltageRun", {"运行", "Run"}},
+    {"ButtonVoltageStop", {"停止", "Stop"}},
+    {"bsLabelVoltageSweepStepCount", {"所有步骤", "All Steps"}},
+    {"bsLabelVoltageSweepStepNow", {"当前步骤", "Current Step"}},
+    {"bsLabelVoltageSweepVoltageStepNow", {"当前电压", "Current Voltage"}},
+};
+
+const NamedText PanelAccessibleNames[] = {
+    {"PanelVoltageSweepMain", {"电压扫描", "Voltage sweep"}},
+    {"iAnalogVoltageSweepStart", {"扫描开始电压", "Sweep begin voltage"}},
+    {"iAnalogVoltageSweepStop", {"扫描停止电压", "Sweep end voltage"}},
+    {"iAnalogVoltageSweepStep", {"扫描电压步进", "Sweep voltage step"}},
+    {"iAnalogVoltageSweepDelay", {"扫描步进延时", "Sweep step time"}},
+    {"iAnalogVoltageSweepStepNow", {"当前扫描电压", "Current sweep voltage"}},
+};
+
+} // namespace
+
+namespace {
 const QString Section = QStringLiteral("VoltSweepPara");
 constexpr int HeldPollDelay = 200;
 constexpr int StopSettleWait = 200;
@@ -36,9 +63,8 @@ VoltageSweep::VoltageSweep(FrontPanelContext& context, QWidget* panel)
     connect(m_view->ButtonVoltageStop, &QPushButton::clicked, this, &VoltageSweep::ButtonVoltageStopClick);
     connect(m_view->TimerVoltageSweep, &QTimer::timeout, this, &VoltageSweep::TimerVoltageSweepTimer);
     // Run waits while another activity has the supply.
-    connect(&m_context.activity, &SupplyActivity::changed, this, [this](ActivityKind current) {
-        m_view->ButtonVoltageRun->setEnabled(current == NoActivity);
-    });
+    connect(&m_context.activity, &SupplyActivity::changed, this,
+            [this](ActivityKind current) { m_view->ButtonVoltageRun->setEnabled(current == NoActivity); });
 }
 
 VoltageSweepView* VoltageSweep::view() const {
@@ -204,6 +230,14 @@ void VoltageSweep::AddScriptCommands(ScriptRuns& runs) {
     runs.AddStart("PROGram:SWEep:RUN", &VoltageSweepActivity, [this] { ButtonVoltageRunClick(); });
     runs.AddStop("PROGram:SWEep:STOP", {&VoltageSweepActivity}, [this] { ButtonVoltageStopClick(); });
     connect(this, &VoltageSweep::completed, this, [&runs] { runs.Completed(&VoltageSweepActivity); });
+}
+
+NamedTexts VoltageSweep::Captions() const {
+    return PanelCaptions;
+}
+
+NamedTexts VoltageSweep::AccessibleNames() const {
+    return PanelAccessibleNames;
 }
 
 } // namespace qs

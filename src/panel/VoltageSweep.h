@@ -24,6 +24,8 @@ class VoltageSweepView;
 class VoltageSweep : public QObject, public PageFeature {
     Q_OBJECT
 public:
+    // The page panels it fills, in the order its constructor takes them.
+    static QVector<PagePanel> Panels() { return {{"PanelVoltageSweepMain", 0, 0.698, 0.454, 0.282, 0.232}}; }
     VoltageSweep(FrontPanelContext& context, QWidget* panel);
 
     void ReadSettings(const QString& fileName) override;
@@ -32,6 +34,8 @@ public:
     void ChangeLanguage(UiLanguage language) override;
     // The voltage fields are bounded by CV_MAX; 0 leaves all of them unbounded.
     void LimitsChanged(double cvMax, double ccMax) override;
+    NamedTexts Captions() const override;
+    NamedTexts AccessibleNames() const override;
     QList<QWidget*> LockableControls() const override;
     void AddScriptCommands(ScriptRuns& runs) override;
 

@@ -1,7 +1,7 @@
 #include "plot/LivePlotFeed.h"
 
-#include "results/OutageBreak.h"
 #include "plot/StripChart.h"
+#include "results/OutageBreak.h"
 #include "settings/SystemPara.h"
 
 namespace qs {

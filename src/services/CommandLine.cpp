@@ -21,10 +21,11 @@ CommandLine ParseCommandLine(const QStringList& arguments, CommandLineProgram pr
     const bool station = program == CommandLineProgram::Station;
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        station ? QStringLiteral("qs500-station: runs a QS500 supply without a screen. Without a run option it "
-                                 "serves: connects, polls, serves scripts, records and keeps results.\n"
-                                 "Exit status of a run: 0 pass, 1 fail, 2 could not run (reason on stderr).")
-                : QStringLiteral("QS500: control program for the QS500 programmable DC power supplies."));
+        station
+            ? QStringLiteral("qs500-station: runs a QS500 supply without a screen. Without a run option it "
+                             "serves: connects, polls, serves scripts, records and keeps results.\n"
+                             "Exit status of a run: 0 pass, 1 fail, 2 could not run (reason on stderr).")
+            : QStringLiteral("QS500: control program for the QS500 programmable DC power supplies."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Show this help and exit."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
@@ -48,10 +49,12 @@ CommandLine ParseCommandLine(const QStringList& arguments, CommandLineProgram pr
     const QCommandLineOption operatorName(
         QStringLiteral("operator"), QStringLiteral("Who tests (default: the operator of the settings)."),
         QStringLiteral("NAME"));
-    const QCommandLineOption json(QStringLiteral("json"),
-                                  QStringLiteral("Write the run as JSON to FILE, as the query window exports it."),
-                                  QStringLiteral("FILE"));
-    const QCommandLineOption junit(QStringLiteral("junit"), QStringLiteral("Write the run as JUnit XML to FILE."),
+    const QCommandLineOption json(
+        QStringLiteral("json"),
+        QStringLiteral("Write the run as JSON to FILE, as the query window exports it."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption junit(QStringLiteral("junit"),
+                                   QStringLiteral("Write the run as JUnit XML to FILE."),
                                    QStringLiteral("FILE"));
     const QCommandLineOption runList(QStringLiteral("run-list"),
                                      QStringLiteral("Play LIST file N of the settings' LIST table."),
@@ -73,9 +76,9 @@ CommandLine ParseCommandLine(const QStringList& arguments, CommandLineProgram pr
     }
     if (parser.isSet(version)) {
         result.exitNow = true;
-        result.message = QStringLiteral("%1 %2\n")
-                             .arg(station ? QStringLiteral("qs500-station") : QStringLiteral("qs500"),
-                                  QStringLiteral(QS500_VERSION));
+        result.message =
+            QStringLiteral("%1 %2\n").arg(station ? QStringLiteral("qs500-station") : QStringLiteral("qs500"),
+                                          QStringLiteral(QS500_VERSION));
         return result;
     }
     if (!parser.positionalArguments().isEmpty()) {

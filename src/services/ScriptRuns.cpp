@@ -38,9 +38,11 @@ void ScriptRuns::AddOperation(const char* pattern, ActivityKind kind,
 void ScriptRuns::AddStart(const char* pattern, ActivityKind kind, std::function<void()> start,
                           const Prepare& prepare) {
     m_server.AddCommand(
-        QLatin1String(pattern), prepare ? AutomationServer::Arguments::Taken : AutomationServer::Arguments::None,
+        QLatin1String(pattern),
+        prepare ? AutomationServer::Arguments::Taken : AutomationServer::Arguments::None,
         [this, kind, start, prepare](Client client, const QString& arguments, const QString& line) {
-            this->start(client, line, kind, start, [&] { return !prepare || prepare(client, arguments, line); });
+            this->start(client, line, kind, start,
+                        [&] { return !prepare || prepare(client, arguments, line); });
         });
 }
 
@@ -66,8 +68,8 @@ bool ScriptRuns::mayStart(Client client, const QString& command) {
     return false;
 }
 
-void ScriptRuns::start(Client client, const QString& command, ActivityKind kind, const std::function<void()>& start,
-                       const std::function<bool()>& prepare) {
+void ScriptRuns::start(Client client, const QString& command, ActivityKind kind,
+                       const std::function<void()>& start, const std::function<bool()>& prepare) {
     if (!mayStart(client, command) || !prepare())
         return;
     m_lastOutcome.erase(client);

@@ -38,7 +38,8 @@ public:
     AutomationServer& server() { return m_server; }
 
     // A start through an operation that says why it refused: its error goes to the script.
-    void AddOperation(const char* pattern, ActivityKind kind, std::function<ScriptError(Client client)> start);
+    void AddOperation(const char* pattern, ActivityKind kind,
+                      std::function<ScriptError(Client client)> start);
     // A start through a handler that tells its refusals as messages: while it runs, the
     // feature's messages (through the attention) go to the script as its errors. `prepare` checks
     // the arguments first; without it the command takes none.

@@ -103,7 +103,8 @@ bool Services::SetRecording(bool on) {
         const ReplyDecoder& decoder = m_link->decoder();
         m_measurements->SetSupply(decoder.ModelName, decoder.Identification);
         const qint64 rotateBytes = qint64(m_settings.Recorder.RotateSizeMB) * 1024 * 1024;
-        recording = m_measurements->Start(m_settings.Recorder.EffectiveFolder(m_settings.DataFolder), rotateBytes);
+        recording =
+            m_measurements->Start(m_settings.Recorder.EffectiveFolder(m_settings.DataFolder), rotateBytes);
     } else {
         m_measurements->Stop();
     }

@@ -2,11 +2,11 @@
 
 #include "autotest/TestPara.h"
 #include "autotest/TestSequencer.h"
+#include "link/AutomationServer.h"
 #include "link/CommLink.h"
 #include "link/ConnectionStartup.h"
 #include "link/InstrumentLink.h"
 #include "link/SupplyActivity.h"
-#include "link/AutomationServer.h"
 #include "list/ListRun.h"
 #include "list/ProgramPara.h"
 #include "results/ResultRecorder.h"
@@ -47,12 +47,14 @@ Station::Station(Services& services, const CommandLine& line, QObject* parent)
     ConnectionStartup& startup = m_services.startup();
     connect(&startup, &ConnectionStartup::connected, this, &Station::onConnected);
     connect(&startup, &ConnectionStartup::openFailed, this, [this](const QString& text) {
-        fail(QStringLiteral("The port %1 cannot be opened: %2").arg(m_services.settings().Para.CommPort, text));
+        fail(QStringLiteral("The port %1 cannot be opened: %2")
+                 .arg(m_services.settings().Para.CommPort, text));
     });
     connect(&m_services.link().comm(), &CommLink::errorMessage, this,
             [](const QString& text) { printLine(stderr, text); });
     connect(&m_services, &Services::recordingFailed, this, [](const QString& path, const QString& reason) {
-        printLine(stderr, QStringLiteral("Recording stopped: %1: %2").arg(QDir::toNativeSeparators(path), reason));
+        printLine(stderr,
+                  QStringLiteral("Recording stopped: %1: %2").arg(QDir::toNativeSeparators(path), reason));
     });
 }
 
@@ -96,8 +98,9 @@ bool Station::prepareTest() {
     // As the window records after opening the scheme: its database, the bench's operator.
     m_database = TrimTestDBName(record.TestDBName);
     const TestBenchRecord bench = ReadTestBenchRecord(IniFile(settings.ConfigFilePath));
-    m_identity = RunIdentity{m_line.serial, m_line.operatorName.isEmpty() ? bench.Operator : m_line.operatorName,
-                             scheme.fileName(), true};
+    m_identity =
+        RunIdentity{m_line.serial, m_line.operatorName.isEmpty() ? bench.Operator : m_line.operatorName,
+                    scheme.fileName(), true};
     // The local result files need their folder; a run that could not be kept is not started.
     if (!settings.ResultStore.isShared()) {
         const QString folder = QDir(settings.DataFolder).filePath(QStringLiteral("DB"));
@@ -119,7 +122,8 @@ bool Station::prepareTest() {
 
 bool Station::prepareList() {
     const SystemSettings& settings = m_services.settings();
-    const ProgramParaRecord table = ReadProgramParaRecord(IniFile(settings.ConfigFilePath), settings.Separators);
+    const ProgramParaRecord table =
+        ReadProgramParaRecord(IniFile(settings.ConfigFilePath), settings.Separators);
     m_listHost = std::make_unique<StationListHost>(table, settings.Separators, m_line.runList);
     if (m_line.runList > m_listHost->fileCount()) {
         fail(QStringLiteral("There is no LIST file %1: the stored area holds %2.")
@@ -146,8 +150,9 @@ void Station::onConnected() {
     else if (m_listRun)
         startList();
     else
-        printLine(stdout, QStringLiteral("Serving %1 on %2.")
-                              .arg(m_services.link().decoder().ModelName, m_services.settings().Para.CommPort));
+        printLine(stdout,
+                  QStringLiteral("Serving %1 on %2.")
+                      .arg(m_services.link().decoder().ModelName, m_services.settings().Para.CommPort));
 }
 
 void Station::startTest() {
@@ -189,7 +194,8 @@ void Station::watchLink() {
 void Station::testFinished(bool passed, bool recorded) {
     m_linkWatch->stop();
     if (!recorded)
-        return fail(QStringLiteral("The results were not recorded: %1").arg(m_services.results().lastError()));
+        return fail(
+            QStringLiteral("The results were not recorded: %1").arg(m_services.results().lastError()));
     printRun(passed);
     QString error;
     if (!writeRunFiles(&error))

@@ -13,7 +13,8 @@
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("QS500"));
-    const qs::CommandLine line = qs::ParseCommandLine(QCoreApplication::arguments(), qs::CommandLineProgram::Station);
+    const qs::CommandLine line =
+        qs::ParseCommandLine(QCoreApplication::arguments(), qs::CommandLineProgram::Station);
     if (line.exitNow) {
         std::fputs(line.message.toLocal8Bit().constData(), line.exitCode == 0 ? stdout : stderr);
         return line.exitCode;
@@ -22,8 +23,9 @@ int main(int argc, char** argv) {
     qs::Station station(services, line);
     qs::TerminationSignals termination;
     QObject::connect(&termination, &qs::TerminationSignals::arrived, &station, &qs::Station::Terminate);
-    QObject::connect(&station, &qs::Station::finished, &app, [](int code) { QCoreApplication::exit(code); },
-                     Qt::QueuedConnection);
+    QObject::connect(
+        &station, &qs::Station::finished, &app, [](int code) { QCoreApplication::exit(code); },
+        Qt::QueuedConnection);
     QTimer::singleShot(0, &station, &qs::Station::Start);
     return app.exec();
 }

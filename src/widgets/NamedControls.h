@@ -24,6 +24,7 @@ struct NamedText {
 // A table of such texts, from a C array or a QVector, without copying it.
 class NamedTexts {
 public:
+    constexpr NamedTexts() = default;
     template <std::size_t N>
     constexpr NamedTexts(const NamedText (&texts)[N]) : m_begin(texts), m_end(texts + N) {}
     NamedTexts(const QVector<NamedText>& texts)
@@ -32,8 +33,8 @@ public:
     const NamedText* end() const { return m_end; }
 
 private:
-    const NamedText* m_begin;
-    const NamedText* m_end;
+    const NamedText* m_begin = nullptr;
+    const NamedText* m_end = nullptr;
 };
 
 // The first descendant of `root` named `objectName` in root's own window: windows it owns (the
