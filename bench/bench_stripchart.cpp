@@ -1,6 +1,7 @@
 // Strip chart at full load: 4 channels of 1,000,000 points each (20 ms apart, about 5.5 hours).
 // Prints the time to add the points, the redraw time of a 1200 x 600 chart with the last 100 s and
-// with the whole range in view, the cost of adding once the buffers are full, and peak memory.
+// with the whole range in view, the cost of adding once the buffers are full (its slowest step by
+// the wall clock and by the CPU clock), and peak memory.
 
 #include "benchutil.h"
 #include "plot/StripChart.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -53,6 +55,13 @@ struct Waveforms {
         chart.addPointAt(3, x, 3.3 + 0.4 * std::sin(x / 300.0) + noise);
     }
 };
+
+// CPU time of this thread: unlike the wall clock, it leaves out the time other processes ran.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 struct Stats {
     double min;
@@ -140,6 +149,15 @@ int main(int argc, char** argv) {
                 more * qs::StripChart::ChannelCount, wrapMs,
                 wrapMs * 1e6 / (double(more) * qs::StripChart::ChannelCount));
     std::printf("  slowest step (4 points, trimming included)   %8.2f ms\n", slowestMs);
+    // Once more, timed by the thread's CPU clock: a slow step of the first pass may be only the
+    // machine's other work. Not in the pass above: reading this clock costs a system call.
+    double slowestCpuMs = 0;
+    for (int i = kPoints + more; i < kPoints + 2 * more; ++i) {
+        const double start = threadCpuMs();
+        waves.add(chart, i);
+        slowestCpuMs = std::max(slowestCpuMs, threadCpuMs() - start);
+    }
+    std::printf("  slowest step of %d more, thread CPU time  %8.2f ms\n", more, slowestCpuMs);
     std::printf("  points per channel afterwards                %d\n", chart.pointCount(0));
     chart.timeAxis()->setRange(chart.latestX() - qs::StripChart::DefaultTimeWindow, chart.latestX());
     report("last 100 s after wrapping", timeReplots(chart));

@@ -6,11 +6,13 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <map>
 #include <set>
+#include <vector>
 
 using qs::StripChart;
 
@@ -146,6 +148,20 @@ void addDensePoints(StripChart& chart, int ch, int from, int to) {
     }
 }
 
+// Whether the channel holds the newest of `added` (in key order), and no more than its capacity.
+bool holdsNewest(const StripChart& chart, int ch, const std::vector<QCPGraphData>& added) {
+    const int count = chart.pointCount(ch);
+    if ((count == 0) != added.empty() || count > chart.capacity() || count > int(added.size()))
+        return false;
+    const int first = int(added.size()) - count;
+    for (int i = 0; i < count; ++i) {
+        const QCPGraphData& expected = added[first + i];
+        if (chart.pointX(ch, i) != expected.key || chart.pointY(ch, i) != expected.value)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class TestStripChart : public QObject {
@@ -155,6 +171,8 @@ private slots:
     void ringDropsOldest_data();
     void ringDropsOldest();
     void ringKeepsOrderThroughManyWraps();
+    void ringStaysIntactWhenInterrupted_data();
+    void ringStaysIntactWhenInterrupted();
     void shrinkingCapacityTrims();
     void breaksAreCountedAndToldApart();
     void clearingKeepsTheOrigin();
@@ -221,6 +239,59 @@ void TestStripChart::ringKeepsOrderThroughManyWraps() {
         QCOMPARE(it->key, i * 0.02);
         QCOMPARE(it->value, std::sin(i * 0.001));
     }
+}
+
+void TestStripChart::ringStaysIntactWhenInterrupted_data() {
+    QTest::addColumn<QString>("interruption");
+    // The storage is compacted a few points at a time while points arrive; each of these may come
+    // in the middle of that.
+    QTest::newRow("copied by a sharing plot") << "copy";
+    QTest::newRow("point out of time order") << "insert";
+    QTest::newRow("capacity changed") << "capacity";
+    QTest::newRow("cleared") << "clear";
+}
+
+void TestStripChart::ringStaysIntactWhenInterrupted() {
+    QFETCH(QString, interruption);
+    const int ch = 1;
+    StripChart chart;
+    chart.setCapacity(5000);
+    StripChart follower;
+    follower.shareDataWith(&chart);
+    // Every point this channel was given since it was last cleared, in key order.
+    std::vector<QCPGraphData> added;
+    auto add = [&](double x, double y) {
+        chart.addPointAt(ch, x, y);
+        const auto at = std::upper_bound(added.begin(), added.end(), x,
+                                         [](double key, const QCPGraphData& p) { return key < p.key; });
+        added.insert(at, QCPGraphData(x, y));
+    };
+    // Interruptions at steps that do not divide the compaction's cycle, so that they fall at every
+    // stage of it.
+    for (int i = 0; i < 80000; ++i) {
+        add(i, std::sin(i * 0.01));
+        if (i % 1237 != 1236)
+            continue;
+        if (interruption == "copy") {
+            follower.shareDataWith(&chart);
+            follower.addPointAt(ch, i + 0.5, -7.0);
+            QVERIFY(!follower.sharesDataWith(&chart, ch));
+            std::vector<QCPGraphData> own(added);
+            own.emplace_back(i + 0.5, -7.0);
+            QVERIFY2(holdsNewest(follower, ch, own), qPrintable(QString::number(i)));
+        } else if (interruption == "insert") {
+            // Among the oldest points, which are copied first.
+            add(chart.pointX(ch, 3) + 0.25, 42.0);
+        } else if (interruption == "capacity") {
+            // Far smaller keeps only a few of the points, and back.
+            chart.setCapacity(chart.capacity() == 5000 ? 100 : 5000);
+        } else {
+            chart.clearData(ch);
+            added.clear();
+        }
+        QVERIFY2(holdsNewest(chart, ch, added), qPrintable(QString::number(i)));
+    }
+    QVERIFY(holdsNewest(chart, ch, added));
 }
 
 void TestStripChart::shrinkingCapacityTrims() {

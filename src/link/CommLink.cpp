@@ -10,6 +10,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace qs {
 
 namespace {
@@ -118,10 +120,23 @@ void CommLink::SendDataToCommPort(const QString& command, quint8 replyType, int 
     if (!m_timerCommState->isActive())
         m_timerCommState->start();
     m_replyReceived = false;
-    m_port->write(line);
-    // Written now rather than on the next turn of the event loop: one wakeup less per poll.
-    m_port->flush();
+    writeLine(line);
     PumpWaitReply(waitMs);
+}
+
+void CommLink::writeLine(const QByteArray& line) {
+    // Straight to the device while nothing waits in the port's queue: QSerialPort's own write turns
+    // a write notifier on and off again, which wakes the event loop twice more for every command.
+    qsizetype written = 0;
+    if (m_port->bytesToWrite() == 0) {
+        const ssize_t result = ::write(m_port->handle(), line.constData(), size_t(line.size()));
+        written = std::max<qsizetype>(0, result);
+    }
+    if (written == line.size())
+        return;
+    // The rest, or the whole line after an error, which the port then reports itself.
+    m_port->write(line.constData() + written, line.size() - written);
+    m_port->flush();
 }
 
 void CommLink::ExpectReply(quint8 replyType) {

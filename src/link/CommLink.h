@@ -95,6 +95,7 @@ private:
     void TimerCommStateTimer();
     void TimerTXRXTimer();
     void onPortError(QSerialPort::SerialPortError error);
+    void writeLine(const QByteArray& line);
     void setLedTx(bool on);
     void setLedRx(bool on);
 

@@ -412,7 +412,7 @@ void StripChart::append(int ch, double x, double y) {
         channel.summary.append(y);
     else
         channel.summary.invalidate();
-    data.add(QCPGraphData(x, y));
+    data.append(QCPGraphData(x, y), m_capacity);
     if (data.size() <= m_capacity) {
         for (StripChart* plot : channel.plots)
             plot->pointAdded(ch, x, y, nullptr);
