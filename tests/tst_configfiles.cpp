@@ -21,7 +21,7 @@ namespace {
 
 struct ConfigRig : FormRig {
     explicit ConfigRig(Supply supply = NoSupply) : FormRig(EnglishLanguage, {}, supply) {
-        form->setFileChooser(
+        form->configurationFiles().setFileChooser(
             [this](bool save, const QString& title, const QString& folder, const QString& filter) {
                 dialogs << QStringLiteral("%1|%2|%3|%4").arg(save ? "save" : "open", title, folder, filter);
                 return chosenFile;
@@ -29,11 +29,11 @@ struct ConfigRig : FormRig {
     }
     void save(const QString& path) {
         chosenFile = path;
-        form->ImageButtonSystemSaveClick();
+        form->configurationFiles().ImageButtonSystemSaveClick();
     }
     void open(const QString& path) {
         chosenFile = path;
-        form->ImageButtonSystemOpenClick();
+        form->configurationFiles().ImageButtonSystemOpenClick();
     }
     QString chosenFile;
     QStringList dialogs;
@@ -138,7 +138,7 @@ void TestConfigFiles::newLimitsComeBeforeTheValues() {
     QVERIFY(rig.form->settings().WriteSystemPara());
     rig.form->close();
     rig.FormRig::open();
-    rig.form->setFileChooser(
+    rig.form->configurationFiles().setFileChooser(
         [&rig](bool, const QString&, const QString&, const QString&) { return rig.chosenFile; });
     QS_FIND(NumericField, sweepStart, rig.form.get(), "iAnalogVoltageSweepStart");
     QCOMPARE(sweepStart->maximum(), 10.0);
@@ -176,7 +176,7 @@ void TestConfigFiles::refusedFilesChangeNothing() {
     QVERIFY(rig.ready);
     rig.form->close(); // everything written: the settings file is what it will be
     rig.FormRig::open();
-    rig.form->setFileChooser(
+    rig.form->configurationFiles().setFileChooser(
         [&rig](bool, const QString&, const QString&, const QString&) { return rig.chosenFile; });
     const QByteArray before = fileBytes(rig.config);
     const double cvMax = rig.form->settings().Para.CV_MAX;

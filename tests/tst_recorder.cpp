@@ -272,7 +272,7 @@ void TestRecorder::settingsDialogFromTheContextMenu() {
     FormRig rig(EnglishLanguage, {}, FormRig::NoSupply);
     QVERIFY(rig.ready);
     QS_FIND(SwitchButton, record, rig.form.get(), "ImageRecordState");
-    rig.form->ImageRecordStateMouseDown(Qt::LeftButton);
+    rig.form->recordSwitch().ImageRecordStateMouseDown(Qt::LeftButton);
     const QString firstFile = rig.form->measurementRecorder().FilePath();
     QVERIFY(firstFile.startsWith(rig.dir.filePath(QStringLiteral("Recordings/"))));
     const QString chosen = rig.dir.filePath(QStringLiteral("elsewhere"));
@@ -329,7 +329,7 @@ void TestRecorder::unwritableFolderStopsWithMessage() {
     QVERIFY(rig.ready);
     QS_FIND(SwitchButton, record, rig.form.get(), "ImageRecordState");
     if (!atStart)
-        rig.form->ImageRecordStateMouseDown(Qt::LeftButton);
+        rig.form->recordSwitch().ImageRecordStateMouseDown(Qt::LeftButton);
     QTRY_COMPARE(rig.boxes.size(), 1);
     QVERIFY2(rig.boxes.first().startsWith(QString::fromUtf8("无法写入测量记录文件")),
              qPrintable(rig.boxes.first()));

@@ -368,11 +368,11 @@ void TestScripting::fileChosenWhileAScriptStartsARun() {
     const QString file = rig.dir.filePath(scheme ? QStringLiteral("other.Gng") : QStringLiteral("other.Par"));
     const FileChooser choose = [file](bool, const QString&, const QString&, const QString&) { return file; };
     rig.page().setFileChooser(choose);
-    rig.form->setFileChooser(choose);
+    rig.form->configurationFiles().setFileChooser(choose);
     if (scheme)
         rig.run().ButtonTestSaveTestTable->click();
     else
-        rig.form->ImageButtonSystemSaveClick();
+        rig.form->configurationFiles().ImageButtonSystemSaveClick();
     QVERIFY(QFile::exists(file));
 
     // The table the script runs: still running when the dialog closes.
@@ -392,8 +392,8 @@ void TestScripting::fileChosenWhileAScriptStartsARun() {
         rig.page().setFileChooser(startsARun);
         rig.run().ButtonTestOpenTestTable->click();
     } else {
-        rig.form->setFileChooser(startsARun);
-        rig.form->ImageButtonSystemOpenClick();
+        rig.form->configurationFiles().setFileChooser(startsARun);
+        rig.form->configurationFiles().ImageButtonSystemOpenClick();
     }
     QCOMPARE(rig.form->activity().Current(), &TestRunActivity);
     QCOMPARE(rig.grid().stepCount(), 2);
@@ -411,7 +411,8 @@ void TestScripting::fileChosenWhileAScriptStartsARun() {
     QCOMPARE(ask(m_client, "PROG:TEST:STOP\nSYST:ERR?\n", 1), QStringList{NoError});
     QVERIFY(idle());
     rig.hookDialogs();
-    rig.form->setFileChooser([](bool, const QString&, const QString&, const QString&) { return QString(); });
+    rig.form->configurationFiles().setFileChooser(
+        [](bool, const QString&, const QString&, const QString&) { return QString(); });
 }
 
 QTEST_MAIN(TestScripting)

@@ -535,8 +535,9 @@ void TestSysConfig::okAfterAnOpenedFileServesItsSocket() {
     off.Enabled = false;
     off.Write(ini);
     QVERIFY(ini.save());
-    form.setFileChooser([path](bool, const QString&, const QString&, const QString&) { return path; });
-    form.ImageButtonSystemOpenClick();
+    form.configurationFiles().setFileChooser(
+        [path](bool, const QString&, const QString&, const QString&) { return path; });
+    form.configurationFiles().ImageButtonSystemOpenClick();
     QVERIFY(!form.settings().Automation.Enabled);
 
     QVERIFY(okAndRestart());

@@ -1,6 +1,7 @@
 #include "app/MainForm.h"
 
 #include "app/AboutForm.h"
+#include "app/ConfigurationFiles.h"
 #include "app/ErrorHandler.h"
 #include "app/HelpFiles.h"
 #include "app/Language.h"
@@ -9,14 +10,14 @@
 #include "app/MainLayout.h"
 #include "app/PageTabStrip.h"
 #include "app/Pages.h"
-#include "app/RecorderForm.h"
+#include "app/PlotWindows.h"
+#include "app/RecordSwitch.h"
 #include "app/ResizeRule.h"
+#include "app/StatusLine.h"
 #include "app/SysConfigForm.h"
 #include "link/AutomationServer.h"
 #include "link/ConnectionStartup.h"
 #include "link/InstrumentLink.h"
-#include "link/LinkTexts.h"
-#include "link/PlotGapSuppressed.h"
 #include "link/PollingCycle.h"
 #include "link/SupplyActivity.h"
 #include "link/SupplyPassThrough.h"
@@ -28,8 +29,6 @@
 #include "plot/PlotPopupMenu.h"
 #include "plot/PlotTexts.h"
 #include "plot/StripChart.h"
-#include "results/MeasurementRecorder.h"
-#include "results/ResultRecorder.h"
 #include "services/ScriptRuns.h"
 #include "settings/ConfigurationFile.h"
 #include "settings/NumberText.h"
@@ -46,23 +45,15 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 
 #include <algorithm>
 
 namespace qs {
-
-namespace {
-// How long the status line names a script's refused command.
-constexpr int RefusedShownMs = 10000;
-} // namespace
 
 MainForm::MainForm(Services& services, QWidget* parent)
     : QWidget(parent), m_services(services), m_settings(services.settings()), m_w(this),
@@ -107,20 +98,23 @@ MainForm::MainForm(Services& services, QWidget* parent)
         m_lock->AddLockable(feature->LockableControls());
         m_features.push_back(std::move(feature));
     }
-    connect(m_recorder, &ResultRecorder::waitingChanged, this, &MainForm::showResultsWaiting);
 
+    // The small parts of the frame.
+    const auto language = [this] { return m_uiLanguage; };
+    const auto closing = [this] { return m_closing; };
+    m_status = new StatusLine(services, m_w, this);
+    m_plotWindows = new PlotWindows(services, m_w.iPlotPower, *m_plotFeed, this, language, this);
+    m_recordSwitch =
+        new RecordSwitch(services, m_w.ImageRecordState, *m_status, this, language, closing, this);
+    m_configFiles = new ConfigurationFiles(services, this,
+                                           {language, closing, [this] { writeSettingsFile(); },
+                                            [this] { ApplySettings(SettingsReason::ConfigurationFile); }},
+                                           this);
+    connect(m_w.ImageButtonSystemSave, &QAbstractButton::clicked, m_configFiles,
+            &ConfigurationFiles::ImageButtonSystemSaveClick);
+    connect(m_w.ImageButtonSystemOpen, &QAbstractButton::clicked, m_configFiles,
+            &ConfigurationFiles::ImageButtonSystemOpenClick);
     wireLink();
-    m_plotPopup = new PlotPopupMenu(m_w.iPlotPower, this);
-    m_w.iPlotPower->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_w.iPlotPower, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { m_plotPopup->popup(m_w.iPlotPower->mapToGlobal(at)); });
-    connect(m_plotPopup, &PlotPopupMenu::displayPlotRequested, this, &MainForm::ShowDisplayPlotForm);
-    connect(m_w.iPlotPower, &QCustomPlot::mouseDoubleClick, this, &MainForm::ShowDisplayPlotForm);
-    m_chooseFile = DialogFileChooser(this);
-    connect(m_w.ImageButtonSystemSave, &QAbstractButton::clicked, this,
-            &MainForm::ImageButtonSystemSaveClick);
-    connect(m_w.ImageButtonSystemOpen, &QAbstractButton::clicked, this,
-            &MainForm::ImageButtonSystemOpenClick);
     connect(m_w.ImageButtonSystemHelp, &QAbstractButton::clicked, this,
             &MainForm::ImageButtonSystemHelpClick);
     connect(m_w.ImageButtonSystemHelp, &PictureButton::mousePressed, this,
@@ -136,20 +130,8 @@ MainForm::MainForm(Services& services, QWidget* parent)
                 [this, page] { LabelSelectPageClick(page); });
     connect(m_w.ImageButtonSystemConfig, &QAbstractButton::clicked, this,
             &MainForm::ImageButtonSystemConfigClick);
-    connect(m_w.ImageRecordState, &SwitchButton::pressed, this, &MainForm::ImageRecordStateMouseDown);
-    connect(m_w.ImageRecordState, &QWidget::customContextMenuRequested, this,
-            &MainForm::ImageRecordStateContextMenu);
 
     FormCreate();
-    connect(m_automation, &AutomationServer::clientsChanged, this, &MainForm::showRemoteClients);
-    connect(m_automation, &AutomationServer::commandRefused, this, &MainForm::showRefusedCommand);
-    m_refusedShown = new QTimer(this);
-    m_refusedShown->setSingleShot(true);
-    m_refusedShown->setInterval(RefusedShownMs);
-    connect(m_refusedShown, &QTimer::timeout, this, [this] {
-        m_refusedCommand.clear();
-        showSystemStatus();
-    });
     connect(&services.passThrough(), &SupplyPassThrough::remoteStateSent, this,
             [this](bool on) { m_quickSet->SetImageControlState(m_w.ImageRemoteState, on); });
     m_scriptRuns = std::make_unique<ScriptRuns>(*m_automation, *m_activity, m_context->script);
@@ -164,12 +146,6 @@ MainForm::~MainForm() = default;
 void MainForm::wireLink() {
     CommLink& comm = m_link->comm();
     ReplyDecoder& decoder = m_link->decoder();
-    connect(&comm, &CommLink::statusCommChanged, m_w.LabelStatusBarComm, &QLabel::setText);
-    connect(m_link, &InstrumentLink::statusModelChanged, m_w.LabelStatusBarModel, &QLabel::setText);
-    connect(m_startup, &ConnectionStartup::statusSystemChanged, this, [this](const QString& text) {
-        m_systemStatusText = text;
-        showSystemStatus();
-    });
     connect(m_startup, &ConnectionStartup::openFailed, this, [](const QString& text) { MyErrorProc(text); });
     connect(&comm, &CommLink::errorMessage, this,
             [this](const QString& text) { QMessageBox::critical(this, BoxTitle(), text, QMessageBox::Ok); });
@@ -184,8 +160,6 @@ void MainForm::wireLink() {
     connect(&decoder, &ReplyDecoder::measuredCurrentRead, feed, &LivePlotFeed::AddCurrentPoints);
     connect(&decoder, &ReplyDecoder::measuredDvmRead, feed, &LivePlotFeed::AddDvmPoint);
 
-    connect(m_measurementRecorder, &MeasurementRecorder::fileChanged, this, &MainForm::showRecording);
-    connect(&m_services, &Services::recordingFailed, this, &MainForm::recordingFailed);
     connect(&decoder, &ReplyDecoder::voltageLimitRead, this, &MainForm::applyVoltageLimit);
     connect(&decoder, &ReplyDecoder::currentLimitRead, this, &MainForm::applyCurrentLimit);
 }
@@ -207,14 +181,12 @@ void MainForm::limitsApplied() {
 }
 
 void MainForm::FormCreate() {
-    m_systemStatusText.clear();
-    m_w.LabelStatusBarSystem->clear();
     m_appliedLanguage = 2;
     ApplySettings(SettingsReason::StartUp);
     SetPageControlShow(0);
     // A program that died while recording records on, into a new file.
     if (m_settings.Recorder.Recording)
-        SetRecording(true);
+        m_recordSwitch->SetRecording(true);
     m_services.Connect(100);
 }
 
@@ -256,59 +228,20 @@ void MainForm::writeSettingsFile() {
     m_settings.WriteSysDecimalPara();
 }
 
-void MainForm::ImageButtonSystemSaveClick() {
-    QString path = m_chooseFile(true, SaveConfigurationTitle(m_uiLanguage), m_settings.DataFolder,
-                                ConfigurationFileFilter());
-    if (m_closing || path.isEmpty())
-        return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QLatin1Char('.') + ConfigurationFileSuffix();
-    writeSettingsFile();
-    const ConfigCopyOutcome outcome = SaveConfigurationFile(m_settings.ConfigFilePath, path);
-    if (outcome != ConfigCopyOutcome::Copied)
-        QMessageBox::critical(this, BoxTitle(), ConfigCopyFailedText(outcome, path, m_uiLanguage));
-}
-
-void MainForm::ImageButtonSystemOpenClick() {
-    const QString path = m_chooseFile(false, OpenConfigurationTitle(m_uiLanguage), m_settings.DataFolder,
-                                      ConfigurationFileFilter());
-    if (m_closing || path.isEmpty() || m_link->comm().StopWaiting())
-        return;
-    // Nothing is re-applied under a running activity: its buttons are locked, but the dialog
-    // waited, and a script may have started one meanwhile.
-    if (!m_activity->IsIdle()) {
-        QMessageBox::warning(this, BoxTitle(),
-                             ConfigurationNotOpenedText(m_uiLanguage)
-                                 .arg(ActivityUnderWayText(m_activity->Current(), m_uiLanguage),
-                                      QDir::toNativeSeparators(path)));
-        return;
-    }
-    const ConfigCopyOutcome outcome = OpenConfigurationFile(path, m_settings.ConfigFilePath);
-    if (outcome != ConfigCopyOutcome::Copied) {
-        QMessageBox::critical(this, BoxTitle(), ConfigCopyFailedText(outcome, path, m_uiLanguage));
-        return;
-    }
-    // The port, the language and the decimal separator follow at the next start-up.
-    ApplySettings(SettingsReason::ConfigurationFile);
-}
-
 void MainForm::CreateDisplayPlotForm() {
-    if (m_plotForm)
-        return;
-    m_plotForm = new DisplayPlotForm(this);
-    m_plotForm->setProgramFolder(m_settings.DataFolder);
-    m_plotForm->setDecimalSeparator(m_settings.Separators.SystemDecimalSeparator);
-    m_plotForm->setDialogGuard([this] { return std::make_shared<PlotGapSuppressed>(m_link->comm()); });
-    m_plotForm->setErrorReporter([](const QString& text) { MyErrorProc(text); });
-    m_plotForm->setDvmTracked([this] { return m_settings.Para.AllowTrackDVMCurve; });
-    m_plotForm->ChangeLanguage(m_uiLanguage, m_settings.Para.AllowTrackDVMCurve);
-    m_plotFeed->setEnlargedPlot(m_plotForm->plot());
-    m_plotFeed->SetDisplayPlotPara();
+    m_plotWindows->CreateDisplayPlotForm();
 }
 
 void MainForm::ShowDisplayPlotForm() {
-    CreateDisplayPlotForm();
-    m_plotForm->showModal();
+    m_plotWindows->ShowDisplayPlotForm();
+}
+
+DisplayPlotForm* MainForm::plotForm() const {
+    return m_plotWindows->plotForm();
+}
+
+PlotPopupMenu* MainForm::plotPopup() const {
+    return m_plotWindows->plotPopup();
 }
 
 void MainForm::ImageButtonSystemConfigClick() {
@@ -364,120 +297,15 @@ void MainForm::ChangeLanguage(UiLanguage language) {
         if (qobject_cast<PictureButton*>(control))
             control->setToolTip(control->accessibleName());
     }
-    // Only the normal state is translated; any other text on the line stays as it is.
-    const QString working = SystemWorkingText(ChineseLanguage);
-    const QString workingEnglish = SystemWorkingText(EnglishLanguage);
-    if (m_systemStatusText == working || m_systemStatusText == workingEnglish)
-        m_systemStatusText = SystemWorkingText(language);
-    showSystemStatus();
     m_link->setUiLanguage(language);
-    showResultsWaiting();
-    showRemoteClients();
-    showRecording();
-    m_plotPopup->ChangeLanguage(language);
+    m_status->ChangeLanguage(language);
     for (const auto& feature : m_features) {
         ApplyCaptions(this, feature->Captions(), language);
         ApplyAccessibleNames(this, feature->AccessibleNames(), language);
         feature->ChangeLanguage(language);
     }
     m_appliedLanguage = language;
-    if (m_plotForm)
-        m_plotForm->ChangeLanguage(language, dvmShown);
-}
-
-void MainForm::showResultsWaiting() {
-    const int runs = m_recorder->WaitingRuns();
-    m_w.LabelStatusBarResults->setVisible(runs > 0);
-    m_w.LabelStatusBarResults->setText(ResultsWaitingText(m_uiLanguage).arg(runs));
-}
-
-void MainForm::ImageRecordStateMouseDown(Qt::MouseButton button) {
-    if (button == Qt::LeftButton)
-        SetRecording(!m_w.ImageRecordState->isOn());
-}
-
-void MainForm::ImageRecordStateContextMenu() {
-    const QString defaultFolder = RecorderSettings::DefaultFolder(m_settings.DataFolder);
-    // Created for this opening only; the window may go away while the dialog runs.
-    QPointer<RecorderForm> form = new RecorderForm(m_settings.Recorder, defaultFolder, m_uiLanguage, this);
-    const int result = form->exec();
-    const RecorderSettings chosen = form ? form->Settings() : m_settings.Recorder;
-    delete form;
-    if (result != QDialog::Accepted || m_closing)
-        return;
-    const bool changed = chosen.EffectiveFolder(m_settings.DataFolder) !=
-                             m_settings.Recorder.EffectiveFolder(m_settings.DataFolder) ||
-                         chosen.RotateSizeMB != m_settings.Recorder.RotateSizeMB;
-    m_settings.Recorder.Folder = chosen.Folder;
-    m_settings.Recorder.RotateSizeMB = chosen.RotateSizeMB;
-    m_settings.WriteRecorderPara();
-    // New settings take effect with a new file.
-    if (changed && m_measurementRecorder->IsRecording())
-        SetRecording(true);
-}
-
-void MainForm::SetRecording(bool on) {
-    if (!m_services.SetRecording(on)) {
-        recordingFailed(m_measurementRecorder->ErrorPath(), m_measurementRecorder->ErrorReason());
-        return;
-    }
-    m_w.ImageRecordState->setOn(on);
-    showRecording();
-}
-
-void MainForm::recordingFailed(const QString& path, const QString& reason) {
-    // The services have stopped it and keep the switch's state.
-    m_w.ImageRecordState->setOn(false);
-    showRecording();
-    if (m_closing)
-        return;
-    const QString text = RecordingFailedText(m_uiLanguage).arg(QDir::toNativeSeparators(path), reason);
-    // Never inside the caller's own work (a reply's dispatch, the window's creation).
-    QTimer::singleShot(0, this, [this, text] {
-        if (!m_closing)
-            QMessageBox::critical(this, BoxTitle(), text);
-    });
-}
-
-void MainForm::showRecording() {
-    const bool recording = m_measurementRecorder->IsRecording();
-    m_w.LabelStatusBarRecording->setVisible(recording);
-    if (!recording)
-        return;
-    const qint64 bytes = m_measurementRecorder->FileSize();
-    QString size;
-    if (bytes < 1024)
-        size = QStringLiteral("%1 B").arg(bytes);
-    else if (bytes < 1024 * 1024)
-        size = QStringLiteral("%1 KB").arg(QString::number(bytes / 1024.0, 'f', 1));
-    else
-        size = QStringLiteral("%1 MB").arg(QString::number(bytes / (1024.0 * 1024.0), 'f', 1));
-    const QString path = m_measurementRecorder->FilePath();
-    m_w.LabelStatusBarRecording->setText(
-        RecordingStatusText(m_uiLanguage).arg(QFileInfo(path).fileName(), size));
-    m_w.LabelStatusBarRecording->setToolTip(QDir::toNativeSeparators(path));
-}
-
-void MainForm::showSystemStatus() {
-    if (m_refusedCommand.isEmpty()) {
-        m_w.LabelStatusBarSystem->setText(m_systemStatusText);
-        m_w.LabelStatusBarSystem->setToolTip(QString());
-    } else {
-        m_w.LabelStatusBarSystem->setText(RefusedCommandText(m_uiLanguage).arg(m_refusedCommand));
-    }
-}
-
-void MainForm::showRefusedCommand(const QString& command, const QString& error) {
-    m_refusedCommand = command.isEmpty() ? error : command;
-    showSystemStatus();
-    m_w.LabelStatusBarSystem->setToolTip(error);
-    m_refusedShown->start();
-}
-
-void MainForm::showRemoteClients() {
-    const int clients = m_automation->ClientCount();
-    m_w.LabelStatusBarRemote->setVisible(clients > 0);
-    m_w.LabelStatusBarRemote->setText(RemoteClientsText(m_uiLanguage).arg(clients));
+    m_plotWindows->ChangeLanguage(language, dvmShown);
 }
 
 void MainForm::SetPageControlShow(int page) {
@@ -581,8 +409,7 @@ void MainForm::closeEvent(QCloseEvent* event) {
         FormCloseQuery();
     }
     event->accept();
-    if (m_plotForm)
-        m_plotForm->close();
+    m_plotWindows->close();
     // Open dialogs and boxes go with it (a SIGTERM, say, while the query window or an error box
     // without an owner is open); their callers see them rejected and, closing, end what they
     // were doing.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/ConfigurationFiles.h"
 #include "app/MainWidgets.h"
+#include "app/RecordSwitch.h"
 #include "panel/ExportDelivery.h"
 #include "services/Services.h"
 #include "settings/SystemPara.h"
@@ -17,6 +19,7 @@ class QTimer;
 namespace qs {
 
 class AutomationServer;
+class ConfigurationFiles;
 class SupplyPassThrough;
 class ConnectionStartup;
 class DisplayPlotForm;
@@ -26,11 +29,14 @@ class MeasurementRecorder;
 class PageFeature;
 class PanelLock;
 class PlotPopupMenu;
+class PlotWindows;
+class RecordSwitch;
 class PollingCycle;
 class QuickSetPanel;
 class ResultRecorder;
 class ScriptRuns;
 class Services;
+class StatusLine;
 class SupplyActivity;
 struct FrontPanelContext;
 
@@ -54,7 +60,7 @@ public:
     PanelLock& panelLock() { return *m_lock; }
     FrontPanelContext& context() { return *m_context; }
     MainWidgets& widgets() { return m_w; }
-    DisplayPlotForm* plotForm() const { return m_plotForm; }
+    DisplayPlotForm* plotForm() const;
     AutomationServer& automation() { return *m_automation; }
     Services& services() { return m_services; }
     // The page features, in page order.
@@ -65,13 +71,11 @@ public:
     void CreateDisplayPlotForm();
     // Shows the enlarged plot window modally (the main plot's popup and double click).
     void ShowDisplayPlotForm();
-    PlotPopupMenu* plotPopup() const { return m_plotPopup; }
+    PlotPopupMenu* plotPopup() const;
 
-    // Configuration files (*.Par): the whole settings file saved under another name, or another
-    // such file put in its place and applied at once. The file dialogs are `setFileChooser`'s.
-    void ImageButtonSystemSaveClick();
-    void ImageButtonSystemOpenClick();
-    void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
+    // The small parts of the frame.
+    ConfigurationFiles& configurationFiles() { return *m_configFiles; }
+    RecordSwitch& recordSwitch() { return *m_recordSwitch; }
 
     UiLanguage uiLanguage() const { return m_uiLanguage; }
     void ChangeLanguage(UiLanguage language);
@@ -91,13 +95,6 @@ public:
     // The folder of the help pages.
     QString helpFolder() const;
     void setHelpOpener(FileOpener open) { m_helpOpener = std::move(open); }
-
-    // The record switch: a left press (or Space, Enter) starts or stops the recording; its
-    // context menu (right click, the menu key) opens the recorder's settings.
-    void ImageRecordStateMouseDown(Qt::MouseButton button);
-    void ImageRecordStateContextMenu();
-    // Starts (a new file) or stops the recording; the switch and the settings follow.
-    void SetRecording(bool on);
 
     int LastLayoutWidth() const { return m_lastLayoutWidth; }
     int LastLayoutHeight() const { return m_lastLayoutHeight; }
@@ -122,17 +119,6 @@ private:
     void applyVoltageLimit();
     void applyCurrentLimit();
     void limitsApplied();
-    // The status line's count of test runs waiting for the shared result server.
-    void showResultsWaiting();
-    // The status line's count of connected scripts.
-    void showRemoteClients();
-    // The system status, or for a while the script command just refused.
-    void showSystemStatus();
-    void showRefusedCommand(const QString& command, const QString& error);
-    // The status line's recording file and size.
-    void showRecording();
-    // A recording that could not be written: switched off, then the message.
-    void recordingFailed(const QString& path, const QString& reason);
 
     Services& m_services;
     SystemSettings& m_settings;
@@ -149,14 +135,12 @@ private:
     std::unique_ptr<QuickSetPanel> m_quickSet;
     std::unique_ptr<FrontPanelContext> m_context;
     std::unique_ptr<ScriptRuns> m_scriptRuns;
-    QString m_systemStatusText;
-    QString m_refusedCommand;
-    QTimer* m_refusedShown = nullptr;
+    StatusLine* m_status = nullptr;
+    PlotWindows* m_plotWindows = nullptr;
+    RecordSwitch* m_recordSwitch = nullptr;
+    ConfigurationFiles* m_configFiles = nullptr;
     // Page features in page order, each owning the contents of its page panels.
     std::vector<std::unique_ptr<PageFeature>> m_features;
-    DisplayPlotForm* m_plotForm = nullptr;
-    PlotPopupMenu* m_plotPopup = nullptr;
-    FileChooser m_chooseFile;
     FileOpener m_helpOpener = DesktopFileOpener();
 
     UiLanguage m_uiLanguage = ChineseLanguage;

@@ -1,0 +1,110 @@
+#include "app/StatusLine.h"
+
+#include "app/MainFormTexts.h"
+#include "app/MainWidgets.h"
+#include "link/AutomationServer.h"
+#include "link/CommLink.h"
+#include "link/ConnectionStartup.h"
+#include "link/InstrumentLink.h"
+#include "link/LinkTexts.h"
+#include "results/MeasurementRecorder.h"
+#include "results/ResultRecorder.h"
+#include "services/Services.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTimer>
+
+namespace qs {
+
+namespace {
+// How long the line names a script's refused command.
+constexpr int RefusedShownMs = 10000;
+} // namespace
+
+StatusLine::StatusLine(Services& services, MainWidgets& widgets, QObject* parent)
+    : QObject(parent), m_services(services), m_w(widgets), m_refusedShown(new QTimer(this)) {
+    m_w.LabelStatusBarSystem->clear();
+    m_refusedShown->setSingleShot(true);
+    m_refusedShown->setInterval(RefusedShownMs);
+    connect(m_refusedShown, &QTimer::timeout, this, [this] {
+        m_refusedCommand.clear();
+        showSystemStatus();
+    });
+    InstrumentLink& link = services.link();
+    connect(&link.comm(), &CommLink::statusCommChanged, m_w.LabelStatusBarComm, &QLabel::setText);
+    connect(&link, &InstrumentLink::statusModelChanged, m_w.LabelStatusBarModel, &QLabel::setText);
+    connect(&services.startup(), &ConnectionStartup::statusSystemChanged, this, &StatusLine::setSystemStatus);
+    connect(&services.results(), &ResultRecorder::waitingChanged, this, &StatusLine::showResultsWaiting);
+    connect(&services.automation(), &AutomationServer::clientsChanged, this, &StatusLine::showRemoteClients);
+    connect(&services.automation(), &AutomationServer::commandRefused, this, &StatusLine::showRefusedCommand);
+    connect(&services.measurements(), &MeasurementRecorder::fileChanged, this, &StatusLine::showRecording);
+}
+
+void StatusLine::ChangeLanguage(UiLanguage language) {
+    m_language = language;
+    // Only the normal state is translated; any other text on the line stays as it is.
+    if (m_systemStatusText == SystemWorkingText(ChineseLanguage) ||
+        m_systemStatusText == SystemWorkingText(EnglishLanguage))
+        m_systemStatusText = SystemWorkingText(language);
+    showSystemStatus();
+    showResultsWaiting();
+    showRemoteClients();
+    showRecording();
+}
+
+void StatusLine::setSystemStatus(const QString& text) {
+    m_systemStatusText = text;
+    showSystemStatus();
+}
+
+void StatusLine::showSystemStatus() {
+    if (m_refusedCommand.isEmpty()) {
+        m_w.LabelStatusBarSystem->setText(m_systemStatusText);
+        m_w.LabelStatusBarSystem->setToolTip(QString());
+    } else {
+        m_w.LabelStatusBarSystem->setText(RefusedCommandText(m_language).arg(m_refusedCommand));
+    }
+}
+
+void StatusLine::showRefusedCommand(const QString& command, const QString& error) {
+    m_refusedCommand = command.isEmpty() ? error : command;
+    showSystemStatus();
+    m_w.LabelStatusBarSystem->setToolTip(error);
+    m_refusedShown->start();
+}
+
+void StatusLine::showResultsWaiting() {
+    const int runs = m_services.results().WaitingRuns();
+    m_w.LabelStatusBarResults->setVisible(runs > 0);
+    m_w.LabelStatusBarResults->setText(ResultsWaitingText(m_language).arg(runs));
+}
+
+void StatusLine::showRemoteClients() {
+    const int clients = m_services.automation().ClientCount();
+    m_w.LabelStatusBarRemote->setVisible(clients > 0);
+    m_w.LabelStatusBarRemote->setText(RemoteClientsText(m_language).arg(clients));
+}
+
+void StatusLine::showRecording() {
+    const MeasurementRecorder& recorder = m_services.measurements();
+    const bool recording = recorder.IsRecording();
+    m_w.LabelStatusBarRecording->setVisible(recording);
+    if (!recording)
+        return;
+    const qint64 bytes = recorder.FileSize();
+    QString size;
+    if (bytes < 1024)
+        size = QStringLiteral("%1 B").arg(bytes);
+    else if (bytes < 1024 * 1024)
+        size = QStringLiteral("%1 KB").arg(QString::number(bytes / 1024.0, 'f', 1));
+    else
+        size = QStringLiteral("%1 MB").arg(QString::number(bytes / (1024.0 * 1024.0), 'f', 1));
+    const QString path = recorder.FilePath();
+    m_w.LabelStatusBarRecording->setText(
+        RecordingStatusText(m_language).arg(QFileInfo(path).fileName(), size));
+    m_w.LabelStatusBarRecording->setToolTip(QDir::toNativeSeparators(path));
+}
+
+} // namespace qs

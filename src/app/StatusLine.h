@@ -1,0 +1,42 @@
+#pragma once
+
+#include "settings/UiLanguage.h"
+
+#include <QObject>
+#include <QString>
+
+class QTimer;
+
+namespace qs {
+
+class Services;
+struct MainWidgets;
+
+// The main window's status line: the supply's model, the system's state (or for a while the
+// script command just refused), the link, results waiting for the shared store, connected
+// scripts, and the recording's file and size. It follows the services by itself.
+class StatusLine : public QObject {
+    Q_OBJECT
+public:
+    StatusLine(Services& services, MainWidgets& widgets, QObject* parent = nullptr);
+
+    // Texts of the new language; the system's state keeps any text but the normal one.
+    void ChangeLanguage(UiLanguage language);
+    void showRecording();
+
+private:
+    void setSystemStatus(const QString& text);
+    void showSystemStatus();
+    void showRefusedCommand(const QString& command, const QString& error);
+    void showResultsWaiting();
+    void showRemoteClients();
+
+    Services& m_services;
+    MainWidgets& m_w;
+    UiLanguage m_language = ChineseLanguage;
+    QString m_systemStatusText;
+    QString m_refusedCommand;
+    QTimer* m_refusedShown;
+};
+
+} // namespace qs
