@@ -30,6 +30,12 @@ done
 desktop-file-validate "$prefix/share/applications/qs500.desktop" || fail "the desktop entry is not valid"
 printed=$("$prefix/bin/qs500" --version)
 [ "$printed" = "qs500 $version" ] || fail "--version printed \"$printed\""
+# The station beside it, reached the same way, and its unit example.
+[ -x "$program/qs500-station" ] || fail "$program/qs500-station is not installed"
+[ "$(readlink "$prefix/bin/qs500-station")" = "../lib/qs500/qs500-station" ] || fail "bin/qs500-station is not a link"
+[ -f "$prefix/share/doc/qs500/examples/qs500-station.service" ] || fail "the station's unit example is not installed"
+printed=$(env -u DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/qs500-station" --version)
+[ "$printed" = "qs500-station $version" ] || fail "qs500-station --version printed \"$printed\""
 
 # Runs the installed program with the given options and closes it with SIGTERM once it handles
 # the signal (before that, SIGTERM would kill it outright); the exit code is in $status.

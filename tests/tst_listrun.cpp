@@ -1,8 +1,12 @@
 // LIST run from the PC against the simulated supply: the set lines and their spacing as the
 // supply received them, loop, single step, Stop, and the front panel following the run.
+#include "link/SupplyActivity.h"
 #include "list/ListRun.h"
 #include "list/ListSteps.h"
 #include "listrig.h"
+#include "services/Services.h"
+#include "servicesrig.h"
+#include "station/StationListHost.h"
 #include "testwidgets.h"
 #include "widgets/Knob.h"
 
@@ -45,6 +49,8 @@ private slots:
     void continuousRunHoldsEachRow();
     void loopWrapsUntilStop();
     void singleStepFollowsTheSelection();
+    void playsOnTheServicesWithoutAWindow_data();
+    void playsOnTheServicesWithoutAWindow();
 };
 
 void TestListRun::continuousRunHoldsEachRow() {
@@ -158,6 +164,44 @@ void TestListRun::singleStepFollowsTheSelection() {
     QVERIFY(SimProcess::pumpUntil([&] { return setLines(rig).size() == 6; }, 2000));
     QCOMPARE(setLines(rig).last().second, setLine(1, 0.01));
     QCOMPARE(rig.grid().currentStep(), 2);
+}
+
+// The run on the services alone, as the station plays it: the stored table's file, each row's
+// set line in order, the supply's own line untouched by any window.
+void TestListRun::playsOnTheServicesWithoutAWindow_data() {
+    QTest::addColumn<int>("areaMode"); // 2^mode files
+    QTest::addColumn<int>("file");
+    QTest::addColumn<int>("firstRow"); // of that file in the table
+    QTest::newRow("one file") << 0 << 1 << 1;
+    QTest::newRow("file 3 of 4") << 2 << 3 << 101;
+}
+
+void TestListRun::playsOnTheServicesWithoutAWindow() {
+    QFETCH(int, areaMode);
+    QFETCH(int, file);
+    QFETCH(int, firstRow);
+    ServicesRig rig;
+    QVERIFY(rig.bringUp());
+    Services& services = *rig.services;
+    ProgramParaRecord table;
+    table.ListAreaIndex = areaMode;
+    table.RunFileStepCountIndex = 1; // three steps
+    for (int i = 0; i < 3; ++i)
+        table.rows[firstRow - 1 + i] = {QString::number(file), QString::number(1.5 + i, 'f', 4),
+                                        QStringLiteral("0.1000"), QStringLiteral("0.060")};
+    StationListHost host(table, services.settings().Separators, file);
+    ListRun run(services.link(), services.activity(), host);
+    bool completed = false;
+    connect(&run, &ListRun::completed, this, [&completed] { completed = true; });
+    rig.sim.clearReceived();
+    run.Start();
+    QCOMPARE(services.activity().Current(), &ListRunActivity);
+    QVERIFY(SimProcess::pumpUntil([&] { return completed && services.activity().IsIdle(); }, 5000));
+    QStringList played;
+    for (const QString& line : rig.sim.received())
+        if (line.startsWith(QLatin1String("VOLT ")))
+            played << line;
+    QCOMPARE(played, (QStringList{setLine(1.5, 0.1), setLine(2.5, 0.1), setLine(3.5, 0.1)}));
 }
 
 QTEST_MAIN(TestListRun)
