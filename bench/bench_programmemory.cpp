@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     qs::Services services(
         qs::ProgramFolders::Beside(QDir(dir.path()).filePath(QStringLiteral("syscfg.ini"))));
     qs::MainForm form(services);
-    form.startup().TimerSetCommPara()->stop();
+    form.startup().CancelStart();
     form.CreateDisplayPlotForm();
     qs::bench::ShowExposed(form);
     qs::bench::RunEventLoop(200);

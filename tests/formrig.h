@@ -80,7 +80,7 @@ struct FormRig {
         services = std::make_unique<Services>(ProgramFolders::Beside(config));
         form = std::make_unique<MainForm>(*services);
         if (m_supply == NoSupply)
-            form->startup().TimerSetCommPara()->stop();
+            form->startup().CancelStart();
         form->show();
         if (m_startPage != 0)
             form->SetPageControlShow(m_startPage);

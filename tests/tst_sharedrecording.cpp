@@ -164,9 +164,9 @@ void TestSharedRecording::serverAwayRunsWaitAndGoOnce() {
     QVERIFY(rig.waitWorking());
     QCOMPARE(waitingLabel(rig)->text(), QStringLiteral("Results waiting: 2"));
     ResultRecorder* recorder = &rig.form->services().results();
-    QVERIFY(recorder->retryTimer()->isActive());
+    QVERIFY(recorder->RetryScheduled());
     QVERIFY(cluster(QStringLiteral("start")));
-    recorder->retryTimer()->setInterval(100);
+    recorder->SetRetryIntervalMs(100);
     QTRY_VERIFY_WITH_TIMEOUT(!waitingLabel(rig)->isVisible(), 20000);
     const QVector<QStringList> records = serverRecords(QStringLiteral("ZeVO"));
     QCOMPARE(records.size(), 9);

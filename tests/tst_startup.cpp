@@ -99,7 +99,7 @@ void TestStartup::startupSequence() {
     QVERIFY(rig.link.comm().CommOnline());
     QVERIFY(rig.startup.RemoteState);
     QVERIFY(rig.polling.PollingEnabled());
-    QVERIFY(!rig.startup.TimerSetCommPara()->isActive());
+    QVERIFY(!rig.startup.StartScheduled());
     QCOMPARE(rig.sim.state().value("remote").toInt(), 1);
 
     QCOMPARE(system.count(), 2); // emptied at the start, then the working text
@@ -198,8 +198,8 @@ void TestStartup::silentSupplyRetriesEverySecond() {
     QSignalSpy failed(&rig.startup, &ConnectionStartup::openFailed);
 
     rig.startup.InitCommPara();
-    QVERIFY(rig.startup.TimerSetCommPara()->isActive());
-    QCOMPARE(rig.startup.TimerSetCommPara()->interval(), 1000);
+    QVERIFY(rig.startup.StartScheduled());
+    QCOMPARE(rig.startup.ScheduledDelayMs(), 1000);
     QVERIFY(!rig.polling.PollingEnabled());
     QVERIFY(!rig.polling.TimerAutoReadVCM()->isActive());
 
@@ -237,7 +237,7 @@ void TestStartup::portThatCannotOpen() {
     QVERIFY(
         failed.at(0).at(0).toString().startsWith(QString::fromUtf8("打开串口出错(") + missing +
                                                  QString::fromUtf8(")！\n此串口不存在或被其他程序占用！\n")));
-    QVERIFY(!rig.startup.TimerSetCommPara()->isActive());
+    QVERIFY(!rig.startup.StartScheduled());
     QVERIFY(!rig.polling.PollingEnabled());
     QVERIFY(!rig.polling.TimerAutoReadVCM()->isActive());
     QCOMPARE(system.count(), 1);
@@ -246,7 +246,7 @@ void TestStartup::portThatCannotOpen() {
     rig.startup.InitCommPara();
     QCOMPARE(failed.count(), 2);
     QVERIFY(failed.at(1).at(0).toString().startsWith("Error opening serial port(" + missing + ")!\n"));
-    QVERIFY(!rig.startup.TimerSetCommPara()->isActive());
+    QVERIFY(!rig.startup.StartScheduled());
 }
 
 // The supply goes away while polling and a new one appears on the same line: the link comes
@@ -270,7 +270,7 @@ void TestStartup::lostSupplyComesBack() {
     QVERIFY2(cpu < 0.5 * wall, qPrintable(QString("%1 s CPU in %2 s").arg(cpu).arg(wall)));
     QVERIFY(!rig.polling.PollingEnabled());
     QVERIFY(!rig.link.comm().CommOnline());
-    QVERIFY(rig.startup.TimerSetCommPara()->isActive());
+    QVERIFY(rig.startup.StartScheduled());
     QVERIFY(system.count() >= 1); // retries ran
     QVERIFY(!system.contains(QVariantList{working(ChineseLanguage)}));
 
@@ -288,7 +288,7 @@ void TestStartup::lostSupplyComesBack() {
     QVERIFY(rig.link.comm().CommOnline());
     QCOMPARE(failed.count(), 0);
     QCOMPARE(lost.count(), 1);
-    QVERIFY(!rig.startup.TimerSetCommPara()->isActive());
+    QVERIFY(!rig.startup.StartScheduled());
 }
 
 void TestStartup::releaseInstrument() {
@@ -316,7 +316,7 @@ void TestStartup::closeDuringStartupEndsIt() {
     QVERIFY(!lines.contains(QStringLiteral("VOLT:PROT?")));
     QVERIFY(!rig.polling.PollingEnabled());
     QVERIFY(!rig.link.comm().IsPortOpen());
-    QVERIFY(!rig.startup.TimerSetCommPara()->isActive());
+    QVERIFY(!rig.startup.StartScheduled());
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

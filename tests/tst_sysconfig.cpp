@@ -573,7 +573,7 @@ void TestSysConfig::cvMaxIsSentOnlyWhenChanged() {
         QCOMPARE(sent.first(), QStringLiteral("VOLT:PROT ") + QString::number(before + fieldChange, 'f', 4));
     // Sent once: the next start-up leaves the limit alone.
     m_rig->sim.clearReceived();
-    ResetTimer(m_rig->form->startup().TimerSetCommPara(), true, 10);
+    m_rig->form->startup().ScheduleStart(10);
     QVERIFY(m_rig->sim.waitForLine(QStringLiteral("SYST:REM"), 8000));
     QVERIFY(voltProtSets(m_rig->sim.received()).isEmpty());
 }
@@ -606,7 +606,7 @@ void TestSysConfig::cancelChangesNothing() {
     const QByteArray before = fileBytes(m_rig->config);
     const SystemParaRecord record = form.settings().Para;
     const AutomationSettings automation = form.settings().Automation;
-    form.startup().TimerSetCommPara()->stop();
+    form.startup().CancelStart();
     const bool opened = drive([](SysConfigForm* dialog) {
         QS_FIND(QComboBox, port, dialog, "ComboBoxCommPort");
         QS_FIND(QComboBox, baud, dialog, "ComboBoxCommBaud");
@@ -627,7 +627,7 @@ void TestSysConfig::cancelChangesNothing() {
     QVERIFY(!automation.Enabled && !form.automation().IsListening());
     QCOMPARE(fileBytes(m_rig->config), before);
     QCOMPARE(form.uiLanguage(), EnglishLanguage);
-    QVERIFY(!form.startup().TimerSetCommPara()->isActive());
+    QVERIFY(!form.startup().StartScheduled());
     QVERIFY(form.link().comm().CommOnline());
 }
 

@@ -26,6 +26,22 @@ ConnectionStartup::ConnectionStartup(InstrumentLink& link, PollingCycle& polling
     connect(&m_link.comm(), &CommLink::portLost, this, &ConnectionStartup::onPortLost);
 }
 
+void ConnectionStartup::ScheduleStart(int delayMs) {
+    ResetTimer(m_timer, true, static_cast<unsigned>(qMax(0, delayMs)));
+}
+
+void ConnectionStartup::CancelStart() {
+    m_timer->stop();
+}
+
+bool ConnectionStartup::StartScheduled() const {
+    return m_timer->isActive();
+}
+
+int ConnectionStartup::ScheduledDelayMs() const {
+    return m_timer->interval();
+}
+
 void ConnectionStartup::TimerSetCommParaTimer() {
     m_timer->stop();
     InitCommPara();

@@ -19,7 +19,12 @@ public:
     ConnectionStartup(InstrumentLink& link, PollingCycle& polling, SystemSettings& settings,
                       QObject* parent = nullptr);
 
-    QTimer* TimerSetCommPara() const { return m_timer; }
+    // The start-up runs in `delayMs` (again, if one was due: the new delay counts).
+    void ScheduleStart(int delayMs);
+    void CancelStart();
+    bool StartScheduled() const;
+    // The delay of the start-up last scheduled.
+    int ScheduledDelayMs() const;
     void TimerSetCommParaTimer();
     void InitCommPara();
     // The supply goes back to its front panel and the port closes; pending waits end and no

@@ -39,7 +39,9 @@ public:
     int WaitingRuns() const { return m_waiting; }
     QString lastError() const { return m_lastError; }
     StoreProblem lastProblem() const { return m_problem; }
-    QTimer* retryTimer() { return &m_retry; }
+    // Whether the outbox is due to be sent again; how often it is tried (for tests and benches).
+    bool RetryScheduled() const { return m_retry.isActive(); }
+    void SetRetryIntervalMs(int ms) { m_retry.setInterval(ms); }
     // Asking an unreachable server waits for its connect timeout: the retries hold back while
     // this says no (the supply is busy with a run whose timing must not slip).
     void setRetryAllowed(std::function<bool()> allowed) { m_retryAllowed = std::move(allowed); }

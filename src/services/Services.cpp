@@ -115,7 +115,7 @@ bool Services::SetRecording(bool on) {
 }
 
 void Services::Connect(int delayMs) {
-    ResetTimer(m_startup->TimerSetCommPara(), true, static_cast<unsigned>(delayMs));
+    m_startup->ScheduleStart(delayMs);
 }
 
 void Services::Release() {
