@@ -307,6 +307,18 @@ void TestScripting::testRunAnswersWithVerdict() {
 void TestScripting::sweepAndDownloadFromAScript() {
     auto* sweep = m_rig->form->findChild<VoltageSweepView*>();
     QVERIFY(sweep);
+    // A range the page would refuse in a box comes back as the script's one error, in English.
+    sweep->iAnalogVoltageSweepStart->setValue(3);
+    sweep->iAnalogVoltageSweepStop->setValue(1);
+    const int boxes = int(m_rig->boxes.size());
+    QCOMPARE(ask(m_client, "PROG:SWE:RUN\nSYST:ERR?\nSYST:ERR?\nPROG:WAIT?\n", 3),
+             (QStringList{
+                 "-200,\"Execution error; End value should be bigger than begin value, please reset it.\"",
+                 NoError, "NONE"}));
+    QVERIFY(m_rig->form->activity().IsIdle());
+    QCOMPARE(int(m_rig->boxes.size()), boxes);
+    QVERIFY(m_rig->sim.received().filter(QRegularExpression(QStringLiteral("^VOLT "))).isEmpty());
+
     sweep->iAnalogVoltageSweepStart->setValue(1);
     sweep->iAnalogVoltageSweepStop->setValue(3);
     sweep->iAnalogVoltageSweepStep->setValue(1);

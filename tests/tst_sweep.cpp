@@ -1,12 +1,14 @@
-// The voltage sweep: its decisions as plain functions, then the real main window stepping the
-// simulated supply over a pty.
+// The voltage sweep: its decisions as plain functions, the run on the link alone, then the real
+// main window stepping the simulated supply over a pty.
 #include "app/MainForm.h"
 #include "formrig.h"
 #include "link/InstrumentLink.h"
 #include "link/ModelTable.h"
 #include "link/PollingCycle.h"
+#include "linkrig.h"
 #include "panel/VoltageSweepLayout.h"
 #include "panel/VoltageSweepLogic.h"
+#include "panel/VoltageSweepRun.h"
 #include "panel/VoltageSweepView.h"
 #include "settings/IniFile.h"
 #include "testwidgets.h"
@@ -20,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <functional>
@@ -27,6 +30,9 @@
 #include <memory>
 
 using namespace qs;
+
+Q_DECLARE_METATYPE(qs::SweepRange)
+Q_DECLARE_METATYPE(qs::SweepRefusal)
 
 namespace {
 
@@ -62,6 +68,18 @@ struct Rig : FormRig {
     }
 };
 
+// The sweep as the program's services run it, without a window: the link, its polling and the
+// owner of the supply on a simulated supply.
+struct RunRig : LinkRig {
+    SupplyActivity activity{link.comm()};
+    VoltageSweepRun run{link, polling, activity, settings.Para};
+
+    QStringList voltLines() {
+        static const QRegularExpression set(QStringLiteral("^VOLT [0-9]"));
+        return sim.received().filter(set);
+    }
+};
+
 QStringList voltLinesFor(const QList<double>& volts) {
     QStringList lines;
     for (double v : volts)
@@ -85,6 +103,12 @@ private slots:
     void pacing();
     void layoutKeepsControlsApart_data();
     void layoutKeepsControlsApart();
+
+    void runSendsEveryStepAndCompletes_data();
+    void runSendsEveryStepAndCompletes();
+    void runRefusesAndSendsNothing_data();
+    void runRefusesAndSendsNothing();
+    void runPausesTakesEditsAndStops();
 
     void sweepSendsEveryStep_data();
     void sweepSendsEveryStep();
@@ -274,6 +298,142 @@ void TestSweep::layoutKeepsControlsApart() {
     }
     QCOMPARE(view.ButtonVoltageRun->geometry().size(),
              rects.value("PanelButtonVoltageRun").size() + QSize(2, 2));
+}
+
+void TestSweep::runSendsEveryStepAndCompletes_data() {
+    QTest::addColumn<SweepRange>("range");
+    QTest::addColumn<double>("cvMax");
+    QTest::addColumn<QList<double>>("volts");
+    QTest::newRow("1 to 3 by 1") << SweepRange{1, 3, 1, 0.05} << 120.0 << QList<double>{1, 2, 3};
+    QTest::newRow("0 to 1 by 0.3, ends at the stop value")
+        << SweepRange{0, 1, 0.3, 0.05} << 120.0 << QList<double>{0, 0.3, 0.6, 0.9, 1.0};
+    QTest::newRow("slow: first step at once") << SweepRange{2, 3, 1, 1.0} << 120.0 << QList<double>{2, 3};
+    // Without a knob the run itself keeps the set point within the voltage limit.
+    QTest::newRow("above the voltage limit")
+        << SweepRange{1, 4, 1, 0.05} << 2.5 << QList<double>{1, 2, 2.5, 2.5};
+}
+
+void TestSweep::runSendsEveryStepAndCompletes() {
+    QFETCH(SweepRange, range);
+    QFETCH(double, cvMax);
+    QFETCH(QList<double>, volts);
+    RunRig rig;
+    QVERIFY(rig.bringUp());
+    rig.settings.Para.CV_MAX = cvMax;
+    QSignalSpy began(&rig.run, &VoltageSweepRun::began);
+    QSignalSpy steps(&rig.run, &VoltageSweepRun::stepTaken);
+    QSignalSpy completed(&rig.run, &VoltageSweepRun::completed);
+    QSignalSpy ended(&rig.run, &VoltageSweepRun::ended);
+    rig.sim.clearReceived();
+
+    QCOMPARE(rig.run.Start(range), SweepRefusal::None);
+    QCOMPARE(rig.activity.Current(), &VoltageSweepActivity);
+    QVERIFY(rig.run.isRunning());
+    QCOMPARE(began.size(), 1);
+    QCOMPARE(began.at(0).at(0).toInt(), volts.size());
+    QCOMPARE(steps.size(), SweepRunsFirstStepAtOnce(range.stepTime) ? 1 : 0);
+    QCOMPARE(rig.polling.TimerAutoReadVCM()->interval(),
+             TimingTable(TimingRow::SweepRunPollDelay, rig.link.decoder().TimingClass));
+    // A second start while it runs is refused.
+    QCOMPARE(rig.run.Start(range), SweepRefusal::Busy);
+
+    QVERIFY(SimProcess::pumpUntil([&] { return rig.activity.IsIdle(); }, 5000 + 1000 * volts.size()));
+    QVERIFY(SimProcess::pumpUntil([&] { return rig.voltLines().size() >= volts.size(); }, 2000));
+    QCOMPARE(rig.voltLines(), voltLinesFor(volts));
+    QCOMPARE(completed.size(), 1);
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(steps.size(), volts.size());
+    QCOMPARE(steps.last().at(0).toInt(), volts.size());
+    QCOMPARE(steps.last().at(2).toDouble(), 1.0);
+    QVERIFY(!rig.run.isRunning());
+    QVERIFY(!rig.run.stepTimer()->isActive());
+    QVERIFY(rig.polling.PollingEnabled());
+    QCOMPARE(rig.sim.state().value(QStringLiteral("volt")).toDouble(), volts.last());
+}
+
+void TestSweep::runRefusesAndSendsNothing_data() {
+    QTest::addColumn<SweepRange>("range");
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<SweepRefusal>("refusal");
+    QTest::newRow("start equals stop") << SweepRange{5, 5, 1, 0.05} << "" << SweepRefusal::StartNotBelowStop;
+    QTest::newRow("start above stop") << SweepRange{6, 5, 1, 1} << "" << SweepRefusal::StartNotBelowStop;
+    QTest::newRow("step zero") << SweepRange{1, 10, 0, 1} << "" << SweepRefusal::StepNotPositive;
+    QTest::newRow("step negative") << SweepRange{1, 10, -1, 0.05} << "" << SweepRefusal::StepNotPositive;
+    QTest::newRow("another activity has the supply")
+        << SweepRange{1, 10, 1, 1} << "busy" << SweepRefusal::Busy;
+    QTest::newRow("supply not connected")
+        << SweepRange{1, 10, 1, 1} << "offline" << SweepRefusal::NotConnected;
+}
+
+void TestSweep::runRefusesAndSendsNothing() {
+    QFETCH(SweepRange, range);
+    QFETCH(QString, situation);
+    QFETCH(SweepRefusal, refusal);
+    static constexpr ActivityDescriptor Other{"OTHER", "other", {"", ""}, false};
+    RunRig rig;
+    if (situation == QLatin1String("offline"))
+        QVERIFY(rig.start()); // no start-up: the supply never answered
+    else
+        QVERIFY(rig.bringUp());
+    const SupplyActivity::Token other = situation == QLatin1String("busy") ? rig.activity.Begin(&Other) : 0;
+    QSignalSpy began(&rig.run, &VoltageSweepRun::began);
+    QSignalSpy told(&rig.link.comm(), &CommLink::errorMessage);
+    rig.sim.clearReceived();
+
+    QCOMPARE(rig.run.Start(range), refusal);
+    QCOMPARE(rig.activity.Current(), other ? &Other : NoActivity);
+    QVERIFY(!rig.run.isRunning());
+    QVERIFY(!rig.run.stepTimer()->isActive());
+    QCOMPARE(began.size(), 0);
+    // The link says why the supply cannot be reached; the caller says nothing more.
+    QCOMPARE(told.size(), refusal == SweepRefusal::NotConnected ? 1 : 0);
+    QTest::qWait(300);
+    QVERIFY(rig.voltLines().isEmpty());
+}
+
+void TestSweep::runPausesTakesEditsAndStops() {
+    RunRig rig;
+    QVERIFY(rig.bringUp());
+    QSignalSpy completed(&rig.run, &VoltageSweepRun::completed);
+    QSignalSpy ended(&rig.run, &VoltageSweepRun::ended);
+    QSignalSpy steps(&rig.run, &VoltageSweepRun::stepTaken);
+    rig.sim.clearReceived();
+    QCOMPARE(rig.run.Start({1, 10, 1, 0.05}), SweepRefusal::None);
+    QVERIFY(SimProcess::pumpUntil([&] { return steps.size() >= 3; }, 5000));
+
+    QVERIFY(rig.run.TogglePause());
+    QVERIFY(!rig.run.stepTimer()->isActive());
+    const int held = int(steps.size());
+    QTest::qWait(300);
+    QCOMPARE(steps.size(), held);
+    QCOMPARE(rig.activity.Current(), &VoltageSweepActivity); // a pause keeps the supply
+
+    // A stop edited meanwhile applies from the next step.
+    rig.run.SetStartStop(1, 3.5);
+    QVERIFY(!rig.run.TogglePause());
+    QVERIFY(SimProcess::pumpUntil([&] { return steps.size() > held; }, 2000));
+    QCOMPARE(steps.at(held).at(1).toDouble(), 3.5);
+
+    rig.run.Stop();
+    QCOMPARE(ended.size(), 1);
+    QVERIFY(rig.activity.IsIdle());
+    QVERIFY(!rig.run.isRunning());
+    QVERIFY(!rig.run.stepTimer()->isActive());
+    QCOMPARE(completed.size(), 0);
+    const int taken = int(steps.size());
+    QVERIFY(taken < 10);
+    QTest::qWait(300);
+    QCOMPARE(steps.size(), taken);
+    QList<double> volts{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    for (int i = held; i < taken; ++i)
+        volts[i] = 3.5;
+    QVERIFY(SimProcess::pumpUntil([&] { return rig.voltLines().size() >= taken; }, 2000));
+    QCOMPARE(rig.voltLines(), voltLinesFor(volts.mid(0, taken)));
+    QVERIFY(rig.polling.PollingEnabled());
+    // Stopping again, or pausing, with nothing running changes nothing.
+    rig.run.Stop();
+    QVERIFY(!rig.run.TogglePause());
+    QCOMPARE(ended.size(), 1);
 }
 
 void TestSweep::sweepSendsEveryStep_data() {

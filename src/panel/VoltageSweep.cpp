@@ -1,8 +1,5 @@
 #include "panel/VoltageSweep.h"
 
-#include "link/InstrumentLink.h"
-#include "link/PollingCycle.h"
-#include "link/SupplyActivity.h"
 #include "panel/FrontPanelContext.h"
 #include "panel/PanelLock.h"
 #include "panel/QuickSetPanel.h"
@@ -19,7 +16,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 
 namespace qs {
 
@@ -52,19 +48,83 @@ const NamedText PanelAccessibleNames[] = {
 
 namespace {
 const QString Section = QStringLiteral("VoltSweepPara");
-constexpr int HeldPollDelay = 200;
-constexpr int StopSettleWait = 200;
+const QString ExecutionError = QStringLiteral("Execution error; ");
+
+// A script hears a refusal as the window would show it, in English.
+ScriptError scriptError(SweepRefusal refusal) {
+    switch (refusal) {
+    case SweepRefusal::None:
+        break;
+    case SweepRefusal::StartNotBelowStop:
+    case SweepRefusal::StepNotPositive:
+        return {-200, ExecutionError + SweepInputErrorText(SweepRefusalInputError(refusal), EnglishLanguage)};
+    case SweepRefusal::NotConnected:
+        return {-240, SupplyNotConnectedText()};
+    case SweepRefusal::Busy:
+        return {-200, ExecutionError + QStringLiteral("not started")};
+    }
+    return {};
+}
 } // namespace
 
+// The sweep shown on the front panel: the knob takes the set point, the panel lock and gauge
+// are the main window's.
+class VoltageSweep::WindowView : public SweepRunView {
+public:
+    WindowView(FrontPanelContext& context, QWidget* panel) : m_context(context), m_panel(panel) {}
+    void lockWindow(SupplyActivity::Token token) override {
+        m_context.lock.Lock(token, {m_panel, m_context.quickSet.controls().iPlotPower});
+    }
+    void setGauge(SupplyActivity::Token token, bool visible, double fraction) override {
+        m_context.lock.SetGaugeProgressPara(token, visible, fraction);
+    }
+    double showVoltageSetPoint(double volts) override {
+        return m_context.quickSet.ShowVoltageSetPoint(volts);
+    }
+
+private:
+    FrontPanelContext& m_context;
+    QWidget* m_panel;
+};
+
 VoltageSweep::VoltageSweep(FrontPanelContext& context, QWidget* panel)
-    : QObject(panel), m_context(context), m_panel(panel), m_view(new VoltageSweepView(panel)) {
-    connect(m_view->ButtonVoltageRun, &QPushButton::clicked, this, &VoltageSweep::ButtonVoltageRunClick);
-    connect(m_view->ButtonVoltagePause, &QPushButton::clicked, this, &VoltageSweep::ButtonVoltagePauseClick);
-    connect(m_view->ButtonVoltageStop, &QPushButton::clicked, this, &VoltageSweep::ButtonVoltageStopClick);
-    connect(m_view->TimerVoltageSweep, &QTimer::timeout, this, &VoltageSweep::TimerVoltageSweepTimer);
+    : QObject(panel), m_context(context), m_panel(panel), m_view(new VoltageSweepView(panel)),
+      m_run(
+          new VoltageSweepRun(context.link, context.polling, context.activity, context.settings.Para, this)),
+      m_windowView(std::make_unique<WindowView>(context, panel)) {
+    m_run->setView(m_windowView.get());
+    VoltageSweepView& v = *m_view;
+    connect(v.ButtonVoltageRun, &QPushButton::clicked, this, &VoltageSweep::ButtonVoltageRunClick);
+    connect(v.ButtonVoltagePause, &QPushButton::clicked, this, &VoltageSweep::ButtonVoltagePauseClick);
+    connect(v.ButtonVoltageStop, &QPushButton::clicked, this, &VoltageSweep::ButtonVoltageStopClick);
     // Run waits while another activity has the supply.
     connect(&m_context.activity, &SupplyActivity::changed, this,
             [this](ActivityKind current) { m_view->ButtonVoltageRun->setEnabled(current == NoActivity); });
+
+    connect(m_run, &VoltageSweepRun::began, this, [this](int stepCount, double startVolts) {
+        VoltageSweepView& v = *m_view;
+        v.bsLabelVoltageSweepStepCountValue->setText(QString::number(stepCount));
+        v.bsLabelVoltageSweepStepNowValue->setText(QStringLiteral("1"));
+        v.iAnalogVoltageSweepStepNow->display(startVolts);
+        v.ButtonVoltagePause->setText(SweepPauseCaption(false, m_context.language()));
+        v.showSweeping(true);
+    });
+    connect(m_run, &VoltageSweepRun::stepTaken, this, [this](int index, double volts, double) {
+        m_view->iAnalogVoltageSweepStepNow->display(volts);
+        m_view->bsLabelVoltageSweepStepNowValue->setText(QString::number(index));
+    });
+    connect(m_run, &VoltageSweepRun::ended, this, [this] { m_view->showSweeping(false); });
+    // Start and stop edited while the sweep runs apply from its next step.
+    for (NumericField* field : {v.iAnalogVoltageSweepStart, v.iAnalogVoltageSweepStop})
+        connect(field, &NumericField::valueChanged, this, [this] {
+            m_run->SetStartStop(m_view->iAnalogVoltageSweepStart->value(),
+                                m_view->iAnalogVoltageSweepStop->value());
+        });
+}
+
+VoltageSweep::~VoltageSweep() {
+    // The run may still show a last step through the window's view while it goes.
+    m_run->setView(nullptr);
 }
 
 VoltageSweepView* VoltageSweep::view() const {
@@ -118,118 +178,47 @@ bool VoltageSweep::WriteVoltageSweepPara(const QString& fileName) {
 
 void VoltageSweep::ChangeLanguage(UiLanguage language) {
     // The caption table names the idle caption; a paused sweep keeps saying "Resume".
-    m_view->ButtonVoltagePause->setText(SweepPauseCaption(m_logic.isPaused(), language));
+    m_view->ButtonVoltagePause->setText(SweepPauseCaption(m_run->isPaused(), language));
 }
 
 void VoltageSweep::showError(const QString& text) {
     QMessageBox::critical(m_context.window, BoxTitle(), text, QMessageBox::Ok);
 }
 
-void VoltageSweep::ButtonVoltageRunClick() {
-    if (m_logic.isActive() || !m_context.activity.IsIdle())
-        return;
+SweepRange VoltageSweep::readRange() const {
     VoltageSweepView& v = *m_view;
     for (NumericField* field : {v.iAnalogVoltageSweepStart, v.iAnalogVoltageSweepStop,
                                 v.iAnalogVoltageSweepStep, v.iAnalogVoltageSweepDelay})
         field->interpretText();
-    const double start = v.iAnalogVoltageSweepStart->value();
-    const double stop = v.iAnalogVoltageSweepStop->value();
-    const double step = v.iAnalogVoltageSweepStep->value();
-    const SweepInputError error = CheckSweepInputs(start, stop, step);
-    if (error != SweepInputError::None) {
-        if (m_context.script.Active())
-            m_context.script.Tell(SweepInputErrorText(error, EnglishLanguage));
-        else
-            showError(SweepInputErrorText(error, m_context.language()));
-        return;
-    }
-    if (m_context.link.comm().MessageDlgCommFailed())
-        return;
-    // The box above let events in: another activity may have taken the supply meanwhile.
-    m_token = m_context.activity.Begin(&VoltageSweepActivity);
-    if (!m_token)
-        return;
-
-    m_logic.begin(step, SweepStepCount(start, stop, step));
-    v.bsLabelVoltageSweepStepCountValue->setText(QString::number(m_logic.stepCount()));
-    v.bsLabelVoltageSweepStepNowValue->setText(QStringLiteral("1"));
-    v.iAnalogVoltageSweepStepNow->display(start);
-    v.ButtonVoltagePause->setText(SweepPauseCaption(false, m_context.language()));
-    v.showSweeping(true);
-    m_context.lock.Lock(m_token, {m_panel, m_context.quickSet.controls().iPlotPower});
-    m_context.polling.Postpone(TimingRow::SweepRunPollDelay);
-
-    const double stepTime = v.iAnalogVoltageSweepDelay->value();
-    // The interval is set first: a step looks at it to decide whether to hold the polling.
-    v.TimerVoltageSweep->setInterval(SweepTimerInterval(stepTime));
-    if (SweepRunsFirstStepAtOnce(stepTime))
-        TimerVoltageSweepTimer();
-    v.TimerVoltageSweep->start();
+    return {v.iAnalogVoltageSweepStart->value(), v.iAnalogVoltageSweepStop->value(),
+            v.iAnalogVoltageSweepStep->value(), v.iAnalogVoltageSweepDelay->value()};
 }
 
-void VoltageSweep::TimerVoltageSweepTimer() {
-    if (m_logic.state() != VoltageSweepLogic::State::Running)
+void VoltageSweep::ButtonVoltageRunClick() {
+    if (m_run->isRunning() || !m_context.activity.IsIdle())
         return;
-    if (!m_context.activity.MayGoOn(m_token)) {
-        m_view->TimerVoltageSweep->stop();
-        return;
-    }
-    VoltageSweepView& v = *m_view;
-    // Start and stop may have been edited since the start; they apply from this step.
-    const VoltageSweepLogic::Step step =
-        m_logic.takeStep(v.iAnalogVoltageSweepStart->value(), v.iAnalogVoltageSweepStop->value());
-    v.iAnalogVoltageSweepStepNow->display(step.voltage);
-    const double volts = m_context.quickSet.ShowVoltageSetPoint(step.voltage);
-    v.bsLabelVoltageSweepStepNowValue->setText(QString::number(step.index));
-
-    m_context.link.commands().SendPowerSetVoltage(volts, 0);
-    if (SweepStepHoldsPolling(v.TimerVoltageSweep->interval(), m_context.link.decoder().TimingClass)) {
-        // A slow supply answers late while it settles: give a pending poll a full reply time
-        // again rather than dropping it, and keep new polls back until the steps pause.
-        m_context.link.comm().RestartReplyTimeOut();
-        m_context.polling.Postpone(HeldPollDelay);
-    }
-    m_context.lock.SetGaugeProgressPara(m_token, true, step.fraction);
-    if (step.last) {
-        emit completed();
-        ButtonVoltageStopClick();
-    }
+    const SweepInputError error = SweepRefusalInputError(m_run->Start(readRange()));
+    // Busy and not connected need no box of the page's: the link has said so, or another
+    // activity shows itself.
+    if (error != SweepInputError::None)
+        showError(SweepInputErrorText(error, m_context.language()));
 }
 
 void VoltageSweep::ButtonVoltagePauseClick() {
-    if (!m_logic.isActive())
+    if (!m_run->isRunning())
         return;
-    const bool paused = m_logic.togglePause();
-    m_view->ButtonVoltagePause->setText(SweepPauseCaption(paused, m_context.language()));
-    if (paused)
-        m_view->TimerVoltageSweep->stop();
-    else
-        m_view->TimerVoltageSweep->start(); // a full interval before the next step
+    m_view->ButtonVoltagePause->setText(SweepPauseCaption(m_run->TogglePause(), m_context.language()));
 }
 
 void VoltageSweep::ButtonVoltageStopClick() {
-    if (!m_logic.isActive())
-        return;
-    VoltageSweepView& v = *m_view;
-    v.showSweeping(false);
-    v.TimerVoltageSweep->stop();
-    m_logic.stop();
-    const SupplyActivity::Token token = m_token;
-    m_context.activity.End(token); // unlocks the panel
-
-    m_context.polling.RestartAtVoltage();
-    m_context.polling.Postpone(SweepStopPollRow(v.TimerVoltageSweep->interval()));
-    m_context.link.comm().PumpWait(StopSettleWait);
-    if (m_context.link.comm().StopWaiting())
-        return;
-    // Hidden only while no other activity has taken the gauge meanwhile.
-    m_context.lock.SetGaugeProgressPara(token, false, 0);
+    m_run->Stop();
 }
 
 void VoltageSweep::AddScriptCommands(ScriptRuns& runs) {
-    runs.AddStart("PROGram:SWEep:RUN", &VoltageSweepActivity, [this] { ButtonVoltageRunClick(); });
-    runs.AddStop("PROGram:SWEep:STOP", {&VoltageSweepActivity}, [this] { ButtonVoltageStopClick(); });
-    connect(this, &VoltageSweep::completed, this, [&runs] { runs.Completed(&VoltageSweepActivity); });
+    runs.AddOperation("PROGram:SWEep:RUN", &VoltageSweepActivity,
+                      [this](ScriptRuns::Client) { return scriptError(m_run->Start(readRange())); });
+    runs.AddStop("PROGram:SWEep:STOP", {&VoltageSweepActivity}, [this] { m_run->Stop(); });
+    connect(m_run, &VoltageSweepRun::completed, this, [&runs] { runs.Completed(&VoltageSweepActivity); });
 }
 
 NamedTexts VoltageSweep::Captions() const {

@@ -1,32 +1,31 @@
 #pragma once
 
-#include "link/SupplyActivity.h"
 #include "panel/PageFeature.h"
-#include "panel/VoltageSweepLogic.h"
+#include "panel/VoltageSweepRun.h"
 #include "settings/UiLanguage.h"
 
 #include <QObject>
+
+#include <memory>
 
 class QWidget;
 
 namespace qs {
 
-inline constexpr ActivityDescriptor VoltageSweepActivity{
-    "SWEEP", "sweep", {"电压扫描正在进行", "a voltage sweep is going on"}, false};
-
 struct FrontPanelContext;
 class VoltageSweepView;
 
-// The voltage sweep: steps the supply's set voltage from a start to a stop value, one step per
-// step time, with the voltage knob following and the rest of the panel locked; it can be
-// paused, resumed and stopped. Fills the sweep page panel; its four inputs live in the
-// settings file's VoltSweepPara section.
+// The voltage sweep's page: its inputs start a VoltageSweepRun, which steps the supply's set
+// voltage with the voltage knob following and the rest of the panel locked; it can be paused,
+// resumed and stopped. Fills the sweep page panel; its four inputs live in the settings file's
+// VoltSweepPara section.
 class VoltageSweep : public QObject, public PageFeature {
     Q_OBJECT
 public:
     // The page panels it fills, in the order its constructor takes them.
     static QVector<PagePanel> Panels() { return {{"PanelVoltageSweepMain", 0, 0.698, 0.454, 0.282, 0.232}}; }
     VoltageSweep(FrontPanelContext& context, QWidget* panel);
+    ~VoltageSweep() override;
 
     void ReadSettings(const QString& fileName) override;
     bool WriteSettings(const QString& fileName) override;
@@ -47,24 +46,23 @@ public:
     void ButtonVoltageRunClick();
     void ButtonVoltagePauseClick();
     void ButtonVoltageStopClick();
-    // One step; Run calls it directly for a slow sweep's first step.
-    void TimerVoltageSweepTimer();
 
-    const VoltageSweepLogic& logic() const { return m_logic; }
+    const VoltageSweepLogic& logic() const { return m_run->logic(); }
+    VoltageSweepRun& run() const { return *m_run; }
     VoltageSweepView* view() const;
 
-signals:
-    // The sweep reached its stop voltage.
-    void completed();
-
 private:
+    class WindowView;
+
+    // The inputs as they stand, typed text taken in.
+    SweepRange readRange() const;
     void showError(const QString& text);
 
     FrontPanelContext& m_context;
     QWidget* m_panel;
     VoltageSweepView* m_view; // a child of the panel
-    VoltageSweepLogic m_logic;
-    SupplyActivity::Token m_token = 0;
+    VoltageSweepRun* m_run;   // a child of this
+    std::unique_ptr<WindowView> m_windowView;
 };
 
 } // namespace qs

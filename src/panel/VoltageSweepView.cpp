@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 namespace qs {
 
@@ -92,9 +91,6 @@ VoltageSweepView::VoltageSweepView(QWidget* panel)
     iAnalogVoltageSweepStepNow =
         named<SevenSegmentDisplay>(PanelVoltageSweeping, "iAnalogVoltageSweepStepNow");
     iAnalogVoltageSweepStepNow->setColor(InstrumentColor::Voltage);
-
-    TimerVoltageSweep = new QTimer(this);
-    TimerVoltageSweep->setObjectName(QStringLiteral("TimerVoltageSweep"));
 
     showSweeping(false);
 }

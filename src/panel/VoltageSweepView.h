@@ -5,7 +5,6 @@
 class QFrame;
 class QLabel;
 class QPushButton;
-class QTimer;
 
 namespace qs {
 
@@ -41,7 +40,6 @@ public:
     QLabel* bsLabelVoltageSweepStepNowValue;
     QLabel* bsLabelVoltageSweepVoltageStepNow;
     SevenSegmentDisplay* iAnalogVoltageSweepStepNow;
-    QTimer* TimerVoltageSweep;
 
     // The voltage fields' upper bound follows the supply's voltage limit.
     void setVoltageMaximum(double cvMax);
