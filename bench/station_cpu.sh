@@ -33,8 +33,8 @@ c1=$(cpu); p1=$(polls); t1=$(date +%s.%N)
 rss=$(awk '/VmRSS/ {print $2}' "/proc/$app/status")
 hwm=$(awk '/VmHWM/ {print $2}' "/proc/$app/status")
 awk -v c0="$c0" -v c1="$c1" -v p0="$p0" -v p1="$p1" -v t0="$t0" -v t1="$t1" -v hz="$ticks" \
-    -v rss="$rss" -v hwm="$hwm" 'BEGIN {
+    -v rss="$rss" -v hwm="$hwm" -v rec="$([ "${RECORDING:-1}" = 1 ] && echo on || echo off)" 'BEGIN {
   wall = t1 - t0; cpu = (c1 - c0) / hz
-  printf "station CPU: %.2f s per minute of polling (%.1f %% of one core), %.1f polls/s over %.0f s, recording\n", cpu * 60 / wall, 100 * cpu / wall, (p1 - p0) / wall, wall
+  printf "station CPU: %.2f s per minute of polling (%.1f %% of one core), %.1f polls/s over %.0f s, recording %s\n", cpu * 60 / wall, 100 * cpu / wall, (p1 - p0) / wall, wall, rec
   printf "station memory: %.1f MB resident, %.1f MB at most\n", rss / 1024, hwm / 1024
 }'

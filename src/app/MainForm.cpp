@@ -84,7 +84,7 @@ MainForm::MainForm(Services& services, QWidget* parent)
 
     m_context = std::unique_ptr<FrontPanelContext>(
         new FrontPanelContext{m_settings, *m_link, *m_polling, *m_startup, *m_activity, *m_lock, *m_quickSet,
-                              *m_recorder, [this] { return m_uiLanguage; }, this, ScriptAttention()});
+                              *m_recorder, [this] { return m_uiLanguage; }, this});
     // What a long operation locks, in this order; the PC-control switch and help never.
     m_lock->AddLockable({m_w.iPlotPower, m_w.iKnobVoltage, m_w.iKnobCurrent, m_w.ImageButtonSystemConfig,
                          m_w.ImageButtonSystemSave, m_w.ImageButtonSystemOpen, m_w.ImageOutputState,
@@ -134,7 +134,7 @@ MainForm::MainForm(Services& services, QWidget* parent)
     FormCreate();
     connect(&services.passThrough(), &SupplyPassThrough::remoteStateSent, this,
             [this](bool on) { m_quickSet->SetImageControlState(m_w.ImageRemoteState, on); });
-    m_scriptRuns = std::make_unique<ScriptRuns>(*m_automation, *m_activity, m_context->script);
+    m_scriptRuns = std::make_unique<ScriptRuns>(*m_automation, *m_activity);
     for (const auto& feature : m_features)
         feature->AddScriptCommands(*m_scriptRuns);
     if (!m_services.ServeScripts(m_uiLanguage, true))

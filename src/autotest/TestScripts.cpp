@@ -38,7 +38,7 @@ QString unquoted(QString text) {
 } // namespace
 
 void TestPage::AddScriptCommands(ScriptRuns& runs) {
-    runs.AddOperation("PROGram:TEST:RUN", &TestRunActivity, [this](ScriptRuns::Client) {
+    runs.AddOperation("PROGram:TEST:RUN", &TestRunActivity, [this](ScriptRuns::Client, const QString&) {
         return refusalError(m_sequencer->StartRun(table(), runIdentity(), databaseName()));
     });
     runs.AddStop("PROGram:TEST:STOP", {&TestRunActivity}, [this] { m_sequencer->StopRun(); });

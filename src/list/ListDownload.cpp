@@ -51,12 +51,12 @@ bool ListDownload::abandoned(SupplyActivity::Token token) {
     return true;
 }
 
-void ListDownload::SetAreaMode() {
+void ListDownload::SetAreaMode(ListPrompts& prompts) {
     if (!m_activity.IsIdle())
         return;
     if (m_link.comm().MessageDlgCommFailed())
         return;
-    if (m_host.ask(ListMessage::AreaChangeQuestion) == ListAnswer::No)
+    if (prompts.ask(ListMessage::AreaChangeQuestion) == ListAnswer::No)
         return;
     const SupplyActivity::Token token = m_activity.Begin(&ListDownloadActivity);
     if (!token)
@@ -75,57 +75,62 @@ void ListDownload::SetAreaMode() {
     case AreaSetResult::Done:
         break;
     case AreaSetResult::SettingError:
-        m_host.showError(ListMessage::SettingError);
+        prompts.tell(ListMessage::SettingError);
         break;
     case AreaSetResult::NoAnswer:
-        m_host.showError(ListMessage::NoAnswerError);
+        prompts.tell(ListMessage::NoAnswerError);
         break;
     }
 }
 
-void ListDownload::Start() {
+ListRefusal ListDownload::Start(ListPrompts& prompts) {
     if (!m_activity.IsIdle())
-        return;
+        return ListRefusal::Busy;
     if (m_link.comm().MessageDlgCommFailed())
-        return;
+        return ListRefusal::NotConnected;
     const SupplyActivity::Token token = m_activity.Begin(&ListDownloadActivity);
     if (!token)
-        return;
+        return ListRefusal::Busy;
     m_token = token;
+    m_prompts = &prompts;
     emit began();
     // Every wait and question below pumps events: a close or Stop may end the download there.
     const ListRunSelection selection = m_host.runSelection();
     const int fileCount = selection.fileCount;
     int reply = areaQuery(token);
     if (abandoned(token))
-        return;
+        return ListRefusal::Declined;
     if (reply == 0) {
-        const ListAnswer answer = m_host.ask(ListMessage::AreaNotSetQuestion);
+        const ListAnswer answer = prompts.ask(ListMessage::AreaNotSetQuestion);
         if (abandoned(token))
-            return;
-        if (answer == ListAnswer::No)
-            return m_activity.End(token);
+            return ListRefusal::Declined;
+        if (answer == ListAnswer::No) {
+            m_activity.End(token);
+            return ListRefusal::Declined;
+        }
         areaSet(fileCount);
         if (abandoned(token))
-            return;
+            return ListRefusal::Declined;
         reply = areaQuery(token);
         if (abandoned(token))
-            return;
+            return ListRefusal::Declined;
     }
     if (reply <= 0) {
         m_activity.End(token);
-        m_host.showError(ListMessage::NoAnswerError);
-        return;
+        prompts.tell(ListMessage::NoAnswerError);
+        return ListRefusal::Declined;
     }
     if (reply != fileCount) {
-        const ListAnswer answer = m_host.ask(ListMessage::AreaDiffersQuestion);
+        const ListAnswer answer = prompts.ask(ListMessage::AreaDiffersQuestion);
         if (abandoned(token))
-            return;
-        if (answer != ListAnswer::Yes)
-            return m_activity.End(token);
+            return ListRefusal::Declined;
+        if (answer != ListAnswer::Yes) {
+            m_activity.End(token);
+            return ListRefusal::Declined;
+        }
         areaSet(fileCount);
         if (abandoned(token))
-            return;
+            return ListRefusal::Declined;
     }
 
     PowerCommands& commands = m_link.commands();
@@ -141,6 +146,7 @@ void ListDownload::Start() {
     m_host.lockWindow(token, &ListDownloadActivity);
     m_polling.Pause(token);
     ResetTimer(m_timer, true, static_cast<unsigned>(timing(TimingRow::ListDownloadInterval)));
+    return ListRefusal::None;
 }
 
 void ListDownload::onDownloadTick() {
@@ -179,7 +185,8 @@ void ListDownload::Stop() {
     m_timer->stop();
     showGauge(false, 0);
     m_activity.End(m_token); // resumes the polling and releases the window
-    m_host.showDownloadStopped(m_fileNumber);
+    if (m_prompts)
+        m_prompts->tellDownloadStopped(m_fileNumber);
 }
 
 void ListDownload::showGauge(bool visible, double fraction) {

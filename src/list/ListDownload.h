@@ -2,6 +2,7 @@
 
 #include "link/ModelTable.h"
 #include "link/SupplyActivity.h"
+#include "list/ListPageHost.h"
 
 #include <QObject>
 #include <QTimer>
@@ -34,10 +35,11 @@ public:
     // From the download's click to its end, the area questions included (not an area set alone).
     bool isDownloading() const { return m_activity.IsCurrent(m_token); }
 
-    // Sets the supply's area mode to the host's file count, after asking.
-    void SetAreaMode();
-    // Moves the file the host's run selection names into the supply.
-    void Start();
+    // Sets the supply's area mode to the host's file count, after asking `prompts`.
+    void SetAreaMode(ListPrompts& prompts);
+    // Moves the file the host's run selection names into the supply. `prompts` answers its
+    // questions and hears its problems until the download ends; it must live that long.
+    ListRefusal Start(ListPrompts& prompts);
     // Ends this download, never another activity. Lines go out whole within one tick, so the
     // supply has every line sent before the stop and nothing of the rest.
     void Stop();
@@ -67,6 +69,7 @@ private:
     PollingCycle& m_polling;
     SupplyActivity& m_activity;
     ListPageHost& m_host;
+    ListPrompts* m_prompts = nullptr;
     QTimer* m_timer;
     SupplyActivity::Token m_token = 0;
     int m_fileNumber = 0; // the supply's file being written

@@ -83,9 +83,10 @@ void ListPage::connectControls() {
     follow(s.CheckRadioBoxProgramDelay, {s.iAnalogProgramDelay});
 
     ListRunPanel& r = *m_run;
-    connect(r.ButtonProgramSetAreaMode, &QPushButton::clicked, m_download, &ListDownload::SetAreaMode);
-    connect(r.ButtonProgramDownloadFile, &QPushButton::clicked, m_download, &ListDownload::Start);
-    connect(r.ButtonProgramRun, &QPushButton::clicked, m_player, &ListRun::Start);
+    connect(r.ButtonProgramSetAreaMode, &QPushButton::clicked, this,
+            [this] { m_download->SetAreaMode(*this); });
+    connect(r.ButtonProgramDownloadFile, &QPushButton::clicked, this, [this] { m_download->Start(*this); });
+    connect(r.ButtonProgramRun, &QPushButton::clicked, this, [this] { m_player->Start(); });
     connect(r.ButtonProgramStop, &QPushButton::clicked, this, &ListPage::ButtonProgramStopClick);
 }
 
@@ -360,26 +361,18 @@ void ListPage::showSetPoint(double volts, double amperes) {
 }
 
 ListAnswer ListPage::ask(ListMessage question) {
-    if (m_ctx.script.Active()) {
-        m_ctx.script.Tell(ListMessageText(question).in(EnglishLanguage));
-        return ListAnswer::No;
-    }
     // Each question clears or rewrites the supply's LIST memory on Yes.
     return AskBeforeDestroying(m_ctx.window, BoxTitle(), ListMessageText(question).in(m_ctx.language()))
                ? ListAnswer::Yes
                : ListAnswer::No;
 }
 
-void ListPage::showError(ListMessage error) {
-    if (m_ctx.script.Active())
-        return m_ctx.script.Tell(ListMessageText(error).in(EnglishLanguage));
+void ListPage::tell(ListMessage error) {
     QMessageBox::critical(m_ctx.window, BoxTitle(), ListMessageText(error).in(m_ctx.language()),
                           QMessageBox::Ok);
 }
 
-void ListPage::showDownloadStopped(int fileNumber) {
-    if (m_ctx.script.Active())
-        return m_ctx.script.Tell(ListDownloadStoppedText().in(EnglishLanguage).arg(fileNumber));
+void ListPage::tellDownloadStopped(int fileNumber) {
     QMessageBox::warning(m_ctx.window, BoxTitle(),
                          ListDownloadStoppedText().in(m_ctx.language()).arg(fileNumber), QMessageBox::Ok);
 }

@@ -7,7 +7,9 @@
 
 #include <QList>
 #include <QObject>
+
 #include <QString>
+#include <memory>
 
 #include <functional>
 
@@ -26,7 +28,7 @@ struct FrontPanelContext;
 // The LIST page: the table and its editing panel, the area mode, batch editing, the settings
 // section ProgramPara, the spreadsheet export, and the run panel that downloads a file into the
 // supply (ListDownload) or plays it from the PC (ListRun).
-class ListPage : public QObject, public PageFeature, private ListPageHost {
+class ListPage : public QObject, public PageFeature, private ListPageHost, private ListPrompts {
     Q_OBJECT
 public:
     // The page panels it fills, in the order its constructor takes them.
@@ -85,9 +87,10 @@ private:
     void lockWindow(SupplyActivity::Token token, ActivityKind kind) override;
     void setGauge(SupplyActivity::Token token, ActivityKind kind, bool visible, double fraction) override;
     void showSetPoint(double volts, double amperes) override;
+    // The window's prompts: boxes in the current language.
     ListAnswer ask(ListMessage question) override;
-    void showError(ListMessage error) override;
-    void showDownloadStopped(int fileNumber) override;
+    void tell(ListMessage error) override;
+    void tellDownloadStopped(int fileNumber) override;
 
     void connectControls();
     // The run panel's buttons follow what the supply is busy with.
@@ -103,6 +106,8 @@ private:
     ListDownload* m_download;
     ListRun* m_player;
     FileOpener m_openFile;
+    // A script's prompts while its download runs (see ListScripts.cpp).
+    std::unique_ptr<ListPrompts> m_scriptPrompts;
 };
 
 } // namespace qs

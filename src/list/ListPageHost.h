@@ -35,10 +35,26 @@ public:
     virtual void setGauge(SupplyActivity::Token token, ActivityKind kind, bool visible, double fraction) = 0;
     // The front panel shows the set point being played (nothing is sent).
     virtual void showSetPoint(double volts, double amperes) = 0;
+};
+
+// Who answers a download's questions and hears what went wrong: the window's boxes for the
+// window's buttons, the script for a script's command. Passed to each operation that asks.
+class ListPrompts {
+public:
+    virtual ~ListPrompts() = default;
+    // Each question clears or rewrites the supply's LIST memory on Yes.
     virtual ListAnswer ask(ListMessage question) = 0;
-    virtual void showError(ListMessage error) = 0;
-    // A download the user stopped left the supply's file `fileNumber` incomplete.
-    virtual void showDownloadStopped(int fileNumber) = 0;
+    virtual void tell(ListMessage error) = 0;
+    // A download that was stopped left the supply's file `fileNumber` incomplete.
+    virtual void tellDownloadStopped(int fileNumber) = 0;
+};
+
+// Why a LIST run or download did not start.
+enum class ListRefusal {
+    None,
+    Busy,         // another activity holds the supply
+    NotConnected, // the supply does not answer (the link has told why)
+    Declined,     // a question was answered No, or the supply's answer was told through the prompts
 };
 
 } // namespace qs

@@ -27,14 +27,14 @@ bool ListRun::tickPending() const {
     return m_timer->isActive();
 }
 
-void ListRun::Start() {
+ListRefusal ListRun::Start() {
     if (!m_activity.IsIdle())
-        return;
+        return ListRefusal::Busy;
     if (m_link.comm().MessageDlgCommFailed())
-        return;
+        return ListRefusal::NotConnected;
     m_token = m_activity.Begin(&ListRunActivity);
     if (!m_token)
-        return;
+        return ListRefusal::Busy;
     m_host.lockWindow(m_token, &ListRunActivity);
 
     const ListRunSelection selection = m_host.runSelection();
@@ -49,6 +49,7 @@ void ListRun::Start() {
         m_host.showRow(ListCurrentStep);
     m_host.setGauge(m_token, &ListRunActivity, true, 0);
     ResetTimer(m_timer, true, StartDelayMs);
+    return ListRefusal::None;
 }
 
 void ListRun::onRunTick() {

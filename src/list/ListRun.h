@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/SupplyActivity.h"
+#include "list/ListPageHost.h"
 
 #include <QObject>
 #include <QTimer>
@@ -25,7 +26,7 @@ public:
 
     // Plays the file the host's run selection names. Nothing starts while another activity
     // holds the supply or the supply does not answer.
-    void Start();
+    ListRefusal Start();
     // Ends this run, never another activity.
     void Stop();
     // Whether the next row is due (a run between two rows).

@@ -10,8 +10,55 @@
 
 namespace qs {
 
+namespace {
+
+const QString ExecutionError = QStringLiteral("Execution error; ");
+
+// A script's download: nobody is there to answer, so a question is answered "No"; what the
+// window would show goes to the script that started it, in English, as its errors.
+class ScriptListPrompts : public ListPrompts {
+public:
+    explicit ScriptListPrompts(AutomationServer& server) : m_server(server) {}
+    void setClient(AutomationServer::Client client, const QString& command) {
+        m_client = client;
+        m_command = command;
+    }
+    ListAnswer ask(ListMessage question) override {
+        send(ListMessageText(question).in(EnglishLanguage));
+        return ListAnswer::No;
+    }
+    void tell(ListMessage error) override { send(ListMessageText(error).in(EnglishLanguage)); }
+    void tellDownloadStopped(int fileNumber) override {
+        send(ListDownloadStoppedText().in(EnglishLanguage).arg(fileNumber));
+    }
+
+private:
+    void send(const QString& text) { m_server.QueueError(m_client, -200, ExecutionError + text, m_command); }
+
+    AutomationServer& m_server;
+    AutomationServer::Client m_client = 0;
+    QString m_command;
+};
+
+ScriptError refusalError(ListRefusal refusal) {
+    switch (refusal) {
+    case ListRefusal::None:
+    case ListRefusal::Declined: // the prompts have told the script
+        break;
+    case ListRefusal::Busy:
+        return {-200, ExecutionError + QStringLiteral("not started")};
+    case ListRefusal::NotConnected:
+        return {-240, SupplyNotConnectedText()};
+    }
+    return {};
+}
+
+} // namespace
+
 void ListPage::AddScriptCommands(ScriptRuns& runs) {
     AutomationServer& server = runs.server();
+    auto* prompts = new ScriptListPrompts(server);
+    m_scriptPrompts.reset(prompts);
     // The run file as a script names it: one of the numbers the run panel offers.
     auto chooseFile = [this, &server](ScriptRuns::Client client, const QString& arguments,
                                       const QString& line) {
@@ -30,10 +77,16 @@ void ListPage::AddScriptCommands(ScriptRuns& runs) {
         files->setCurrentIndex(index);
         return true;
     };
-    runs.AddStart(
-        "PROGram:LIST:RUN", &ListRunActivity, [this] { m_player->Start(); }, chooseFile);
-    runs.AddStart(
-        "PROGram:LIST:DOWNload", &ListDownloadActivity, [this] { m_download->Start(); }, chooseFile);
+    runs.AddOperation(
+        "PROGram:LIST:RUN", &ListRunActivity,
+        [this](ScriptRuns::Client, const QString&) { return refusalError(m_player->Start()); }, chooseFile);
+    runs.AddOperation(
+        "PROGram:LIST:DOWNload", &ListDownloadActivity,
+        [this, prompts](ScriptRuns::Client client, const QString& line) {
+            prompts->setClient(client, line);
+            return refusalError(m_download->Start(*prompts));
+        },
+        chooseFile);
     // The run panel's one Stop ends a run or a download alike.
     runs.AddStop("PROGram:LIST:STOP", {&ListRunActivity, &ListDownloadActivity},
                  [this] { ButtonProgramStopClick(); });

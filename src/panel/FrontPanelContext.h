@@ -1,6 +1,5 @@
 #pragma once
 
-#include "services/ScriptAttention.h"
 #include "settings/UiLanguage.h"
 
 #include <functional>
@@ -34,8 +33,6 @@ struct FrontPanelContext {
     std::function<UiLanguage()> language;
     // The window that owns modal boxes and dialogs.
     QWidget* window = nullptr;
-    // Set while a script's command or run is what the pages' messages belong to.
-    ScriptAttention script;
 };
 
 } // namespace qs

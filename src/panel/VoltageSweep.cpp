@@ -215,8 +215,9 @@ void VoltageSweep::ButtonVoltageStopClick() {
 }
 
 void VoltageSweep::AddScriptCommands(ScriptRuns& runs) {
-    runs.AddOperation("PROGram:SWEep:RUN", &VoltageSweepActivity,
-                      [this](ScriptRuns::Client) { return scriptError(m_run->Start(readRange())); });
+    runs.AddOperation("PROGram:SWEep:RUN", &VoltageSweepActivity, [this](ScriptRuns::Client, const QString&) {
+        return scriptError(m_run->Start(readRange()));
+    });
     runs.AddStop("PROGram:SWEep:STOP", {&VoltageSweepActivity}, [this] { m_run->Stop(); });
     connect(m_run, &VoltageSweepRun::completed, this, [&runs] { runs.Completed(&VoltageSweepActivity); });
 }

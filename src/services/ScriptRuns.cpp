@@ -1,18 +1,13 @@
 #include "services/ScriptRuns.h"
 
-#include "services/ScriptAttention.h"
-
-#include <QTimer>
-
 namespace qs {
 
 namespace {
 const QString ExecutionError = QStringLiteral("Execution error; ");
 } // namespace
 
-ScriptRuns::ScriptRuns(AutomationServer& server, SupplyActivity& activity, ScriptAttention& attention,
-                       QObject* parent)
-    : QObject(parent), m_server(server), m_activity(activity), m_attention(attention) {
+ScriptRuns::ScriptRuns(AutomationServer& server, SupplyActivity& activity, QObject* parent)
+    : QObject(parent), m_server(server), m_activity(activity) {
     m_server.AddCommand(QStringLiteral("PROGram:WAIT?"), AutomationServer::Arguments::None,
                         [this](Client client, const QString&, const QString&) { wait(client); });
     connect(&m_activity, &SupplyActivity::changed, this, &ScriptRuns::activityChanged);
@@ -21,28 +16,24 @@ ScriptRuns::ScriptRuns(AutomationServer& server, SupplyActivity& activity, Scrip
 }
 
 void ScriptRuns::AddOperation(const char* pattern, ActivityKind kind,
-                              std::function<ScriptError(Client client)> start) {
-    m_server.AddCommand(QLatin1String(pattern), AutomationServer::Arguments::None,
-                        [this, kind, start](Client client, const QString&, const QString& line) {
-                            if (!mayStart(client, line))
-                                return;
-                            m_lastOutcome.erase(client);
-                            m_starting = Run{client, kind};
-                            const ScriptError refusal = start(client);
-                            m_starting.reset();
-                            if (refusal.code != 0)
-                                m_server.QueueError(client, refusal.code, refusal.text, line);
-                        });
-}
-
-void ScriptRuns::AddStart(const char* pattern, ActivityKind kind, std::function<void()> start,
-                          const Prepare& prepare) {
+                              std::function<ScriptError(Client client, const QString& line)> start,
+                              const Prepare& prepare) {
     m_server.AddCommand(
         QLatin1String(pattern),
         prepare ? AutomationServer::Arguments::Taken : AutomationServer::Arguments::None,
         [this, kind, start, prepare](Client client, const QString& arguments, const QString& line) {
-            this->start(client, line, kind, start,
-                        [&] { return !prepare || prepare(client, arguments, line); });
+            if (!mayStart(client, line) || (prepare && !prepare(client, arguments, line)))
+                return;
+            m_lastOutcome.erase(client);
+            // The start may wait on the supply (a download asks for its area first): the
+            // client's later lines wait for it.
+            m_server.Hold(client);
+            m_starting = Run{client, kind};
+            const ScriptError refusal = start(client, line);
+            m_starting.reset();
+            if (refusal.code != 0)
+                m_server.QueueError(client, refusal.code, refusal.text, line);
+            m_server.Release(client);
         });
 }
 
@@ -53,42 +44,12 @@ void ScriptRuns::AddStop(const char* pattern, const QList<ActivityKind>& kinds, 
                         });
 }
 
-void ScriptRuns::attend(Client client, const QString& command) {
-    m_attention.Begin([this, client, command](const QString& text) {
-        m_toldDuringStart = true;
-        m_server.QueueError(client, -200, ExecutionError + text, command);
-    });
-}
-
 bool ScriptRuns::mayStart(Client client, const QString& command) {
     const ScriptRefusal refusal = m_activity.RefuseScriptCommand(false);
     if (refusal.code == 0)
         return true;
     m_server.QueueError(client, refusal.code, refusal.text, command);
     return false;
-}
-
-void ScriptRuns::start(Client client, const QString& command, ActivityKind kind,
-                       const std::function<void()>& start, const std::function<bool()>& prepare) {
-    if (!mayStart(client, command) || !prepare())
-        return;
-    m_lastOutcome.erase(client);
-    // The start may wait on the supply (a download asks for its area first): the client's later
-    // lines wait for it.
-    m_server.Hold(client);
-    attend(client, command);
-    m_starting = Run{client, kind};
-    m_toldDuringStart = false;
-    start();
-    m_starting.reset();
-    if (!m_run || m_run->client != client) {
-        // Not started, or over already: what the feature had to say has gone to the script.
-        if (!m_run)
-            m_attention.End();
-        if (!m_lastOutcome.count(client) && !m_toldDuringStart)
-            m_server.QueueError(client, -200, ExecutionError + QStringLiteral("not started"), command);
-    }
-    m_server.Release(client);
 }
 
 void ScriptRuns::stop(Client client, const QString& command, const QList<ActivityKind>& kinds,
@@ -148,20 +109,13 @@ void ScriptRuns::activityEnded(SupplyActivity::Token token) {
             m_server.Release(run.client);
         }
     }
-    // The feature may still have a word about the run's end: it goes to the script too, then
-    // the screen has the features' messages again.
-    QTimer::singleShot(0, this, [this] {
-        if (!m_run && !m_starting)
-            m_attention.End();
-    });
 }
 
 void ScriptRuns::clientGone(Client client) {
     m_lastOutcome.erase(client);
     if (m_run && m_run->client == client) {
-        // The run goes on; the operator sees it and its messages from now on.
+        // The run goes on; the operator sees it from now on.
         m_run->client = 0;
-        m_attention.End();
     }
 }
 

@@ -13,8 +13,6 @@
 
 namespace qs {
 
-class ScriptAttention;
-
 // An SCPI error for a script; code 0: none.
 struct ScriptError {
     int code = 0;
@@ -32,19 +30,17 @@ public:
     // Checks and applies a start's arguments; false (the client told why) when it may not go on.
     using Prepare = std::function<bool(Client client, const QString& arguments, const QString& line)>;
 
-    ScriptRuns(AutomationServer& server, SupplyActivity& activity, ScriptAttention& attention,
-               QObject* parent = nullptr);
+    ScriptRuns(AutomationServer& server, SupplyActivity& activity, QObject* parent = nullptr);
 
     AutomationServer& server() { return m_server; }
 
-    // A start through an operation that says why it refused: its error goes to the script.
+    // A start through an operation that says why it refused: its error goes to the script
+    // (code 0: nothing more to say, the operation has told the script itself). `prepare` checks
+    // and applies the arguments first; without it the command takes none. The client's later
+    // lines wait while the start waits on the supply.
     void AddOperation(const char* pattern, ActivityKind kind,
-                      std::function<ScriptError(Client client)> start);
-    // A start through a handler that tells its refusals as messages: while it runs, the
-    // feature's messages (through the attention) go to the script as its errors. `prepare` checks
-    // the arguments first; without it the command takes none.
-    void AddStart(const char* pattern, ActivityKind kind, std::function<void()> start,
-                  const Prepare& prepare = nullptr);
+                      std::function<ScriptError(Client client, const QString& line)> start,
+                      const Prepare& prepare = nullptr);
     // A stop of a run of one of `kinds`.
     void AddStop(const char* pattern, const QList<ActivityKind>& kinds, std::function<void()> stop);
 
@@ -66,27 +62,20 @@ private:
 
     // Whether a script's start may go on at all; the client is told why not.
     bool mayStart(Client client, const QString& command);
-    void start(Client client, const QString& command, ActivityKind kind, const std::function<void()>& start,
-               const std::function<bool()>& prepare);
     void stop(Client client, const QString& command, const QList<ActivityKind>& kinds,
               const std::function<void()>& stop);
     void wait(Client client);
     void activityChanged(ActivityKind current);
     void activityEnded(SupplyActivity::Token token);
     void clientGone(Client client);
-    // The features' messages go to `client`'s errors, as answers to `command`.
-    void attend(Client client, const QString& command);
 
     AutomationServer& m_server;
     SupplyActivity& m_activity;
-    ScriptAttention& m_attention;
     std::optional<Run> m_run;
     // Set while a script's start is being made, so the run is the script's from its first step.
     std::optional<Run> m_starting;
     // How each client's last run ended, for a wait that comes after its end.
     std::map<Client, QString> m_lastOutcome;
-    // A feature told the script something while its start was being made.
-    bool m_toldDuringStart = false;
 };
 
 } // namespace qs

@@ -21,10 +21,6 @@ public:
     void lockWindow(SupplyActivity::Token, ActivityKind) override {}
     void setGauge(SupplyActivity::Token, ActivityKind, bool, double) override {}
     void showSetPoint(double, double) override {}
-    // Nobody is there to answer: a question is answered "No".
-    ListAnswer ask(ListMessage) override { return ListAnswer::No; }
-    void showError(ListMessage) override {}
-    void showDownloadStopped(int) override {}
 
 private:
     ProgramParaRecord m_table;
