@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
@@ -80,6 +81,8 @@ WindowTexts textsOf(QWidget* window) {
             put(texts, name, button->text());
         if (auto* widget = qobject_cast<QWidget*>(object); widget && !widget->toolTip().isEmpty())
             put(texts, name + QStringLiteral("#hint"), widget->toolTip());
+        if (auto* gauge = qobject_cast<QProgressBar*>(object))
+            put(texts, name + QStringLiteral("#format"), gauge->format());
         if (auto* combo = qobject_cast<QComboBox*>(object)) {
             for (int item = 0; item < combo->count(); ++item)
                 put(texts, name + QStringLiteral("#item:%1").arg(item), combo->itemText(item));
@@ -441,6 +444,9 @@ void TestLanguages::texts_data() {
     row("TQueryAutoTestForm", "ButtonPreview", " Preview", " 打印预览");
     row("TQueryAutoTestForm", "ButtonPrint", " Print", " 快速打印");
     row("TQueryAutoTestForm", "AdvStringGrid1#header:10", "", "");
+
+    // The run gauge's usual text (a download names itself).
+    row("TMainForm", "bsSkinGaugeProgramRun#format", "Running  %p%", "运行中  %p%");
 
     // The About window (its text has its own tests).
     row("TAboutForm", "#caption", "About QS500", "关于QS500");

@@ -299,6 +299,7 @@ void MainForm::ChangeLanguage(UiLanguage language) {
     }
     m_link->setUiLanguage(language);
     m_status->ChangeLanguage(language);
+    m_lock->SetUsualCaption(GaugeRunningText(language));
     for (const auto& feature : m_features) {
         ApplyCaptions(this, feature->Captions(), language);
         ApplyAccessibleNames(this, feature->AccessibleNames(), language);

@@ -65,6 +65,10 @@ const QVector<NamedText>& MainFormAccessibleNames() {
     return names;
 }
 
+QString GaugeRunningText(UiLanguage language) {
+    return BilingualText{"运行中  %p%", "Running  %p%"}.in(language);
+}
+
 QString ResultsWaitingText(UiLanguage language) {
     return BilingualText{"待上传结果：%1", "Results waiting: %1"}.in(language);
 }

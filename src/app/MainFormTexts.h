@@ -12,6 +12,8 @@ const QVector<NamedText>& MainFormCaptions();
 const QVector<NamedText>& MainFormAccessibleNames();
 // The status line while test runs wait for the shared result server; %1 is their number.
 QString ResultsWaitingText(UiLanguage language);
+// The run gauge's usual text, %p for the percentage.
+QString GaugeRunningText(UiLanguage language);
 QString RemoteClientsText(UiLanguage language);
 // The status line names a script's refused command for a while.
 QString RefusedCommandText(UiLanguage language);

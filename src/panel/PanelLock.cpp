@@ -63,4 +63,11 @@ int PanelLock::GaugePercent(double fraction) {
     return static_cast<int>(std::trunc(fraction * 100 + 0.5));
 }
 
+void PanelLock::SetUsualCaption(const QString& caption) {
+    // A gauge showing the usual text follows at once; a download's own text stays.
+    if (m_gauge && m_gauge->format() == m_usualCaption)
+        m_gauge->setFormat(caption);
+    m_usualCaption = caption;
+}
+
 } // namespace qs

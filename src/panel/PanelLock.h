@@ -31,6 +31,8 @@ public:
     // the gauge's text with %p for the percentage; empty for the usual "Running  %p%".
     void SetGaugeProgressPara(SupplyActivity::Token token, bool visible, double fraction,
                               const QString& caption = QString());
+    // The usual text in the current language ("Running  %p%").
+    void SetUsualCaption(const QString& caption);
 
     // Enables or disables every lockable control but `exempt` (which are enabled).
     void LockFormControls(bool enable, const QList<QWidget*>& exempt = {});
