@@ -9,6 +9,7 @@
 #include "link/SupplyActivity.h"
 #include "list/ListRun.h"
 #include "list/ProgramPara.h"
+#include "results/MeasurementRecorder.h"
 #include "results/ResultRecorder.h"
 #include "results/RunExport.h"
 #include "services/Services.h"
@@ -72,8 +73,11 @@ void Station::Start() {
     if (serving) {
         if (!m_services.ServeScripts(EnglishLanguage, true))
             return fail(m_services.automation().ErrorText());
-        if (m_services.settings().Recorder.Recording)
-            m_services.SetRecording(true);
+        const MeasurementRecorder& recorder = m_services.measurements();
+        if (m_services.settings().Recorder.Recording && !m_services.SetRecording(true))
+            printLine(stderr,
+                      QStringLiteral("Recording cannot start: %1: %2")
+                          .arg(QDir::toNativeSeparators(recorder.ErrorPath()), recorder.ErrorReason()));
     } else {
         m_answerDeadline->start();
     }
