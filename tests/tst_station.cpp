@@ -176,6 +176,7 @@ void TestStation::unitRunsGiveVerdictRecordsAndFiles() {
     QVERIFY(junit.open(QIODevice::ReadOnly));
     QCOMPARE(junit.readAll().count("<failure"), verdict == "Pass" ? 0 : 1);
     // The supply is back at its front panel.
+    QVERIFY(rig.sim.waitForLine(QStringLiteral("SYST:LOC"), 2000));
     QCOMPARE(rig.settingLines().constLast(), QStringLiteral("SYST:LOC"));
 }
 
@@ -261,6 +262,7 @@ void TestStation::playsAListFile() {
                        "GrdFileNumStr53=2\nGrdV53=3.5000\nGrdC53=0.3000\nGrdW53=0.100\n"));
     QVERIFY(rig.ready);
     QCOMPARE(rig.run({"--run-list", "2"}), 0);
+    QVERIFY(rig.sim.waitForLine(QStringLiteral("SYST:LOC"), 2000));
     const QStringList settings = rig.settingLines();
     const QStringList played = settings.filter(QRegularExpression(QStringLiteral("^VOLT \\d")));
     QVERIFY2(played.size() >= 2, qPrintable(settings.join(" | ")));
