@@ -3,6 +3,8 @@
 # against the simulated supply. Usage: bench/program_cpu.sh [BUILD_DIR] [SECONDS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=cpu_share.sh
+source "$root/bench/cpu_share.sh"
 build=${1:-$root/build}
 seconds=${2:-30}
 work=$(mktemp -d)
@@ -24,19 +26,6 @@ sleep 1
 DISPLAY=$display "$work/qs500" 2>/dev/null &
 app=$!
 pids+=($app)
-for _ in $(seq 100); do
-  [ "$(grep -c 'RX [0-9]* MEAS:' "$work/trace" || true)" -ge 100 ] && break
-  sleep 0.1
-done
-ticks=$(getconf CLK_TCK)
-cpu() { awk '{print $14 + $15}' "/proc/$app/stat"; }
-polls() { grep -c 'RX [0-9]* MEAS:' "$work/trace" || true; }
-c0=$(cpu); p0=$(polls); t0=$(date +%s.%N)
-sleep "$seconds"
-c1=$(cpu); p1=$(polls); t1=$(date +%s.%N)
-awk -v c0="$c0" -v c1="$c1" -v p0="$p0" -v p1="$p1" -v t0="$t0" -v t1="$t1" -v hz="$ticks" 'BEGIN {
-  wall = t1 - t0; cpu = (c1 - c0) / hz
-  printf "program CPU: %.2f s per minute of polling (%.1f %% of one core), %.1f polls/s over %.0f s\n", cpu * 60 / wall, 100 * cpu / wall, (p1 - p0) / wall, wall
-}'
+measure_cpu_share "$app" "$work/trace" "$seconds" program
 printf 'program peak memory: %s\n' "$(grep VmHWM /proc/$app/status | awk '{print $2/1024 " MB"}')"
 kill -TERM "$app"

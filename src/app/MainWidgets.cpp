@@ -157,9 +157,9 @@ MainWidgets::MainWidgets(QWidget* form) {
 
 QList<QWidget*> MainWidgets::pagePanels(int page) const {
     QList<QWidget*> panels;
-    const QVector<PagePanel> specs = PagePanels();
-    for (int i = 0; i < specs.size() && i < featurePanels.size(); ++i) {
-        if (specs[i].page == page)
+    const QVector<PagePanel> places = PagePanels();
+    for (int i = 0; i < places.size() && i < featurePanels.size(); ++i) {
+        if (places[i].page == page)
             panels.append(featurePanels[i]);
     }
     return panels;

@@ -123,11 +123,11 @@ QPixmap PageTabStrip::render(QSize size, int highlighted, qreal devicePixelRatio
 
         // Quiet wells behind the page's panels group their contents.
         const QSizeF window = windowSize(size);
-        for (const PagePanel& spec : PagePanels()) {
-            if (spec.page != highlighted)
+        for (const PagePanel& pagePanel : PagePanels()) {
+            if (pagePanel.page != highlighted)
                 continue;
-            const QRectF panel =
-                QRectF(relative(QLatin1String(spec.name), window)).adjusted(-px(6), -px(6), px(6), px(6));
+            const QRectF panel = QRectF(relative(QLatin1String(pagePanel.name), window))
+                                     .adjusted(-px(6), -px(6), px(6), px(6));
             const double r2 = px(6);
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(0, 0, 0, 40));

@@ -62,32 +62,18 @@ CommandLine ParseCommandLine(const QStringList& arguments, CommandLineProgram pr
     if (station)
         parser.addOptions({runTest, serial, operatorName, json, junit, runList});
 
+    if (!parser.parse(arguments))
+        return exitWith(2, parser.errorText() + QStringLiteral("\n\n") + parser.helpText());
+    if (parser.isSet(help))
+        return exitWith(0, parser.helpText());
+    if (parser.isSet(version))
+        return exitWith(0, QStringLiteral("%1 %2\n").arg(station ? QStringLiteral("qs500-station")
+                                                                 : QStringLiteral("qs500"),
+                                                         QStringLiteral(QS500_VERSION)));
+    if (!parser.positionalArguments().isEmpty())
+        return exitWith(2, QStringLiteral("Unexpected argument: %1\n\n%2")
+                               .arg(parser.positionalArguments().constFirst(), parser.helpText()));
     CommandLine result;
-    if (!parser.parse(arguments)) {
-        result.exitNow = true;
-        result.exitCode = 2;
-        result.message = parser.errorText() + QStringLiteral("\n\n") + parser.helpText();
-        return result;
-    }
-    if (parser.isSet(help)) {
-        result.exitNow = true;
-        result.message = parser.helpText();
-        return result;
-    }
-    if (parser.isSet(version)) {
-        result.exitNow = true;
-        result.message =
-            QStringLiteral("%1 %2\n").arg(station ? QStringLiteral("qs500-station") : QStringLiteral("qs500"),
-                                          QStringLiteral(QS500_VERSION));
-        return result;
-    }
-    if (!parser.positionalArguments().isEmpty()) {
-        result.exitNow = true;
-        result.exitCode = 2;
-        result.message = QStringLiteral("Unexpected argument: %1\n\n%2")
-                             .arg(parser.positionalArguments().constFirst(), parser.helpText());
-        return result;
-    }
     if (parser.isSet(config))
         result.configFile = QFileInfo(parser.value(config)).absoluteFilePath();
     result.port = parser.value(port).trimmed();
