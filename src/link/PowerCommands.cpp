@@ -3,6 +3,8 @@
 #include "link/CommLink.h"
 #include "link/ReplyParse.h"
 
+#include <cmath>
+
 namespace qs {
 
 void PowerCommands::query(const char* text, ReplyType type, int waitMs) {
@@ -63,15 +65,26 @@ void PowerCommands::SendPowerSetCVMAX(double volts, int w) {
     set(QStringLiteral("VOLT:PROT ") + FormatCommandNumber(volts), w);
 }
 
+void PowerCommands::SetPointsRead(double volts, double amperes) {
+    if (!std::isnan(volts))
+        m_sentVolts = volts;
+    if (!std::isnan(amperes))
+        m_sentAmperes = amperes;
+}
+
 void PowerCommands::SendPowerSetVoltage(double volts, int w) {
+    m_sentVolts = volts;
     set(QStringLiteral("VOLT ") + FormatCommandNumber(volts), w);
 }
 
 void PowerCommands::SendPowerSetCurrent(double amperes, int w) {
+    m_sentAmperes = amperes;
     set(QStringLiteral("CURR ") + FormatCommandNumber(amperes), w);
 }
 
 void PowerCommands::SendPowerSetVoltageCurrent(double volts, double amperes, int w) {
+    m_sentVolts = volts;
+    m_sentAmperes = amperes;
     set(QStringLiteral("VOLT ") + FormatCommandNumber(volts) + QStringLiteral(";CURR ") +
             FormatCommandNumber(amperes),
         w);

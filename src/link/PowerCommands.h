@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <limits>
+
 namespace qs {
 
 class CommLink;
@@ -55,10 +57,18 @@ public:
     void SendPowerSetListStepCount(int stepCount, int waitMs);
     void SendPowerSetListVoltageCurrentWidth(int step, double volts, double amperes, int width, int waitMs);
 
+    // The voltage and current set last through these senders (or read back with SetPointsRead),
+    // NaN while none was; a LIST run on the supply changes them unseen.
+    double SentVoltage() const { return m_sentVolts; }
+    double SentCurrent() const { return m_sentAmperes; }
+    void SetPointsRead(double volts, double amperes);
+
 private:
     void query(const char* text, ReplyType type, int waitMs);
     void set(const QString& text, int waitMs);
     CommLink& m_link;
+    double m_sentVolts = std::numeric_limits<double>::quiet_NaN();
+    double m_sentAmperes = std::numeric_limits<double>::quiet_NaN();
 };
 
 } // namespace qs

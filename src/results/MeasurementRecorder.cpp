@@ -123,7 +123,8 @@ QByteArray MeasurementRecorder::header() const {
     text += "# Supply: " + m_model.toUtf8() + '\n';
     text += "# Identification: " + m_identification.toUtf8() + '\n';
     text += "# Program: QS500 " QS500_VERSION "\n";
-    text += "UTC time,Seconds since start (s),Voltage (V),Current (A),Power (W),DVM (V)\n";
+    text += "UTC time,Seconds since start (s),Voltage (V),Current (A),Power (W),DVM (V),"
+            "Charge (Ah),Energy (Wh),Output on (s),Mode (inferred),Event\n";
     return text;
 }
 
@@ -155,7 +156,12 @@ void MeasurementRecorder::MarkBreak(bool commOnline, bool suppressPlotGap, quint
     writeLine(true);
 }
 
-void MeasurementRecorder::writeLine(bool gap) {
+void MeasurementRecorder::AddEvent(const QString& text) {
+    if (IsRecording())
+        writeLine(false, text.isEmpty() ? QStringLiteral("event") : text);
+}
+
+void MeasurementRecorder::writeLine(bool gap, const QString& event) {
     if (!IsRecording())
         return;
     const qint64 ms = m_sinceStart.elapsed();
@@ -164,11 +170,21 @@ void MeasurementRecorder::writeLine(bool gap) {
     line += QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toLatin1();
     line += ',';
     line += QByteArray::number(ms / 1000) + '.' + QByteArray::number(ms % 1000).rightJustified(3, '0');
+    const bool eventLine = !event.isEmpty();
     for (int column = 0; column < ColumnCount; ++column) {
         line += ',';
-        if (!gap && m_known[column])
+        if (!gap && !eventLine && m_known[column])
             line += FormatValue(m_values[column]).toLatin1();
     }
+    if (m_counts && !gap) {
+        const Counts counts = m_counts();
+        line += ',' + FormatValue(counts.ampereHours).toLatin1() + ',' + FormatValue(counts.wattHours).toLatin1() +
+                ',' + FormatValue(counts.onSeconds).toLatin1() + ',' + counts.mode.toLatin1() + ',';
+    } else {
+        line += ",,,,,";
+    }
+    if (eventLine)
+        line += '"' + oneLine(event).replace(QLatin1Char('"'), QLatin1String("\"\"")).toUtf8() + '"';
     line += '\n';
     if (m_lines > 0 && (m_supplyChanged || m_size + line.size() > m_rotateBytes) && !openFile()) {
         fail();
@@ -178,7 +194,8 @@ void MeasurementRecorder::writeLine(bool gap) {
     if (!writeBytes(m_size == 0 ? header() + line : line))
         return;
     ++m_lines;
-    m_lastWasGap = gap;
+    if (!eventLine)
+        m_lastWasGap = gap;
     syncIfDue();
 }
 

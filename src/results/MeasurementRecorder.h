@@ -6,13 +6,16 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QTimer;
 
 namespace qs {
 
 // Writes every measurement reply to a CSV file as it arrives, independent of the plots: one line
 // per reply (UTC time, seconds since the recording started, V, A, W, DVM; the reply's own value
-// fresh, the others the latest known), an empty line of values where the link was down. Each line
+// fresh, the others the latest known; then the counters, the inferred mode and an event column),
+// an empty line of values where the link was down. Each line
 // goes to the kernel in one write, so a killed program leaves whole lines only; the data reach the
 // disk at most a second later. Files are named by their start time and a new one begins when one
 // reaches the rotation size. QtCore only: tests drive it without a window.
@@ -40,6 +43,17 @@ public:
     void AddVoltage(double volts);
     void AddCurrent(double amperes, double watts);
     void AddDvm(double volts);
+    // What the counter columns show on each line (taken when the line is written).
+    struct Counts {
+        double ampereHours = 0;
+        double wattHours = 0;
+        double onSeconds = 0;
+        QString mode; // "CV", "CC" or empty
+    };
+    void SetCountsSource(std::function<Counts()> source) { m_counts = std::move(source); }
+    // An event (a trip, a charge's end) as a line of its own: the times, empty values and the
+    // text in the last column, quoted, so every CSV reader takes it as a row.
+    void AddEvent(const QString& text);
     // Called where the live plot may break its curves: after an outage, the line of times only.
     void MarkBreak(bool commOnline, bool suppressPlotGap, quint8 expectedReplyType);
 
@@ -57,7 +71,7 @@ signals:
 private:
     enum Column { Volts, Amperes, Watts, DvmVolts, ColumnCount };
     bool openFile();
-    void writeLine(bool gap);
+    void writeLine(bool gap, const QString& event = QString());
     bool writeBytes(const QByteArray& bytes);
     void syncIfDue();
     void sync();
@@ -81,6 +95,7 @@ private:
     QTimer* m_syncTimer = nullptr;
     QString m_errorPath;
     QString m_errorReason;
+    std::function<Counts()> m_counts;
 };
 
 } // namespace qs

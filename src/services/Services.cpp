@@ -9,8 +9,11 @@
 #include "link/TimerUtil.h"
 #include "results/MeasurementRecorder.h"
 #include "results/ResultRecorder.h"
+#include "services/SupplyCounters.h"
 #include "settings/ProgramFolders.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 namespace qs {
@@ -31,7 +34,11 @@ Services::Services(const ProgramFolders& folders, const QString& portOverride, Q
     m_automation = std::make_unique<AutomationServer>(m_link->decoder(), *m_activity);
     m_passThrough =
         std::make_unique<SupplyPassThrough>(*m_automation, *m_link, *m_polling, *m_activity, m_settings.Para);
+    const QString countersFile = QFileInfo(m_settings.ConfigFilePath).dir().filePath(QStringLiteral("counters.ini"));
+    m_counters = std::make_unique<SupplyCounters>(*m_link, countersFile);
+    m_counters->Restore();
     wire();
+    addCounterCommands();
 }
 
 Services::~Services() = default;
@@ -54,6 +61,12 @@ void Services::wire() {
     connect(&decoder, &ReplyDecoder::measuredVoltageRead, recorder, &MeasurementRecorder::AddVoltage);
     connect(&decoder, &ReplyDecoder::measuredCurrentRead, recorder, &MeasurementRecorder::AddCurrent);
     connect(&decoder, &ReplyDecoder::measuredDvmRead, recorder, &MeasurementRecorder::AddDvm);
+    SupplyCounters* counters = m_counters.get();
+    recorder->SetCountsSource([counters] {
+        const EnergyCounter::Totals& totals = counters->totals();
+        return MeasurementRecorder::Counts{totals.ampereHours, totals.wattHours, totals.onSeconds,
+                                           SupplyCounters::ModeText(counters->mode())};
+    });
     // Not from inside the reply's dispatch: whoever is told may wait on a box.
     connect(
         recorder, &MeasurementRecorder::failed, this,
@@ -64,6 +77,23 @@ void Services::wire() {
             emit recordingFailed(path, reason);
         },
         Qt::QueuedConnection);
+}
+
+void Services::addCounterCommands() {
+    AutomationServer& server = *m_automation;
+    SupplyCounters* counters = m_counters.get();
+    auto answer = [&server](const char* pattern, std::function<double()> value) {
+        server.AddCommand(QLatin1String(pattern), AutomationServer::Arguments::None,
+                          [&server, value](AutomationServer::Client client, const QString&, const QString&) {
+                              // Six decimals: a milliampere-hour counts in tests and scripts.
+                              server.Reply(client, MeasurementRecorder::FormatValue(value()));
+                          });
+    };
+    answer("FETCh:AH?", [counters] { return counters->totals().ampereHours; });
+    answer("FETCh:WH?", [counters] { return counters->totals().wattHours; });
+    answer("FETCh:TIME?", [counters] { return counters->totals().onSeconds; });
+    server.AddCommand(QStringLiteral("PROGram:COUNT:RESET"), AutomationServer::Arguments::None,
+                      [counters](AutomationServer::Client, const QString&, const QString&) { counters->Reset(); });
 }
 
 void Services::ReadSettings(SettingsReason reason) {
@@ -122,6 +152,7 @@ void Services::Release() {
     m_link->comm().SetStopWaiting();
     // The switch stays as it was for the next start; the file is closed whole.
     m_measurements->Stop();
+    m_counters->Close();
     m_startup->ReleaseInstrument();
     // Scripts learn the program is gone only after the supply was handed back.
     m_automation->Close();

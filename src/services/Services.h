@@ -18,6 +18,7 @@ class MeasurementRecorder;
 class PollingCycle;
 class ResultRecorder;
 class SupplyActivity;
+class SupplyCounters;
 class SupplyPassThrough;
 struct ProgramFolders;
 
@@ -50,6 +51,9 @@ public:
     ResultRecorder& results() { return *m_results; }
     AutomationServer& automation() { return *m_automation; }
     SupplyPassThrough& passThrough() { return *m_passThrough; }
+    // Charge, energy and output-on time, kept in `counters.ini` beside the settings file and taken
+    // over from there when the services are built.
+    SupplyCounters& counters() { return *m_counters; }
 
     // Reads what `reason` takes from the settings file into the records.
     void ReadSettings(SettingsReason reason);
@@ -71,6 +75,7 @@ signals:
 
 private:
     void wire();
+    void addCounterCommands();
 
     SystemSettings m_settings;
     std::unique_ptr<InstrumentLink> m_link;
@@ -81,6 +86,7 @@ private:
     std::unique_ptr<ResultRecorder> m_results;
     std::unique_ptr<AutomationServer> m_automation;
     std::unique_ptr<SupplyPassThrough> m_passThrough;
+    std::unique_ptr<SupplyCounters> m_counters;
     // What the scripts' socket was last started with.
     AutomationSettings m_automationServed;
 };
