@@ -156,7 +156,11 @@ void TestMainLayout::sharedAndAspectRules() {
 
     QCOMPARE(r["ImagePage2"], r["ImagePage1"]);
     QCOMPARE(r["ImagePage3"], r["ImagePage1"]);
-    for (const char* tab : {"LabelSelectPage2", "LabelSelectPage3"}) {
+    QCOMPARE(r["ImagePage4"], r["ImagePage1"]);
+    // The tabs stay apart and inside the card.
+    QVERIFY(r["LabelSelectPage4"].left() > r["LabelSelectPage3"].right());
+    QVERIFY(r["LabelSelectPage4"].right() < r["ImagePage1"].right());
+    for (const char* tab : {"LabelSelectPage2", "LabelSelectPage3", "LabelSelectPage4"}) {
         QCOMPARE(r[tab].y(), r["LabelSelectPage1"].y());
         QCOMPARE(r[tab].height(), r["LabelSelectPage1"].height());
     }

@@ -30,6 +30,7 @@
 #include "plot/PlotTexts.h"
 #include "plot/StripChart.h"
 #include "services/ScriptRuns.h"
+#include "services/SupplyCounters.h"
 #include "settings/ConfigurationFile.h"
 #include "settings/NumberText.h"
 #include "settings/SharedTexts.h"
@@ -84,7 +85,7 @@ MainForm::MainForm(Services& services, QWidget* parent)
 
     m_context = std::unique_ptr<FrontPanelContext>(
         new FrontPanelContext{m_settings, *m_link, *m_polling, *m_startup, *m_activity, *m_lock, *m_quickSet,
-                              *m_recorder, [this] { return m_uiLanguage; }, this});
+                              *m_recorder, m_services, [this] { return m_uiLanguage; }, this});
     // What a long operation locks, in this order; the PC-control switch and help never.
     m_lock->AddLockable({m_w.iPlotPower, m_w.iKnobVoltage, m_w.iKnobCurrent, m_w.ImageButtonSystemConfig,
                          m_w.ImageButtonSystemSave, m_w.ImageButtonSystemOpen, m_w.ImageOutputState,
@@ -125,7 +126,7 @@ MainForm::MainForm(Services& services, QWidget* parent)
     actionHelp->setShortcutContext(Qt::WindowShortcut);
     addAction(actionHelp);
     connect(actionHelp, &QAction::triggered, this, &MainForm::ActionHelpExecute);
-    for (int page = 0; page < 3; ++page)
+    for (int page = 0; page < PageCount; ++page)
         connect(m_w.LabelSelectPage[page], &QPushButton::clicked, this,
                 [this, page] { LabelSelectPageClick(page); });
     connect(m_w.ImageButtonSystemConfig, &QAbstractButton::clicked, this,
@@ -184,6 +185,16 @@ void MainForm::FormCreate() {
     m_appliedLanguage = 2;
     ApplySettings(SettingsReason::StartUp);
     SetPageControlShow(0);
+    const SupplyCounters& counters = m_services.counters();
+    if (counters.RestoredAfterCrash()) {
+        const EnergyCounter::Totals& totals = counters.totals();
+        const QString kept =
+            counters.RestoredFrom().toLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        m_status->showNotice(CountersRestoredText(m_uiLanguage)
+                                 .arg(QString::number(totals.ampereHours, 'f', 4),
+                                      QString::number(totals.wattHours, 'f', 4), kept),
+                             counters.StateFile());
+    }
     // A program that died while recording records on, into a new file.
     if (m_settings.Recorder.Recording)
         m_recordSwitch->SetRecording(true);
@@ -310,11 +321,11 @@ void MainForm::ChangeLanguage(UiLanguage language) {
 }
 
 void MainForm::SetPageControlShow(int page) {
-    if (page >= 0 && page <= 2) {
+    if (page >= 0 && page < PageCount) {
         // A focus frame on a tab marks the page shown, unless the keyboard moved it on.
         const bool tabFocused = std::any_of(std::begin(m_w.LabelSelectPage), std::end(m_w.LabelSelectPage),
                                             [](const QPushButton* tab) { return tab->hasFocus(); });
-        for (int p = 0; p < 3; ++p) {
+        for (int p = 0; p < PageCount; ++p) {
             for (QWidget* panel : m_w.pagePanels(p)) {
                 panel->setVisible(p == page);
                 if (p == page)
@@ -328,7 +339,7 @@ void MainForm::SetPageControlShow(int page) {
                     m_w.LabelSelectPage[p]->setFocus();
             }
         }
-        for (int p = 0; p < 3; ++p)
+        for (int p = 0; p < PageCount; ++p)
             m_w.LabelSelectPage[p]->raise();
     }
     m_currentPage = page;

@@ -29,6 +29,7 @@ const QVector<NamedText>& MainFormCaptions() {
         {"LabelSelectPage1", {"快速设置", "QuickSet"}},
         {"LabelSelectPage2", {"程序", "Program"}},
         {"LabelSelectPage3", {"自动测试", "AutoTest"}},
+        {"LabelSelectPage4", {"能量", "Energy"}},
         // The words on the four picture buttons at the top, beside their pictures.
         {"ImageButtonSystemConfig", {"系统配置", "Config"}},
         {"ImageButtonSystemSave", {"保存配置", "Save"}},
@@ -116,6 +117,17 @@ QString RecordFolderDialogTitle(UiLanguage language) {
 
 QString RefusedCommandText(UiLanguage language) {
     return BilingualText{"已拒绝：%1", "Refused: %1"}.in(language);
+}
+
+QString RegulationModeText(const QString& mode, UiLanguage language) {
+    if (mode.isEmpty())
+        return QString();
+    return BilingualText{"%1（推断）", "%1 (inferred)"}.in(language).arg(mode);
+}
+
+QString CountersRestoredText(UiLanguage language) {
+    return BilingualText{"计数已恢复：%1 Ah，%2 Wh（%3 保存）", "Counters restored: %1 Ah, %2 Wh (kept %3)"}
+        .in(language);
 }
 
 QString ConfigurationNotOpenedText(UiLanguage language) {

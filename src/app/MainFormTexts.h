@@ -17,6 +17,10 @@ QString GaugeRunningText(UiLanguage language);
 QString RemoteClientsText(UiLanguage language);
 // The status line names a script's refused command for a while.
 QString RefusedCommandText(UiLanguage language);
+// "CV (inferred)": the supply reports no mode, the program infers it.
+QString RegulationModeText(const QString& mode, UiLanguage language);
+// The counts a killed program left, taken over: %1 A·h, %2 W·h, %3 when they were written.
+QString CountersRestoredText(UiLanguage language);
 
 // The status line while recording: %1 the file's name, %2 its size.
 QString RecordingStatusText(UiLanguage language);

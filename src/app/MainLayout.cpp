@@ -47,9 +47,12 @@ QVector<NamedRect> layOut(double W, double H) {
     b.add("ImagePage1", page);
     b.add("ImagePage2", page);
     b.add("ImagePage3", page);
+    b.add("ImagePage4", page);
     const QRect tab1 = b.add("LabelSelectPage1", b.x(0.685), b.y(0.118), b.x(0.085), b.y(0.029));
     b.add("LabelSelectPage2", b.x(0.773), tab1.y(), b.x(0.06), tab1.height());
     b.add("LabelSelectPage3", b.x(0.837), tab1.y(), b.x(0.086), tab1.height());
+    // The energy page's tab, added after the design's three, in the card's remaining width.
+    b.add("LabelSelectPage4", b.x(0.926), tab1.y(), b.x(0.064), tab1.height());
 
     // Picture buttons across the top; a window narrower than the design's shape takes their
     // height from its width, so the record switch and its caption keep their room.
@@ -160,7 +163,10 @@ QVector<NamedRect> layOut(double W, double H) {
     notice("LabelVoltageNotice", voltageSet);
     notice("LabelCurrentNotice", currentSet);
 
-    b.add("LabelPowerRealValue", power.x(), b.y(0.822), power.width(), captionHeight);
+    b.add("LabelPowerRealValue", power.x(), b.y(0.822), power.width() / 2, captionHeight);
+    // The inferred regulation mode shares the caption's row, over the display's right half.
+    b.add("LabelRegulationMode", power.x() + power.width() / 2, b.y(0.822), power.width() - power.width() / 2,
+          captionHeight);
     b.add("LabelPowerUnit", power.x() + power.width() + b.x(0.004), power.y(), b.x(0.02), power.height());
 
     b.add("LabelDVMVoltageValue", b.x(0.7), dvm.y(), b.x(0.028), dvm.height());
@@ -255,6 +261,7 @@ QStringList MainLayout::SectionControls(Section section) {
                 "iAnalogPowerRealValue",
                 "LabelPowerRealValue",
                 "LabelPowerUnit",
+                "LabelRegulationMode",
                 "iLedRX",
                 "iLedTX",
                 "LabelLedRX",

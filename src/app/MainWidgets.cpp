@@ -39,13 +39,13 @@ SevenSegmentDisplay* display(QWidget* parent, const char* name, const QColor& co
 
 MainWidgets::MainWidgets(QWidget* form) {
     ImageMainBG = named<MainBackground>(form, "ImageMainBG");
-    for (int page = 0; page < 3; ++page)
+    for (int page = 0; page < PageCount; ++page)
         ImagePage[page] = named<PageTabStrip>(form, QStringLiteral("ImagePage%1").arg(page + 1), page);
     // The current page's tab is the checked one: its look follows without a re-polish, which
     // would drop the tab's font. A group of their own: auto-exclusive buttons would take in every
     // radio button of the window.
     auto* tabs = new QButtonGroup(form);
-    for (int page = 0; page < 3; ++page) {
+    for (int page = 0; page < PageCount; ++page) {
         LabelSelectPage[page] = named<QPushButton>(form, QStringLiteral("LabelSelectPage%1").arg(page + 1));
         LabelSelectPage[page]->setFlat(true);
         LabelSelectPage[page]->setProperty("tabLabel", true);
@@ -110,35 +110,20 @@ MainWidgets::MainWidgets(QWidget* form) {
         featurePanels.append(pagePanel(form, panel.name));
 
     const char* labelNames[] = {
-        "LabelVoltageRealValue",
-        "LabelVoltageSetValue",
-        "LabelCurrentRealValue",
-        "LabelCurrentSetValue",
-        "LabelVoltageNotice",
-        "LabelCurrentNotice",
-        "LabelVoltageRealUnit",
-        "LabelVoltageSetUnit",
-        "LabelCurrentRealUnit",
-        "LabelCurrentSetUnit",
-        "LabelPowerRealValue",
-        "LabelPowerUnit",
-        "LabelDVMVoltageValue",
-        "LabelDVMUnit",
-        "LabelRemoteStateON",
-        "LabelRemoteStateOFF",
-        "LabelOutputStateON",
-        "LabelOutputStateOFF",
-        "LabelSenseStateON",
-        "LabelSenseStateOFF",
-        "LabelRecordState",
-        "LabelLedRX",
-        "LabelLedTX",
-        "LabelPCControlNotice",
-        "LabelKnobVoltage",
-        "LabelKnobCurrent",
+        "LabelVoltageRealValue", "LabelVoltageSetValue", "LabelCurrentRealValue",
+        "LabelCurrentSetValue",  "LabelVoltageNotice",   "LabelCurrentNotice",
+        "LabelVoltageRealUnit",  "LabelVoltageSetUnit",  "LabelCurrentRealUnit",
+        "LabelCurrentSetUnit",   "LabelPowerRealValue",  "LabelPowerUnit",
+        "LabelRegulationMode",   "LabelDVMVoltageValue", "LabelDVMUnit",
+        "LabelRemoteStateON",    "LabelRemoteStateOFF",  "LabelOutputStateON",
+        "LabelOutputStateOFF",   "LabelSenseStateON",    "LabelSenseStateOFF",
+        "LabelRecordState",      "LabelLedRX",           "LabelLedTX",
+        "LabelPCControlNotice",  "LabelKnobVoltage",     "LabelKnobCurrent",
     };
     for (const char* name : labelNames)
         labels.append(named<QLabel>(form, name));
+    LabelRegulationMode = form->findChild<QLabel*>(QStringLiteral("LabelRegulationMode"));
+    LabelRegulationMode->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (QLabel* label : labels) {
         const QString name = label->objectName();
         if (name.endsWith(QLatin1String("Notice")) || name.contains(QLatin1String("StateO")))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "panel/PageFeature.h"
+
 #include <QList>
 #include <QString>
 
@@ -26,8 +28,8 @@ struct MainWidgets {
     explicit MainWidgets(QWidget* form);
 
     MainBackground* ImageMainBG;
-    PageTabStrip* ImagePage[3];
-    QPushButton* LabelSelectPage[3];
+    PageTabStrip* ImagePage[PageCount];
+    QPushButton* LabelSelectPage[PageCount];
     PictureButton* ImageButtonSystemConfig;
     PictureButton* ImageButtonSystemSave;
     PictureButton* ImageButtonSystemOpen;
@@ -54,6 +56,7 @@ struct MainWidgets {
     QLabel* LabelStatusBarResults;
     QLabel* LabelStatusBarRemote;
     QLabel* LabelStatusBarRecording;
+    QLabel* LabelRegulationMode = nullptr;
     QFrame* PanelProgramRunGuage;
     QProgressBar* bsSkinGaugeProgramRun;
     // The page panels the page features fill, in the order of their list.
@@ -61,7 +64,7 @@ struct MainWidgets {
     // Text labels of the frame, laid out and translated by their names.
     QList<QLabel*> labels;
 
-    // The page panels of page 0, 1 and 2.
+    // The page panels of one page.
     QList<QWidget*> pagePanels(int page) const;
     // The page panel of that name; nullptr when there is none.
     QFrame* featurePanel(const QString& name) const;

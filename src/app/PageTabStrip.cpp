@@ -47,7 +47,7 @@ QPainterPath tabShape(const QRectF& r, double radius) {
 PageTabStrip::PageTabStrip(int highlighted, QWidget* parent) : QWidget(parent), m_highlighted(highlighted) {}
 
 QRect PageTabStrip::tabRect(int tab, QSize size) {
-    if (tab < 0 || tab > 2)
+    if (tab < 0 || tab >= PageCount)
         return QRect();
     return relative(QStringLiteral("LabelSelectPage%1").arg(tab + 1), windowSize(size));
 }
@@ -64,14 +64,14 @@ QPixmap PageTabStrip::render(QSize size, int highlighted, qreal devicePixelRatio
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
 
-    QRectF tabs[3];
-    for (int i = 0; i < 3; ++i)
+    QRectF tabs[PageCount];
+    for (int i = 0; i < PageCount; ++i)
         tabs[i] = tabRect(i, size);
     const double baseline = std::round(tabs[0].bottom() + px(5));
     const double radius = px(7);
 
     // Tabs behind the card: darker and lower than the raised one.
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < PageCount; ++i) {
         if (i == highlighted)
             continue;
         const QRectF r(tabs[i].left() + 0.5, tabs[i].top() - px(3) + 0.5, tabs[i].width() - 1,
@@ -100,7 +100,7 @@ QPixmap PageTabStrip::render(QSize size, int highlighted, qreal devicePixelRatio
     p.drawLine(QPointF(body.left() + radius, body.top() + 1), QPointF(body.right() - radius, body.top() + 1));
 
     // The raised tab merges into the body and carries the accent.
-    if (highlighted >= 0 && highlighted <= 2) {
+    if (highlighted >= 0 && highlighted < PageCount) {
         const QRectF t = tabs[highlighted];
         const QRectF r(t.left() + 0.5, t.top() - px(6) + 0.5, t.width() - 1,
                        baseline - t.top() + px(6) + 1.5);

@@ -2,6 +2,7 @@
 
 #include "autotest/TestPage.h"
 #include "list/ListPage.h"
+#include "panel/CountersPanel.h"
 #include "panel/HotKeyPanel.h"
 #include "panel/KeypadPanel.h"
 #include "panel/VoltageSweep.h"
@@ -38,7 +39,7 @@ template <typename Feature, std::size_t PanelCount> PageEntry page() {
 const QVector<PageEntry>& PageFeatures() {
     static const QVector<PageEntry> pages = {
         page<HotKeyPanel, 1>(), page<VoltageSweep, 1>(), page<KeypadPanel, 1>(),
-        page<ListPage, 2>(),    page<TestPage, 2>(),
+        page<ListPage, 2>(),    page<TestPage, 2>(),       page<CountersPanel, 1>(),
     };
     return pages;
 }

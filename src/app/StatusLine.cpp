@@ -10,6 +10,7 @@
 #include "results/MeasurementRecorder.h"
 #include "results/ResultRecorder.h"
 #include "services/Services.h"
+#include "services/SupplyCounters.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,17 +20,17 @@
 namespace qs {
 
 namespace {
-// How long the line names a script's refused command.
-constexpr int RefusedShownMs = 10000;
+// How long the line shows a notice.
+constexpr int NoticeShownMs = 10000;
 } // namespace
 
 StatusLine::StatusLine(Services& services, MainWidgets& widgets, QObject* parent)
-    : QObject(parent), m_services(services), m_w(widgets), m_refusedShown(new QTimer(this)) {
+    : QObject(parent), m_services(services), m_w(widgets), m_noticeShown(new QTimer(this)) {
     m_w.LabelStatusBarSystem->clear();
-    m_refusedShown->setSingleShot(true);
-    m_refusedShown->setInterval(RefusedShownMs);
-    connect(m_refusedShown, &QTimer::timeout, this, [this] {
-        m_refusedCommand.clear();
+    m_noticeShown->setSingleShot(true);
+    m_noticeShown->setInterval(NoticeShownMs);
+    connect(m_noticeShown, &QTimer::timeout, this, [this] {
+        m_notice.clear();
         showSystemStatus();
     });
     InstrumentLink& link = services.link();
@@ -40,6 +41,14 @@ StatusLine::StatusLine(Services& services, MainWidgets& widgets, QObject* parent
     connect(&services.automation(), &AutomationServer::clientsChanged, this, &StatusLine::showRemoteClients);
     connect(&services.automation(), &AutomationServer::commandRefused, this, &StatusLine::showRefusedCommand);
     connect(&services.measurements(), &MeasurementRecorder::fileChanged, this, &StatusLine::showRecording);
+    connect(&services.counters(), &SupplyCounters::readingsChanged, this, &StatusLine::showRegulationMode);
+}
+
+void StatusLine::showRegulationMode() {
+    const QString text =
+        RegulationModeText(SupplyCounters::ModeText(m_services.counters().mode()), m_language);
+    if (m_w.LabelRegulationMode->text() != text)
+        m_w.LabelRegulationMode->setText(text);
 }
 
 void StatusLine::ChangeLanguage(UiLanguage language) {
@@ -52,6 +61,7 @@ void StatusLine::ChangeLanguage(UiLanguage language) {
     showResultsWaiting();
     showRemoteClients();
     showRecording();
+    showRegulationMode();
 }
 
 void StatusLine::setSystemStatus(const QString& text) {
@@ -60,19 +70,23 @@ void StatusLine::setSystemStatus(const QString& text) {
 }
 
 void StatusLine::showSystemStatus() {
-    if (m_refusedCommand.isEmpty()) {
+    if (m_notice.isEmpty()) {
         m_w.LabelStatusBarSystem->setText(m_systemStatusText);
         m_w.LabelStatusBarSystem->setToolTip(QString());
     } else {
-        m_w.LabelStatusBarSystem->setText(RefusedCommandText(m_language).arg(m_refusedCommand));
+        m_w.LabelStatusBarSystem->setText(m_notice);
     }
 }
 
 void StatusLine::showRefusedCommand(const QString& command, const QString& error) {
-    m_refusedCommand = command.isEmpty() ? error : command;
+    showNotice(RefusedCommandText(m_language).arg(command.isEmpty() ? error : command), error);
+}
+
+void StatusLine::showNotice(const QString& text, const QString& detail) {
+    m_notice = text;
     showSystemStatus();
-    m_w.LabelStatusBarSystem->setToolTip(error);
-    m_refusedShown->start();
+    m_w.LabelStatusBarSystem->setToolTip(detail);
+    m_noticeShown->start();
 }
 
 void StatusLine::showResultsWaiting() {

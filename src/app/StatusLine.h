@@ -23,6 +23,11 @@ public:
     // Texts of the new language; the system's state keeps any text but the normal one.
     void ChangeLanguage(UiLanguage language);
     void showRecording();
+    // The mode the supply regulates to, as inferred, beside the read-outs.
+    void showRegulationMode();
+    // A text in place of the system's state for a while (a script's refused command, counts
+    // taken over from a program that was killed).
+    void showNotice(const QString& text, const QString& detail);
 
 private:
     void setSystemStatus(const QString& text);
@@ -35,8 +40,8 @@ private:
     MainWidgets& m_w;
     UiLanguage m_language = ChineseLanguage;
     QString m_systemStatusText;
-    QString m_refusedCommand;
-    QTimer* m_refusedShown;
+    QString m_notice;
+    QTimer* m_noticeShown;
 };
 
 } // namespace qs

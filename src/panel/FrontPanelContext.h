@@ -14,6 +14,7 @@ class PanelLock;
 class PollingCycle;
 class QuickSetPanel;
 class ResultRecorder;
+class Services;
 class SupplyActivity;
 class SystemSettings;
 
@@ -30,6 +31,8 @@ struct FrontPanelContext {
     QuickSetPanel& quickSet;
     // Where test runs are recorded.
     ResultRecorder& results;
+    // Everything that runs the supply, for what the fields above do not name (counters, trips).
+    Services& services;
     std::function<UiLanguage()> language;
     // The window that owns modal boxes and dialogs.
     QWidget* window = nullptr;

@@ -13,8 +13,11 @@ namespace qs {
 
 class ScriptRuns;
 
-// A panel of a page that a feature fills: its objectName, its page (0, 1, 2) and its place as
+// A panel of a page that a feature fills: its objectName, its page (0 … PageCount − 1) and its place as
 // fractions of the background design's width and height.
+// The pages of the main window: quick set, LIST, test and energy.
+inline constexpr int PageCount = 4;
+
 struct PagePanel {
     const char* name;
     int page;

@@ -178,8 +178,9 @@ void MeasurementRecorder::writeLine(bool gap, const QString& event) {
     }
     if (m_counts && !gap) {
         const Counts counts = m_counts();
-        line += ',' + FormatValue(counts.ampereHours).toLatin1() + ',' + FormatValue(counts.wattHours).toLatin1() +
-                ',' + FormatValue(counts.onSeconds).toLatin1() + ',' + counts.mode.toLatin1() + ',';
+        line += ',' + FormatValue(counts.ampereHours).toLatin1() + ',' +
+                FormatValue(counts.wattHours).toLatin1() + ',' + FormatValue(counts.onSeconds).toLatin1() +
+                ',' + counts.mode.toLatin1() + ',';
     } else {
         line += ",,,,,";
     }

@@ -34,7 +34,8 @@ Services::Services(const ProgramFolders& folders, const QString& portOverride, Q
     m_automation = std::make_unique<AutomationServer>(m_link->decoder(), *m_activity);
     m_passThrough =
         std::make_unique<SupplyPassThrough>(*m_automation, *m_link, *m_polling, *m_activity, m_settings.Para);
-    const QString countersFile = QFileInfo(m_settings.ConfigFilePath).dir().filePath(QStringLiteral("counters.ini"));
+    const QString countersFile =
+        QFileInfo(m_settings.ConfigFilePath).dir().filePath(QStringLiteral("counters.ini"));
     m_counters = std::make_unique<SupplyCounters>(*m_link, countersFile);
     m_counters->Restore();
     wire();
@@ -92,8 +93,9 @@ void Services::addCounterCommands() {
     answer("FETCh:AH?", [counters] { return counters->totals().ampereHours; });
     answer("FETCh:WH?", [counters] { return counters->totals().wattHours; });
     answer("FETCh:TIME?", [counters] { return counters->totals().onSeconds; });
-    server.AddCommand(QStringLiteral("PROGram:COUNT:RESET"), AutomationServer::Arguments::None,
-                      [counters](AutomationServer::Client, const QString&, const QString&) { counters->Reset(); });
+    server.AddCommand(
+        QStringLiteral("PROGram:COUNT:RESET"), AutomationServer::Arguments::None,
+        [counters](AutomationServer::Client, const QString&, const QString&) { counters->Reset(); });
 }
 
 void Services::ReadSettings(SettingsReason reason) {

@@ -61,7 +61,8 @@ SupplyCounters::SupplyCounters(InstrumentLink& link, const QString& stateFile, Q
             [this](quint8 type, const QByteArray& reply, quint32) { onReplyLine(type, reply); });
     connect(&comm, &CommLink::transactionEnded, this, &SupplyCounters::onTransactionEnded);
     connect(&decoder, &ReplyDecoder::measuredVoltageRead, this, [this](double volts) { onVoltage(volts); });
-    connect(&decoder, &ReplyDecoder::measuredCurrentRead, this, [this](double amperes) { onCurrent(amperes); });
+    connect(&decoder, &ReplyDecoder::measuredCurrentRead, this,
+            [this](double amperes) { onCurrent(amperes); });
     connect(&decoder, &ReplyDecoder::measuredDvmRead, this, [this](double volts) { onDvm(volts); });
 }
 
