@@ -29,6 +29,7 @@ struct Row {
     QDateTime utc;
     double seconds = 0;
     QStringList values; // V, A, W, DVM; empty where unknown
+    QStringList counts; // Ah, Wh, output-on seconds, inferred mode
 };
 
 struct Recording {
@@ -57,16 +58,18 @@ Recording readRecording(const QString& path) {
             continue;
         }
         const QStringList fields = line.split(QLatin1Char(','));
-        bool ok = fields.size() == 6 && utcForm.match(fields[0]).hasMatch() &&
-                  secondsForm.match(fields[1]).hasMatch();
-        for (int i = 2; ok && i < fields.size(); ++i)
+        // Time, seconds, V, A, W, DVM, Ah, Wh, output-on seconds, mode, event (none here).
+        bool ok = fields.size() == 11 && utcForm.match(fields[0]).hasMatch() &&
+                  secondsForm.match(fields[1]).hasMatch() && fields[10].isEmpty();
+        for (int i = 2; ok && i < 9; ++i)
             ok = fields[i].isEmpty() || numberForm.match(fields[i]).hasMatch();
+        ok = ok && (fields[9].isEmpty() || fields[9] == QLatin1String("CV") || fields[9] == QLatin1String("CC"));
         if (!ok) {
             r.fault = QStringLiteral("bad line \"%1\"").arg(line);
             return r;
         }
         r.rows.append({QDateTime::fromString(fields[0], Qt::ISODateWithMs), QLocale::c().toDouble(fields[1]),
-                       fields.mid(2)});
+                       fields.mid(2, 4), fields.mid(6, 4)});
     }
     return r;
 }
@@ -152,8 +155,10 @@ void TestRecorder::recordsEveryMeasurementReply() {
             QVERIFY(row.seconds >= r.rows[i - 1].seconds);
         }
     }
-    // Once a reply of each kind came, every value is there.
+    // Once a reply of each kind came, every value is there, the counts and the mode too.
     QVERIFY(!r.rows.last().values.contains(QString()));
+    QVERIFY(!r.rows.last().counts.contains(QString()));
+    QVERIFY(r.rows.last().counts.first().toDouble() > 0);
 }
 
 void TestRecorder::killedProgramLeavesWholeLines() {
