@@ -48,4 +48,9 @@ void SupplyActivity::End(Token token) {
     emit changed(m_kind);
 }
 
+void SupplyActivity::RequestStop(const QString& reason) {
+    if (m_token != 0)
+        emit stopRequested(m_token, reason);
+}
+
 } // namespace qs

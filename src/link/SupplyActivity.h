@@ -66,9 +66,14 @@ public:
     ScriptRefusal RefuseScriptCommand(bool readOnly) const;
     // The token of the activity that holds the supply; 0 when idle.
     Token CurrentToken() const { return m_token; }
+    // Asks the activity that holds the supply to stop as its Stop button would (a trip switched
+    // the output off): it ends as stopped. Nothing while idle.
+    void RequestStop(const QString& reason);
 
 signals:
     void changed(const qs::ActivityDescriptor* current);
+    // Each activity's logic stops its run when `token` is its own.
+    void stopRequested(qs::SupplyActivity::Token token, const QString& reason);
     void ended(qs::SupplyActivity::Token token);
 
 private:
