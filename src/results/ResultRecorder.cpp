@@ -31,7 +31,7 @@ ResultRecorder::ResultRecorder(const ResultStoreSettings& store, const QString& 
             std::min(LongestRetryIntervalMs, RetryIntervalMs << std::min(m_failedRetries, 4)));
     });
     // Runs left from an earlier session count from the start; the first retry sends them.
-    setWaiting(int(m_outbox->WaitingRuns().size()));
+    setWaiting(waitingInOutbox());
 }
 
 ResultRecorder::~ResultRecorder() = default;
@@ -80,7 +80,7 @@ ResultRecorder::Outcome ResultRecorder::Record(const QString& testDbName,
         m_lastError = m_outbox->lastError();
         return Outcome::Failed;
     }
-    setWaiting(int(m_outbox->WaitingRuns().size()));
+    setWaiting(waitingInOutbox());
     return Outcome::Waiting;
 }
 
@@ -103,8 +103,64 @@ int ResultRecorder::ForwardOutbox() {
             waiting.removeFirst();
         }
     }
-    setWaiting(int(waiting.size()));
-    return int(waiting.size());
+    if (waiting.isEmpty() && m_store.isShared())
+        forwardCharges();
+    const int left = int(waiting.size() + m_outbox->WaitingCharges().size());
+    setWaiting(left);
+    return left;
+}
+
+int ResultRecorder::waitingInOutbox() {
+    return int(m_outbox->WaitingRuns().size() + m_outbox->WaitingCharges().size());
+}
+
+bool ResultRecorder::forwardCharges() {
+    const QVector<ChargeRecord> waiting = m_outbox->WaitingCharges();
+    if (waiting.isEmpty())
+        return true;
+    SharedResultStore& store = sharedStore();
+    for (const ChargeRecord& record : waiting) {
+        // Stored twice is harmless: the server keeps a charge's id once.
+        if (!store.RecordCharge(record)) {
+            m_problem = store.problem();
+            m_lastError = store.lastError();
+            return false;
+        }
+        if (!m_outbox->RemoveCharge(record.runId))
+            return false;
+    }
+    return true;
+}
+
+ResultRecorder::Outcome ResultRecorder::RecordCharge(const QString& testDbName, ChargeRecord record) {
+    m_lastError.clear();
+    m_problem = StoreProblem::None;
+    record.testDbName = testDbName;
+    if (record.runId.isEmpty())
+        record.runId = NewRunId();
+    if (record.station.isEmpty())
+        record.station = m_store.stationName();
+    if (!m_store.isShared()) {
+        const bool written =
+            m_database.OpenResultDatabase(testDbName) && m_database.AppendChargeRecord(record);
+        if (!written)
+            m_lastError = m_database.lastError();
+        m_database.Close();
+        return written ? Outcome::Stored : Outcome::Failed;
+    }
+    if (ForwardOutbox() == 0) {
+        SharedResultStore& store = sharedStore();
+        if (store.RecordCharge(record))
+            return Outcome::Stored;
+        m_problem = store.problem();
+        m_lastError = store.lastError();
+    }
+    if (!m_outbox->AppendCharge(record)) {
+        m_lastError = m_outbox->lastError();
+        return Outcome::Failed;
+    }
+    setWaiting(waitingInOutbox());
+    return Outcome::Waiting;
 }
 
 } // namespace qs
