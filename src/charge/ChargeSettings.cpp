@@ -1,7 +1,6 @@
 #include "charge/ChargeSettings.h"
 
 #include "settings/IniFile.h"
-#include "settings/SystemPara.h"
 
 #include <cmath>
 #include <limits>
@@ -37,8 +36,13 @@ void ChargeSettings::Read(const QString& fileName, const DecimalSeparators& sepa
     const IniFile ini(fileName);
     const ChargeSettings defaults;
     auto number = [&](const char* key, double fallback) {
-        const double value = ReadSettingsNumber(ini, Section, QLatin1String(key), fallback, separators);
-        return std::isfinite(value) ? value : fallback;
+        const QString text = ini.readRawString(Section, QLatin1String(key), QString());
+        double value = 0;
+        if (!TextToNumber(ConvertSettingsSeparator(text, separators), separators.SystemDecimalSeparator,
+                          &value) ||
+            !std::isfinite(value))
+            return fallback;
+        return value;
     };
     auto flag = [&](const char* key, bool fallback) {
         return ini.readInteger(Section, QLatin1String(key), fallback ? 1 : 0) != 0;
