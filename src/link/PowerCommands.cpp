@@ -54,6 +54,9 @@ void PowerCommands::SendPowerSetRemoteState(bool on, int w) {
 }
 
 void PowerCommands::SendPowerSetOutputState(bool on, int w) {
+    // Before the send: its wait may pump replies that already belong to the new state.
+    if (m_outputSent)
+        m_outputSent(on);
     set(on ? QStringLiteral("OUTP 1") : QStringLiteral("OUTP 0"), w);
 }
 

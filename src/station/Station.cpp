@@ -13,6 +13,7 @@
 #include "results/ResultRecorder.h"
 #include "results/RunExport.h"
 #include "services/Services.h"
+#include "services/SupplyCounters.h"
 #include "settings/IniFile.h"
 #include "station/StationListHost.h"
 
@@ -65,6 +66,9 @@ void Station::Start() {
     m_services.ReadSettings(SettingsReason::StartUp);
     // What the station prints goes to logs: one language.
     m_services.link().setUiLanguage(EnglishLanguage);
+    if (m_services.counters().RestoredAfterCrash())
+        printLine(stderr,
+                  QStringLiteral("qs500-station: ") + m_services.counters().RestoredText(EnglishLanguage));
     const bool serving = m_line.runTest.isEmpty() && m_line.runList == 0;
     if (!m_line.runTest.isEmpty() && !prepareTest())
         return;
