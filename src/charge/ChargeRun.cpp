@@ -92,7 +92,6 @@ ChargeRefusal ChargeRun::Start(const ChargeSettings& settings) {
 
     link.commands().SendPowerSetVoltageCurrent(settings.volts, settings.amperes, 0);
     link.commands().SendPowerSetOutputState(true, 0);
-    setOutputShown(true);
     m_tick->start();
     emit started();
     updateProgress();
@@ -247,14 +246,6 @@ void ChargeRun::finish(ChargeEnd end, const QString& detail) {
 void ChargeRun::switchOutputOff() {
     m_outputOffPending = false;
     m_services.link().commands().SendPowerSetOutputState(false, 0);
-    setOutputShown(false);
-}
-
-void ChargeRun::setOutputShown(bool on) {
-    // The quick-set switch follows the decoder's state, as after its own click.
-    ReplyDecoder& decoder = m_services.link().decoder();
-    decoder.OutputState = on ? 1 : 0;
-    emit decoder.outputStateRead(decoder.OutputState);
 }
 
 } // namespace qs

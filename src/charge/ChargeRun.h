@@ -51,6 +51,8 @@ public:
     void NoteTrip(const QString& text);
 
     bool isRunning() const;
+    // The activity's token while it runs (for the panel lock and the gauge).
+    SupplyActivity::Token token() const { return m_token; }
     // The supply's limits a start is checked against (0: unbounded).
     double cvMax() const;
     double ccMax() const;
@@ -81,7 +83,6 @@ private:
     void judge();
     void finish(ChargeEnd end, const QString& detail);
     void switchOutputOff();
-    void setOutputShown(bool on);
     void updateProgress();
 
     Services& m_services;
