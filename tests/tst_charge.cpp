@@ -2,16 +2,25 @@
 // on the wire and its summary in the local result file; a silent supply, a stop request, a
 // refusal, the settings, the script commands (run under a locale with a decimal comma).
 #include "automationtesting.h"
+#include "charge/ChargePanel.h"
 #include "charge/ChargeRun.h"
 #include "charge/ChargeScripts.h"
 #include "chargerig.h"
+#include "formrig.h"
 #include "link/AutomationServer.h"
 #include "services/ScriptRuns.h"
 #include "settings/IniFile.h"
+#include "testwidgets.h"
+#include "widgets/NumericField.h"
 
+#include <QCheckBox>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
 #include <QtTest>
+
+#include <csignal>
 
 using namespace qs;
 
@@ -25,6 +34,9 @@ private slots:
     void refusesWithoutEndConditionOrBeyondLimits();
     void settingsKeepTheirValues();
     void scriptsSetStartAndWait();
+    void stationRunsOneCharge_data();
+    void stationRunsOneCharge();
+    void panelStartsAndShowsProgress();
 };
 
 void TestCharge::endsOnEachCondition_data() {
@@ -226,6 +238,110 @@ void TestCharge::scriptsSetStartAndWait() {
     const QString error = ask(client, "SYST:ERR?\n", 1).value(0);
     QVERIFY2(error.startsWith(QLatin1String("-222")) && error.contains(QLatin1String("end condition")),
              qPrintable(error));
+}
+
+void TestCharge::stationRunsOneCharge_data() {
+    QTest::addColumn<QString>("charge"); // the settings file's Charge section
+    QTest::addColumn<bool>("sigterm");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("endReason");
+    const QString set = QStringLiteral("Voltage=5\nCurrent=1\nTaperOn=0\nAhOn=0\nDvmOn=0\n");
+    QTest::newRow("time") << set + "TimeOn=1\nTime=1.5\n" << false << 0 << "Time";
+    QTest::newRow("sigterm") << set + "TimeOn=1\nTime=600\n" << true << 1 << "Stopped";
+    QTest::newRow("no end condition") << set + "TimeOn=0\n" << false << 2 << "";
+}
+
+void TestCharge::stationRunsOneCharge() {
+    QFETCH(QString, charge);
+    QFETCH(bool, sigterm);
+    QFETCH(int, exitCode);
+    QFETCH(QString, endReason);
+    QTemporaryDir dir;
+    SimProcess sim;
+    QVERIFY(dir.isValid() && sim.start());
+    QVERIFY(ResultDatabase::CreateTemplate(dir.filePath(QStringLiteral("sysdb.dll"))));
+    const QString config = dir.filePath(QStringLiteral("syscfg.ini"));
+    {
+        QFile file(config);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            QStringLiteral("[SystemPara]\nCommPort=%1\n[Charge]\n%2").arg(sim.linkPath(), charge).toUtf8());
+    }
+    const QString json = dir.filePath(QStringLiteral("charge.json"));
+    QProcess station;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    station.setProcessEnvironment(environment);
+    station.start(QStringLiteral(QS500_STATION_PATH), {"--config", config, "--run-charge", "--json", json});
+    if (sigterm) {
+        QVERIFY(sim.waitForLine(QStringLiteral("OUTP 1"), 15000));
+        ::kill(pid_t(station.processId()), SIGTERM);
+    }
+    QVERIFY(SimProcess::pumpUntil([&] { return station.state() == QProcess::NotRunning; }, 30000));
+    const QString out = QString::fromLocal8Bit(station.readAllStandardOutput());
+    const QString err = QString::fromLocal8Bit(station.readAllStandardError());
+    QCOMPARE(station.exitCode(), exitCode);
+    if (endReason.isEmpty()) {
+        QVERIFY2(err.contains(QLatin1String("end condition")), qPrintable(err));
+        QVERIFY(!QFile::exists(json));
+        QVERIFY(!sim.received().contains(QStringLiteral("OUTP 1")));
+        return;
+    }
+    QVERIFY2(out.contains(QLatin1String("ended: ") + endReason), qPrintable(out + err));
+    QFile file(json);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject summary = QJsonDocument::fromJson(file.readAll()).object();
+    QCOMPARE(summary.value(QStringLiteral("endReason")).toString(), endReason);
+    QVERIFY(summary.value(QStringLiteral("ampereHours")).toDouble() > (sigterm ? -1 : 0));
+    const QStringList lines = sim.received();
+    QVERIFY(lines.indexOf(QStringLiteral("OUTP 0"), int(lines.indexOf(QStringLiteral("OUTP 1")))) > 0);
+    QCOMPARE(lines.constLast(), QStringLiteral("SYST:LOC"));
+}
+
+void TestCharge::panelStartsAndShowsProgress() {
+    FormRig rig(EnglishLanguage, {}, FormRig::Simulated, {}, 3);
+    QVERIFY(rig.ready);
+    QVERIFY(rig.waitWorking());
+    QWidget* form = rig.form.get();
+    QS_FIND(NumericField, volts, form, "EditChargeVoltage");
+    QS_FIND(NumericField, amperes, form, "EditChargeCurrent");
+    QS_FIND(QCheckBox, taper, form, "CheckChargeTaper");
+    QS_FIND(QCheckBox, time, form, "CheckChargeTime");
+    QS_FIND(NumericField, seconds, form, "EditChargeTime");
+    QS_FIND(QPushButton, start, form, "ButtonChargeStart");
+    QS_FIND(QPushButton, stop, form, "ButtonChargeStop");
+    QS_FIND(QPushButton, exportButton, form, "ButtonChargeExport");
+    QS_FIND(QLabel, progress, form, "LabelChargeProgress");
+    QCOMPARE(start->text(), QStringLiteral("Start"));
+    QVERIFY(!volts->accessibleName().isEmpty());
+    volts->setValue(5);
+    amperes->setValue(1);
+    taper->setChecked(false);
+    time->setChecked(true);
+    seconds->setValue(2);
+    QVERIFY(start->isEnabled() && !stop->isEnabled() && !exportButton->isEnabled());
+    start->click();
+    QVERIFY(stop->isEnabled());
+    QVERIFY(!start->isEnabled());
+    QVERIFY(!volts->isEnabled());
+    QVERIFY(SimProcess::pumpUntil([&] { return progress->text().contains(QLatin1String("Nearest: time")); },
+                                  3000));
+    QVERIFY(SimProcess::pumpUntil([&] { return start->isEnabled(); }, 15000));
+    QVERIFY2(progress->text().startsWith(QLatin1String("Ended: longest time reached")),
+             qPrintable(progress->text()));
+    QVERIFY(exportButton->isEnabled());
+    QVERIFY(rig.boxes.isEmpty());
+
+    rig.form->ChangeLanguage(ChineseLanguage);
+    QCOMPARE(start->text(), QStringLiteral("开始"));
+    QVERIFY(progress->text().startsWith(QStringLiteral("结束：达到最长时间")));
+
+    // No end condition: the window says why, in its language.
+    time->setChecked(false);
+    start->click();
+    QVERIFY(SimProcess::pumpUntil([&] { return !rig.boxes.isEmpty(); }, 3000));
+    QVERIFY2(rig.boxes.constLast().contains(QStringLiteral("结束条件")), qPrintable(rig.boxes.constLast()));
+    QVERIFY(rig.form->findChild<QFrame*>(QStringLiteral("PanelChargeMain")));
 }
 
 QTEST_MAIN(TestCharge)
