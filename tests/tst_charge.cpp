@@ -33,6 +33,7 @@ private slots:
     void stopRequestEndsAsStoppedWithTheTrip();
     void refusesWithoutEndConditionOrBeyondLimits();
     void settingsKeepTheirValues();
+    void unwritableResultsAreSaidAndTheSummaryKept();
     void scriptsSetStartAndWait();
     void stationRunsOneCharge_data();
     void stationRunsOneCharge();
@@ -193,6 +194,35 @@ void TestCharge::settingsKeepTheirValues() {
     read.Read(file, comma);
     QCOMPARE(read.volts, ChargeSettings().volts);
     QCOMPARE(read.dvmVolts, 4.125);
+}
+
+void TestCharge::unwritableResultsAreSaidAndTheSummaryKept() {
+    ChargeRig rig;
+    QVERIFY(rig.bringUp());
+    // A plain file where the result folder should be: even root cannot write there.
+    const QString plain = rig.services.dir.filePath(QStringLiteral("DB"));
+    QFile file(plain);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    ChargeSettings settings = guardedCharge();
+    settings.maxSeconds = 0.5;
+    QVERIFY(rig.start(settings));
+    QVERIFY(rig.ended());
+    QCOMPARE(rig.run->lastOutcome(), ResultRecorder::Outcome::Failed);
+    QVERIFY2(rig.run->lastRecordError().contains(QLatin1String("DB")),
+             qPrintable(rig.run->lastRecordError()));
+    QVERIFY(rig.outputSwitchedOff() || rig.sim().waitForLine(QStringLiteral("OUTP 0")));
+    // What was not recorded can still be exported; an export that cannot be written says why.
+    QVERIFY(rig.run->lastSummary());
+    QString error;
+    QVERIFY(!SaveChargeSummaryJson(plain + QStringLiteral("/charge.json"), *rig.run->lastSummary(), &error));
+    QVERIFY2(error.contains(QLatin1String("charge.json")), qPrintable(error));
+    const QString json = rig.services.dir.filePath(QStringLiteral("charge.json"));
+    QVERIFY(SaveChargeSummaryJson(json, *rig.run->lastSummary(), &error));
+    QFile saved(json);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(QJsonDocument::fromJson(saved.readAll()).object().value(QStringLiteral("endReason")).toString(),
+             QStringLiteral("Time"));
 }
 
 void TestCharge::scriptsSetStartAndWait() {
