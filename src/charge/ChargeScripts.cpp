@@ -102,33 +102,22 @@ void AddChargeScriptCommands(ScriptRuns& runs, ChargeRun& run, ChargeSettings& s
             return onOff(s.taperOn, s.taperAmperes) + QLatin1Char(',') +
                    (s.taperOn ? numberText(s.taperHoldSeconds) : QStringLiteral("0"));
         });
-    setting(
-        "PROGram:CHARge:TIME", 1,
-        [](ChargeSettings& s, const double* v) {
-            s.timeOn = v[0] > 0;
-            if (s.timeOn)
-                s.maxSeconds = v[0];
-            return true;
-        },
-        [onOff](const ChargeSettings& s) { return onOff(s.timeOn, s.maxSeconds); });
-    setting(
-        "PROGram:CHARge:AH", 1,
-        [](ChargeSettings& s, const double* v) {
-            s.chargeOn = v[0] > 0;
-            if (s.chargeOn)
-                s.maxAmpereHours = v[0];
-            return true;
-        },
-        [onOff](const ChargeSettings& s) { return onOff(s.chargeOn, s.maxAmpereHours); });
-    setting(
-        "PROGram:CHARge:DVM", 1,
-        [](ChargeSettings& s, const double* v) {
-            s.dvmOn = v[0] > 0;
-            if (s.dvmOn)
-                s.dvmVolts = v[0];
-            return true;
-        },
-        [onOff](const ChargeSettings& s) { return onOff(s.dvmOn, s.dvmVolts); });
+    // An end condition of one value.
+    auto condition = [&setting, onOff](const char* header, bool ChargeSettings::*on,
+                                       double ChargeSettings::*value) {
+        setting(
+            header, 1,
+            [on, value](ChargeSettings& s, const double* v) {
+                s.*on = v[0] > 0;
+                if (s.*on)
+                    s.*value = v[0];
+                return true;
+            },
+            [onOff, on, value](const ChargeSettings& s) { return onOff(s.*on, s.*value); });
+    };
+    condition("PROGram:CHARge:TIME", &ChargeSettings::timeOn, &ChargeSettings::maxSeconds);
+    condition("PROGram:CHARge:AH", &ChargeSettings::chargeOn, &ChargeSettings::maxAmpereHours);
+    condition("PROGram:CHARge:DVM", &ChargeSettings::dvmOn, &ChargeSettings::dvmVolts);
 
     runs.AddOperation("PROGram:CHARge:STARt", &ChargeActivity, [&run, &settings](Client, const QString&) {
         const ChargeRefusal refusal = run.Start(settings);

@@ -55,33 +55,41 @@ void ResultRecorder::setWaiting(int runs) {
     emit waitingChanged(runs);
 }
 
-ResultRecorder::Outcome ResultRecorder::Record(const QString& testDbName,
-                                               const QVector<TestRecord>& records) {
+ResultRecorder::Outcome ResultRecorder::store(const QString& testDbName, const std::function<bool()>& local,
+                                              const std::function<bool(SharedResultStore&)>& send,
+                                              const std::function<bool()>& keep) {
     m_lastError.clear();
     m_problem = StoreProblem::None;
     if (!m_store.isShared()) {
-        const bool written =
-            m_database.OpenResultDatabase(testDbName) && m_database.AppendTestRecords(records);
+        const bool written = m_database.OpenResultDatabase(testDbName) && local();
         m_database.Close();
         if (!written)
             m_lastError = m_database.lastError();
         return written ? Outcome::Stored : Outcome::Failed;
     }
-    const StoredRun run{NewRunId(), m_store.stationName(), testDbName, records};
     // Older runs go first: a new run never overtakes one that waits.
     if (ForwardOutbox() == 0) {
         SharedResultStore& store = sharedStore();
-        if (store.RecordRun(run))
+        if (send(store))
             return Outcome::Stored;
         m_problem = store.problem();
         m_lastError = store.lastError();
     }
-    if (!m_outbox->Append(run)) {
+    if (!keep()) {
         m_lastError = m_outbox->lastError();
         return Outcome::Failed;
     }
     setWaiting(waitingInOutbox());
     return Outcome::Waiting;
+}
+
+ResultRecorder::Outcome ResultRecorder::Record(const QString& testDbName,
+                                               const QVector<TestRecord>& records) {
+    const StoredRun run{NewRunId(), m_store.stationName(), testDbName, records};
+    return store(
+        testDbName, [&] { return m_database.AppendTestRecords(records); },
+        [&](SharedResultStore& shared) { return shared.RecordRun(run); },
+        [&] { return m_outbox->Append(run); });
 }
 
 int ResultRecorder::ForwardOutbox() {
@@ -133,34 +141,15 @@ bool ResultRecorder::forwardCharges() {
 }
 
 ResultRecorder::Outcome ResultRecorder::RecordCharge(const QString& testDbName, ChargeRecord record) {
-    m_lastError.clear();
-    m_problem = StoreProblem::None;
     record.testDbName = testDbName;
     if (record.runId.isEmpty())
         record.runId = NewRunId();
     if (record.station.isEmpty())
         record.station = m_store.stationName();
-    if (!m_store.isShared()) {
-        const bool written =
-            m_database.OpenResultDatabase(testDbName) && m_database.AppendChargeRecord(record);
-        if (!written)
-            m_lastError = m_database.lastError();
-        m_database.Close();
-        return written ? Outcome::Stored : Outcome::Failed;
-    }
-    if (ForwardOutbox() == 0) {
-        SharedResultStore& store = sharedStore();
-        if (store.RecordCharge(record))
-            return Outcome::Stored;
-        m_problem = store.problem();
-        m_lastError = store.lastError();
-    }
-    if (!m_outbox->AppendCharge(record)) {
-        m_lastError = m_outbox->lastError();
-        return Outcome::Failed;
-    }
-    setWaiting(waitingInOutbox());
-    return Outcome::Waiting;
+    return store(
+        testDbName, [&] { return m_database.AppendChargeRecord(record); },
+        [&](SharedResultStore& shared) { return shared.RecordCharge(record); },
+        [&] { return m_outbox->AppendCharge(record); });
 }
 
 } // namespace qs

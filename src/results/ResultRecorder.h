@@ -56,6 +56,10 @@ signals:
 
 private:
     SharedResultStore& sharedStore();
+    // Into the local file `testDbName` with `local`, or to the server with `send`, kept in the
+    // outbox with `keep` while the server does not take it.
+    Outcome store(const QString& testDbName, const std::function<bool()>& local,
+                  const std::function<bool(SharedResultStore&)>& send, const std::function<bool()>& keep);
     void setWaiting(int runs);
     int waitingInOutbox();
     // Sends the charges that wait; false when the server refused one.
