@@ -354,8 +354,9 @@ void TestCharge::panelStartsAndShowsProgress() {
     QVERIFY(stop->isEnabled());
     QVERIFY(!start->isEnabled());
     QVERIFY(!volts->isEnabled());
-    QVERIFY(SimProcess::pumpUntil([&] { return progress->text().contains(QLatin1String("Nearest: time")); },
-                                  3000));
+    QVERIFY2(SimProcess::pumpUntil([&] { return progress->text().contains(QLatin1String("nearest: time")); },
+                                   3000),
+             qPrintable(progress->text()));
     QVERIFY(SimProcess::pumpUntil([&] { return start->isEnabled(); }, 15000));
     QVERIFY2(progress->text().startsWith(QLatin1String("Ended: longest time reached")),
              qPrintable(progress->text()));

@@ -29,10 +29,10 @@ namespace {
 const NamedText PanelCaptions[] = {
     {"LabelCharge", {"恒流恒压充电", "CC-CV charge"}},
     {"LabelChargeSet", {"设定", "Set"}},
-    {"CheckChargeTaper", {"电流低于", "Current below"}},
-    {"CheckChargeTime", {"最长时间", "Longest time"}},
-    {"CheckChargeAh", {"最大电量", "Largest charge"}},
-    {"CheckChargeDvm", {"DVM达到", "DVM reaches"}},
+    {"CheckChargeTaper", {"截止电流", "Taper"}},
+    {"CheckChargeTime", {"时间", "Time"}},
+    {"CheckChargeAh", {"电量", "Charge"}},
+    {"CheckChargeDvm", {"DVM", "DVM"}},
     {"ButtonChargeStart", {"开始", "Start"}},
     {"ButtonChargeStop", {"停止", "Stop"}},
     {"ButtonChargeExport", {"导出", "Export"}},
@@ -51,8 +51,8 @@ const NamedText PanelAccessibleNames[] = {
 };
 
 const BilingualText IdleText = {"未充电", "No charge running"};
-const BilingualText ProgressText = {"%1  %2 Ah  %3 Wh  %4\n最接近：%5 %6%",
-                                    "%1  %2 Ah  %3 Wh  %4\nNearest: %5 %6%"};
+const BilingualText ProgressText = {"%1  %2 Ah  %3 Wh\n%4  最接近：%5 %6%",
+                                    "%1  %2 Ah  %3 Wh\n%4  nearest: %5 %6%"};
 const BilingualText EndedText = {"结束：%1（%2 Ah，%3）", "Ended: %1 (%2 Ah, %3)"};
 const BilingualText ConditionNames[] = {
     {"", ""}, {"截止电流", "taper"}, {"时间", "time"}, {"电量", "charge"}, {"DVM", "DVM"}, {"", ""}, {"", ""},
@@ -120,8 +120,11 @@ ChargePanel::ChargePanel(FrontPanelContext& context, QFrame* panel)
     grid->addLayout(buttons, 6, 0, 1, 3);
     grid->addWidget(m_progress, 7, 0, 1, 3);
     grid->setRowStretch(7, 1);
+    // The switches' captions keep their room; the fields share the rest.
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 1);
+    for (NumericField* f : {m_volts, m_amperes, m_taperAmperes, m_taperHold, m_time, m_ampereHours, m_dvm})
+        f->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     for (NumericField* f : {m_volts, m_amperes, m_taperAmperes, m_taperHold, m_time, m_ampereHours, m_dvm})
         connect(f, &NumericField::valueChanged, this, [this] { takeFields(); });
@@ -136,6 +139,7 @@ ChargePanel::ChargePanel(FrontPanelContext& context, QFrame* panel)
         m_context.lock.Lock(m_run->token(),
                             QList<QWidget*>{m_panel, m_context.quickSet.controls().iPlotPower});
         m_context.quickSet.SetImageControlState(m_context.quickSet.controls().ImageOutputState, true);
+        m_context.quickSet.SetInphaseVoltageCurrent(m_run->settings().volts, m_run->settings().amperes);
         updateControls();
     });
     connect(m_run, &ChargeRun::progressChanged, this, [this] { showProgress(); });
