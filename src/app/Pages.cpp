@@ -5,6 +5,7 @@
 #include "panel/CountersPanel.h"
 #include "panel/HotKeyPanel.h"
 #include "panel/KeypadPanel.h"
+#include "panel/TripPanel.h"
 #include "panel/VoltageSweep.h"
 
 #include <QFrame>
@@ -38,8 +39,8 @@ template <typename Feature, std::size_t PanelCount> PageEntry page() {
 
 const QVector<PageEntry>& PageFeatures() {
     static const QVector<PageEntry> pages = {
-        page<HotKeyPanel, 1>(), page<VoltageSweep, 1>(), page<KeypadPanel, 1>(),
-        page<ListPage, 2>(),    page<TestPage, 2>(),       page<CountersPanel, 1>(),
+        page<HotKeyPanel, 1>(), page<VoltageSweep, 1>(),  page<KeypadPanel, 1>(), page<ListPage, 2>(),
+        page<TestPage, 2>(),    page<CountersPanel, 1>(), page<TripPanel, 1>(),
     };
     return pages;
 }

@@ -54,7 +54,13 @@ void PowerCommands::SendPowerSetRemoteState(bool on, int w) {
 }
 
 void PowerCommands::SendPowerSetOutputState(bool on, int w) {
+    if (on && m_outputHeldOff)
+        return;
     set(on ? QStringLiteral("OUTP 1") : QStringLiteral("OUTP 0"), w);
+}
+
+void PowerCommands::SendPowerOutputOffNow() {
+    m_link.SendOutOfTurn(QStringLiteral("OUTP 0"));
 }
 
 void PowerCommands::SendPowerSetSenseState(bool on, int w) {
