@@ -109,12 +109,17 @@ int main(int argc, char** argv) {
         watch.Acknowledge();
         link.commands().SendPowerSetOutputState(true, 0);
         link.decoder().OutputState = 1;
-        SimProcess::pumpUntil(
+        const bool armed = SimProcess::pumpUntil(
             [&] {
                 const SupplyReadings r = counters.readings();
                 return r.amperesKnown && r.amperes > 0.3 && r.amperes < TripAmperes;
             },
             2000);
+        if (!armed && qEnvironmentVariableIsSet("BENCH_TRIP_DEBUG"))
+            std::fprintf(
+                stderr, "not armed %d: trips %d amperes %g on %d %s\n", i, trips, counters.readings().amperes,
+                int(link.decoder().OutputState),
+                qPrintable(rig.sim.received().filter(QStringLiteral("OUTP")).join(QLatin1Char(' '))));
     }
 
     const double period = percentile(pollPeriods, 0.5);

@@ -18,7 +18,8 @@ TripWatch::TripWatch(InstrumentLink& link, SupplyCounters& counters, SupplyActiv
     m_since.fill(-1);
     m_check->setInterval(CheckIntervalMs);
     connect(m_check, &QTimer::timeout, this, &TripWatch::judge);
-    connect(&m_counters, &SupplyCounters::readingsChanged, this, &TripWatch::judge);
+    // Judged once the counters took the reading in (they were wired first), never before its
+    // freshness is noted: a trip within the reading's dispatch must leave it stale.
     ReplyDecoder& decoder = m_link.decoder();
     connect(&decoder, &ReplyDecoder::measuredVoltageRead, this, [this] {
         m_fresh.volts = true;
