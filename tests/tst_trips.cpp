@@ -1,21 +1,31 @@
 // Software trip rules: each quantity against qs500-sim, the hold, a LIST run and a script
 // stopped by a trip, the rules in the settings and a configuration file, the recorder's file.
 
+#include "app/MainForm.h"
 #include "automationtesting.h"
 #include "link/AutomationServer.h"
 #include "link/InstrumentLink.h"
 #include "link/SupplyActivity.h"
 #include "list/ListPageHost.h"
 #include "list/ListRun.h"
+#include "panel/TripRulesForm.h"
+#include "panelkeysrig.h"
 #include "results/MeasurementRecorder.h"
 #include "services/SupplyCounters.h"
 #include "services/TripWatch.h"
 #include "servicesrig.h"
 #include "settings/ConfigurationFile.h"
+#include "testwidgets.h"
+#include "widgets/NumericField.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QJsonObject>
+#include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 
 using namespace qs;
@@ -63,6 +73,7 @@ private slots:
     void rulesRoundTripThroughSettingsAndConfigurationFile();
     void brokenSectionLoadsTheRest();
     void recorderFileStaysReadableByPython();
+    void windowEditsRulesAndShowsTheTrip();
 };
 
 void TripsTest::eachQuantityTrips_data() {
@@ -352,5 +363,68 @@ void TripsTest::recorderFileStaysReadableByPython() {
     QVERIFY2(events.contains(services.trips().Trip()->text), qPrintable(events));
 }
 
-QTEST_GUILESS_MAIN(TripsTest)
+void TripsTest::windowEditsRulesAndShowsTheTrip() {
+    FormRig rig(EnglishLanguage, {}, FormRig::Simulated, {}, 3);
+    QVERIFY(rig.ready);
+    QVERIFY(rig.waitWorking());
+    MainForm* form = rig.form.get();
+    Services& services = *rig.services;
+    QS_FIND(QPushButton, rulesButton, form, QStringLiteral("ButtonTripRules"));
+    const TripRule expected{true, TripQuantity::Current, TripDirection::Above, 1.25, 40};
+
+    // Enter in a field keeps what was edited.
+    bool edited = false;
+    QVERIFY(DriveModal<TripRulesForm>(
+        [&] { rulesButton->click(); },
+        [&](TripRulesForm* dialog) {
+            auto* on = dialog->findChild<QCheckBox*>("CheckBoxTripRule2Enabled");
+            auto* quantity = dialog->findChild<QComboBox*>("ComboBoxTripRule2Quantity");
+            auto* threshold = dialog->findChild<NumericField*>("iAnalogTripRule2Threshold");
+            auto* hold = dialog->findChild<QSpinBox*>("SpinEditTripRule2Hold");
+            if (!on || !quantity || !threshold || !hold)
+                return;
+            on->setChecked(true);
+            quantity->setCurrentIndex(int(TripQuantity::Current));
+            threshold->setValue(expected.Threshold);
+            hold->selectAll();
+            QTest::keyClicks(hold, QStringLiteral("40"));
+            QTest::keyClick(hold, Qt::Key_Return);
+            edited = true;
+        }));
+    QVERIFY(edited);
+    QCOMPARE(services.trips().rules().Rules[1], expected);
+    QCOMPARE(TripRules::Read(IniFile(rig.config)).Rules[1], expected);
+    QS_FIND(QLabel, summary, form, QStringLiteral("LabelTripSummary"));
+    QVERIFY2(summary->toolTip().contains(QStringLiteral("I > 1.25 A, 40 ms")),
+             qPrintable(summary->toolTip()));
+
+    // Escape changes nothing.
+    QVERIFY(DriveModal<TripRulesForm>([&] { rulesButton->click(); },
+                                      [&](TripRulesForm* dialog) {
+                                          if (auto* on =
+                                                  dialog->findChild<QCheckBox*>("CheckBoxTripRule2Enabled"))
+                                              on->setChecked(false);
+                                          QTest::keyClick(dialog, Qt::Key_Escape);
+                                      }));
+    QCOMPARE(services.trips().rules().Rules[1], expected);
+
+    // A trip stays on the panel and the status line until acknowledged.
+    QVERIFY(rig.sim.control(QStringLiteral("load 2")));
+    QVERIFY(SimProcess::pumpUntil([&] { return services.trips().Trip().has_value(); }, 5000));
+    QS_FIND(QLabel, state, form, QStringLiteral("LabelTripState"));
+    QS_FIND(QLabel, status, form, QStringLiteral("LabelStatusBarSystem"));
+    QS_FIND(QPushButton, acknowledge, form, QStringLiteral("ButtonTripAcknowledge"));
+    QVERIFY2(state->text().startsWith(QStringLiteral("Trip: rule 2, I > 1.25 A, 40 ms (")),
+             qPrintable(state->text()));
+    QTest::qWait(200);
+    QCOMPARE(status->text(), state->text());
+    QVERIFY(acknowledge->isEnabled());
+    acknowledge->click();
+    QVERIFY(!services.trips().Trip().has_value());
+    QCOMPARE(state->text(), QStringLiteral("No trip"));
+    QVERIFY(!status->text().startsWith(QStringLiteral("Trip")));
+    QVERIFY(!acknowledge->isEnabled());
+}
+
+QTEST_MAIN(TripsTest)
 #include "tst_trips.moc"

@@ -48,8 +48,11 @@ TripPanel::TripPanel(FrontPanelContext& context, QFrame* panel)
     auto* title = named<QLabel>(panel, "LabelTrips");
     title->setProperty("panelTitle", true);
     m_summary = named<QLabel>(panel, "LabelTripSummary");
-    m_summary->setWordWrap(true);
     m_summary->setProperty("statusLabel", true);
+    // One line, cut to the panel; the whole list is its hint.
+    m_summary->setMinimumWidth(1);
+    m_summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_summary->installEventFilter(this);
     m_trip = named<QLabel>(panel, "LabelTripState");
     m_trip->setWordWrap(true);
     m_trip->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -143,7 +146,15 @@ void TripPanel::showRules() {
     for (int i = 0; i < TripRules::Count; ++i)
         if (rules.Rules[i].Enabled)
             lines << QStringLiteral("%1: %2").arg(i + 1).arg(RuleSummary(rules.Rules[i]));
-    m_summary->setText(lines.isEmpty() ? NoRulesText.in(m_language) : lines.join(QStringLiteral("; ")));
+    m_summaryText = lines.isEmpty() ? NoRulesText.in(m_language) : lines.join(QStringLiteral("; "));
+    m_summary->setToolTip(lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')));
+    fitSummary();
+}
+
+void TripPanel::fitSummary() {
+    const int width = m_summary->contentsRect().width();
+    m_summary->setText(width > 0 ? m_summary->fontMetrics().elidedText(m_summaryText, Qt::ElideRight, width)
+                                 : m_summaryText);
 }
 
 void TripPanel::showTrip() {
@@ -160,6 +171,8 @@ void TripPanel::showTrip() {
 bool TripPanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_panel && event->type() == QEvent::Resize)
         resizeTexts();
+    if (watched == m_summary && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange))
+        fitSummary();
     return false;
 }
 

@@ -43,12 +43,14 @@ protected:
 private:
     void showRules();
     void showTrip();
+    void fitSummary();
     void resizeTexts();
 
     FrontPanelContext& m_context;
     TripWatch& m_trips;
     QFrame* m_panel;
     QLabel* m_summary;
+    QString m_summaryText;
     QLabel* m_trip;
     QPushButton* m_acknowledge;
     QPushButton* m_rules;
