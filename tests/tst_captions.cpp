@@ -11,6 +11,7 @@
 #include "link/InstrumentLink.h"
 #include "panel/HotKeyPresets.h"
 #include "panel/SetHotKeyForm.h"
+#include "panel/TripRulesForm.h"
 #include "plot/DisplayPlotForm.h"
 #include "plot/PlotPopupMenu.h"
 #include "plot/PlotWindowTexts.h"
@@ -41,6 +42,7 @@ struct Windows {
         hotKey = std::make_unique<SetHotKeyForm>(presets, 1, form.settings(), language, &form);
         recorder = std::make_unique<RecorderForm>(form.settings().Recorder, rig.dir.path(), language, &form);
         query = std::make_unique<QueryAutoTestForm>(&form, rig.dir.path(), form.link().comm(), language);
+        trips = std::make_unique<TripRulesForm>(TripRules(), language, &form);
     }
 
     FormRig rig;
@@ -49,6 +51,7 @@ struct Windows {
     std::unique_ptr<SetHotKeyForm> hotKey;
     std::unique_ptr<RecorderForm> recorder;
     std::unique_ptr<QueryAutoTestForm> query;
+    std::unique_ptr<TripRulesForm> trips;
 };
 
 struct Table {
@@ -77,6 +80,10 @@ const Table Tables[] = {
      [](Windows& w) -> QObject* { return w.query.get(); }},
     {"query window accessible names", AccessibleName, [] { return NamedTexts(QueryFormAccessibleNames()); },
      [](Windows& w) -> QObject* { return w.query.get(); }},
+    {"trip rules captions", Caption, TripRulesForm::Captions,
+     [](Windows& w) -> QObject* { return w.trips.get(); }},
+    {"trip rules accessible names", AccessibleName, TripRulesForm::AccessibleNames,
+     [](Windows& w) -> QObject* { return w.trips.get(); }},
     {"plot window hints", AccessibleName, [] { return NamedTexts(PlotWindowHints()); },
      [](Windows& w) -> QObject* { return w.rig.form->plotForm(); }},
     {"plot menu items", MenuItem, [] { return NamedTexts(PlotPopupCaptions()); },

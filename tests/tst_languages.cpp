@@ -4,6 +4,7 @@
 #include "app/SysConfigForm.h"
 #include "autotest/QueryAutoTestForm.h"
 #include "panel/SetHotKeyForm.h"
+#include "panel/TripRulesForm.h"
 #include "panelkeysrig.h"
 #include "plot/DisplayPlotForm.h"
 #include "plot/StripChart.h"
@@ -163,6 +164,7 @@ const QHash<QString, WindowTexts>& TestLanguages::windows(UiLanguage language) {
     readDialog<SetHotKeyForm>(form, "ButtonHotKey1", Qt::RightButton, shown);
     readDialog<QueryAutoTestForm>(form, "ButtonTestReportManage", Qt::LeftButton, shown);
     readDialog<AboutForm>(form, "ImageButtonSystemHelp", Qt::RightButton, shown);
+    readDialog<TripRulesForm>(form, "ButtonTripRules", Qt::LeftButton, shown);
 
     // Only the DVM switch changed: the switch applies the titles without the DVM trace.
     form.settings().Para.AllowTrackDVMCurve = false;
@@ -447,6 +449,13 @@ void TestLanguages::texts_data() {
 
     // The run gauge's usual text (a download names itself).
     row("TMainForm", "bsSkinGaugeProgramRun#format", "Running  %p%", "运行中  %p%");
+
+    // The trip rules: the energy page's panel and its dialog.
+    row("TMainForm", "LabelTripSummary", "No trip rule enabled", "未启用跳闸规则");
+    row("TMainForm", "LabelTripState", "No trip", "未跳闸");
+    row("TripRulesForm", "#caption", "Trip rules", "跳闸规则");
+    row("TripRulesForm", "ComboBoxTripRule8Quantity#item:7", "No answer (s)", "无应答 (s)");
+    row("TripRulesForm", "ComboBoxTripRule1Direction#item:1", "Below", "低于");
 
     // The About window (its text has its own tests).
     row("TAboutForm", "#caption", "About QS500", "关于QS500");

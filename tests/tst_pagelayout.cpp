@@ -7,6 +7,7 @@
 #include "autotest/TestTexts.h"
 #include "formrig.h"
 #include "panel/KeypadPanel.h"
+#include "panel/PageFeature.h"
 #include "panel/QuickSetPanel.h"
 #include "panel/VoltageSweepView.h"
 #include "settings/SystemPara.h"
@@ -38,8 +39,10 @@ QStringList pagePanels(int page) {
         return {"PanelHotKeyMain", "PanelVoltageSweepMain", "PanelCustomSetValueMain"};
     case 1:
         return {"PanelProgramSetMain", "PanelProgramRunMain"};
-    default:
+    case 2:
         return {"PanelTestSetMain", "PanelTestRunMain"};
+    default:
+        return {"PanelCountersMain", "PanelTripMain"};
     }
 }
 
@@ -235,7 +238,7 @@ void TestPageLayout::pagesFitTheirPanels_data() {
     } languages[] = {{"english", EnglishLanguage}, {"chinese", ChineseLanguage}};
     for (const auto& size : sizes)
         for (const auto& language : languages)
-            for (int page = 0; page < 3; ++page)
+            for (int page = 0; page < PageCount; ++page)
                 QTest::addRow("%s %s page %d", size.name, language.name, page)
                     << size.request << size.snaps << language.language << page;
 }
@@ -258,7 +261,7 @@ void TestPageLayout::pagesFitTheirPanels() {
     }
     QCoreApplication::processEvents();
 
-    for (int p = 0; p < 3; ++p) {
+    for (int p = 0; p < PageCount; ++p) {
         for (const QString& name : pagePanels(p)) {
             QS_FIND(QWidget, panel, form, name);
             QVERIFY2(panel->isVisible() == (p == page), qPrintable(name));
@@ -267,7 +270,7 @@ void TestPageLayout::pagesFitTheirPanels() {
     Checker frame{form, {}};
     QS_FIND(QWidget, image, form, QStringLiteral("ImagePage%1").arg(page + 1));
     QVERIFY(image->isVisible());
-    for (int tab = 1; tab <= 3; ++tab) {
+    for (int tab = 1; tab <= PageCount; ++tab) {
         QS_FIND(QWidget, label, form, QStringLiteral("LabelSelectPage%1").arg(tab));
         QVERIFY(label->isVisible());
         QVERIFY2(image->geometry().contains(label->geometry()), qPrintable(label->objectName()));

@@ -31,6 +31,7 @@ private slots:
     void couldNotRun();
     void supplyGoneMidRunIsNoVerdict();
     void sigtermMidRunHandsTheSupplyBack();
+    void tripStopsTheRun();
     void playsAListFile();
     void servesScriptsUntilSigterm();
 };
@@ -250,6 +251,21 @@ void TestStation::sigtermMidRunHandsTheSupplyBack() {
     QVERIFY(rig.sim.waitForLine(QStringLiteral("SYST:LOC"), 2000));
     QCOMPARE(rig.sim.received().constLast(), QStringLiteral("SYST:LOC"));
     // Nothing half: no records, no database.
+    QVERIFY(rig.records().isEmpty());
+}
+
+void TestStation::tripStopsTheRun() {
+    // 0.5 A into the simulator's 10 ohms holds above 0.3 A for a second, inside the slow run.
+    StationRig rig(QStringLiteral("[TripRules]\nRule1Enabled=1\nRule1Quantity=I\nRule1Direction=Above\n"
+                                  "Rule1Threshold=0.3\nRule1HoldMs=1000\n"));
+    QVERIFY(rig.ready);
+    QVERIFY(writeFile(rig.path("slow.Gng"), scheme("0.6000", "0.4000", "3.000")));
+    rig.start({"--run-test", rig.path("slow.Gng"), "--serial", "SN-11"});
+    QVERIFY(rig.finished());
+    QCOMPARE(rig.process.exitCode(), 1);
+    const QString err = rig.err();
+    QVERIFY2(err.contains(QLatin1String("Trip: rule 1, I above 0.3 A for 1000 ms (0.5 A)")), qPrintable(err));
+    QVERIFY(rig.settingLines().contains(QStringLiteral("OUTP 0")));
     QVERIFY(rig.records().isEmpty());
 }
 

@@ -7,10 +7,12 @@
 #include "link/ConnectionStartup.h"
 #include "link/InstrumentLink.h"
 #include "link/LinkTexts.h"
+#include "panel/TripPanel.h"
 #include "results/MeasurementRecorder.h"
 #include "results/ResultRecorder.h"
 #include "services/Services.h"
 #include "services/SupplyCounters.h"
+#include "services/TripWatch.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,6 +44,9 @@ StatusLine::StatusLine(Services& services, MainWidgets& widgets, QObject* parent
     connect(&services.automation(), &AutomationServer::commandRefused, this, &StatusLine::showRefusedCommand);
     connect(&services.measurements(), &MeasurementRecorder::fileChanged, this, &StatusLine::showRecording);
     connect(&services.counters(), &SupplyCounters::readingsChanged, this, &StatusLine::showRegulationMode);
+    // A trip stays on the line until it is acknowledged, over any notice.
+    connect(&services.trips(), &TripWatch::tripped, this, &StatusLine::showSystemStatus);
+    connect(&services.trips(), &TripWatch::acknowledged, this, &StatusLine::showSystemStatus);
 }
 
 void StatusLine::showRegulationMode() {
@@ -70,7 +75,10 @@ void StatusLine::setSystemStatus(const QString& text) {
 }
 
 void StatusLine::showSystemStatus() {
-    if (m_notice.isEmpty()) {
+    if (const auto& trip = m_services.trips().Trip()) {
+        m_w.LabelStatusBarSystem->setText(TripPanel::TripText(*trip, m_language));
+        m_w.LabelStatusBarSystem->setToolTip(trip->utc.toString(Qt::ISODate) + QLatin1Char(' ') + trip->text);
+    } else if (m_notice.isEmpty()) {
         m_w.LabelStatusBarSystem->setText(m_systemStatusText);
         m_w.LabelStatusBarSystem->setToolTip(QString());
     } else {
@@ -85,7 +93,8 @@ void StatusLine::showRefusedCommand(const QString& command, const QString& error
 void StatusLine::showNotice(const QString& text, const QString& detail) {
     m_notice = text;
     showSystemStatus();
-    m_w.LabelStatusBarSystem->setToolTip(detail);
+    if (!m_services.trips().Trip())
+        m_w.LabelStatusBarSystem->setToolTip(detail);
     m_noticeShown->start();
 }
 

@@ -26,7 +26,7 @@ public:
     // The mode the supply regulates to, as inferred, beside the read-outs.
     void showRegulationMode();
     // A text in place of the system's state for a while (a script's refused command, counts
-    // taken over from a program that was killed).
+    // taken over from a program that was killed). A trip not yet acknowledged goes before it.
     void showNotice(const QString& text, const QString& detail);
 
 private:

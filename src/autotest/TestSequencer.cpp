@@ -26,6 +26,11 @@ TestSequencer::TestSequencer(InstrumentLink& link, SupplyActivity& activity, Res
     m_tick->setObjectName(QStringLiteral("TimerTest"));
     m_tick->setTimerType(Qt::PreciseTimer);
     connect(m_tick, &QTimer::timeout, this, &TestSequencer::onRunTick);
+    // A trip ends a run or a step as Stop would; a step's wait then finds its token gone.
+    connect(&m_activity, &SupplyActivity::stopRequested, this, [this](SupplyActivity::Token token) {
+        if (token == m_token)
+            StopRun();
+    });
 }
 
 TestSequencer::~TestSequencer() = default;

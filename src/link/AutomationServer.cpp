@@ -338,18 +338,26 @@ void AutomationServer::Reply(Client client, const QString& text) {
         dropClient(client);
 }
 
-void AutomationServer::QueueError(Client client, int code, const QString& text, const QString& command) {
-    const auto it = m_clients.find(client);
-    if (it == m_clients.end())
-        return;
-    emit commandRefused(command.left(RefusedTextLength), ScpiErrorText(code, text));
-    std::deque<QString>& errors = it->second.errors;
+void AutomationServer::QueueErrorToAll(int code, const QString& text) {
+    for (auto& entry : m_clients)
+        pushError(entry.second.errors, code, text);
+}
+
+void AutomationServer::pushError(std::deque<QString>& errors, int code, const QString& text) {
     if (int(errors.size()) < MaxErrors - 1) {
         errors.push_back(ScpiErrorText(code, text));
     } else if (int(errors.size()) == MaxErrors - 1) {
         // The last place tells that errors were lost, as SCPI wants.
         errors.push_back(ScpiErrorText(ErrorQueueOverflow, QStringLiteral("Queue overflow")));
     }
+}
+
+void AutomationServer::QueueError(Client client, int code, const QString& text, const QString& command) {
+    const auto it = m_clients.find(client);
+    if (it == m_clients.end())
+        return;
+    emit commandRefused(command.left(RefusedTextLength), ScpiErrorText(code, text));
+    pushError(it->second.errors, code, text);
 }
 
 } // namespace qs

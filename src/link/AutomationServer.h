@@ -76,6 +76,9 @@ public:
     void Reply(Client client, const QString& text);
     // An error for `client`'s queue; `command` is the line it answers, named on the status line.
     void QueueError(Client client, int code, const QString& text, const QString& command);
+    // An error for every connected client's queue: something that happened to the supply,
+    // not an answer to one client's command (a trip).
+    void QueueErrorToAll(int code, const QString& text);
 
 signals:
     void clientsChanged(int count);
@@ -100,6 +103,7 @@ private:
     // The commands answered here without the wire: errors, identity, activity, measurements.
     void addOwnQueries();
     QString nextError(Client client);
+    static void pushError(std::deque<QString>& errors, int code, const QString& text);
     QString busyText() const;
 
     const ReplyDecoder& m_decoder;

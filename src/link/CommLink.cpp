@@ -177,6 +177,14 @@ void CommLink::CommPowerReceiveData(const QByteArray& data) {
         emit transactionEnded(answered, true);
 }
 
+void CommLink::SendOutOfTurn(const QString& command) {
+    if (!m_port->isOpen())
+        return;
+    QByteArray line = command.toLatin1();
+    line.append('\n');
+    writeLine(line);
+}
+
 void CommLink::PumpWait(int timeMs) {
     PumpWaitUntil(timeMs, [this] { return m_stopWaiting; });
 }

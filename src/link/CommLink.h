@@ -36,6 +36,9 @@ public:
     QSerialPort* port() { return m_port; }
 
     void SendDataToCommPort(const QString& command, quint8 replyType, int waitMs);
+    // A line that may not wait for its turn (a trip's "OUTP 0"): written at once, ahead of the
+    // next poll, with the reply awaited and its time-out left as they are. Nothing pumps.
+    void SendOutOfTurn(const QString& command);
     // The bookkeeping of a send that awaits `replyType`: expectation set, buffer emptied,
     // reply time-out restarted.
     void ExpectReply(quint8 replyType);

@@ -46,7 +46,14 @@ public:
     void SendPowerReadListArea(int waitMs);
 
     void SendPowerSetRemoteState(bool on, int waitMs);
+    // While the output is held off (after a trip), "OUTP 1" is not sent.
     void SendPowerSetOutputState(bool on, int waitMs);
+    // "OUTP 0" now, ahead of any poll (a trip).
+    void SendPowerOutputOffNow();
+    // A trip holds the output off until the user switches it on or acknowledges the trip:
+    // nothing that runs may switch it back on meanwhile.
+    void SetOutputHeldOff(bool held) { m_outputHeldOff = held; }
+    bool OutputHeldOff() const { return m_outputHeldOff; }
     void SendPowerSetSenseState(bool on, int waitMs);
     void SendPowerSetCVMAX(double volts, int waitMs);
     void SendPowerSetVoltage(double volts, int waitMs);
@@ -74,6 +81,7 @@ private:
     double m_sentVolts = std::numeric_limits<double>::quiet_NaN();
     double m_sentAmperes = std::numeric_limits<double>::quiet_NaN();
     std::function<void(bool on)> m_outputSent;
+    bool m_outputHeldOff = false;
 };
 
 } // namespace qs

@@ -64,6 +64,13 @@ bool SupplyPassThrough::take(AutomationServer::Client client, const QString& lin
         m_server.QueueError(client, refusal.code, refusal.text, line);
         return true;
     }
+    // After a trip only the user, or a script that acknowledged it, switches the output on.
+    if (m_link.commands().OutputHeldOff() &&
+        command.wireLine.split(QLatin1Char(';')).contains(QLatin1String("OUTP 1"))) {
+        m_server.QueueError(client, -221, QStringLiteral("Settings conflict; output held off after a trip"),
+                            line);
+        return true;
+    }
     if (command.query) {
         m_queue.push_back(Query{client, command.wireLine, line, ReplyScript, now()});
         m_server.Hold(client);

@@ -21,6 +21,11 @@ ListRun::ListRun(InstrumentLink& link, SupplyActivity& activity, ListPageHost& h
     // Hold times are the point of a run: the timer must never fire early.
     m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, this, &ListRun::onRunTick);
+    // A trip ends the run as the Stop button would.
+    connect(&m_activity, &SupplyActivity::stopRequested, this, [this](SupplyActivity::Token token) {
+        if (token == m_token)
+            Stop();
+    });
 }
 
 bool ListRun::tickPending() const {

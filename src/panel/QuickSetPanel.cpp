@@ -145,6 +145,9 @@ void QuickSetPanel::sendRemote(bool on) {
     m_link.commands().SendPowerSetRemoteState(on, 0);
 }
 void QuickSetPanel::sendOutput(bool on) {
+    // The user's own switch is what ends a trip's hold on the output.
+    if (on)
+        m_link.commands().SetOutputHeldOff(false);
     m_link.commands().SendPowerSetOutputState(on, 0);
 }
 void QuickSetPanel::sendSense(bool on) {

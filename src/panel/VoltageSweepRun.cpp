@@ -43,6 +43,11 @@ VoltageSweepRun::VoltageSweepRun(InstrumentLink& link, PollingCycle& polling, Su
       m_stepTimer(new QTimer(this)) {
     m_stepTimer->setObjectName(QStringLiteral("TimerVoltageSweep"));
     connect(m_stepTimer, &QTimer::timeout, this, &VoltageSweepRun::TimerVoltageSweepTimer);
+    // A trip ends the sweep as the Stop button would.
+    connect(&m_activity, &SupplyActivity::stopRequested, this, [this](SupplyActivity::Token token) {
+        if (token == m_token)
+            Stop();
+    });
 }
 
 VoltageSweepRun::~VoltageSweepRun() = default;

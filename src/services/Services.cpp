@@ -10,6 +10,7 @@
 #include "results/MeasurementRecorder.h"
 #include "results/ResultRecorder.h"
 #include "services/SupplyCounters.h"
+#include "services/TripWatch.h"
 #include "settings/ProgramFolders.h"
 
 #include <QDir>
@@ -38,8 +39,10 @@ Services::Services(const ProgramFolders& folders, const QString& portOverride, Q
         QFileInfo(m_settings.ConfigFilePath).dir().filePath(QStringLiteral("counters.ini"));
     m_counters = std::make_unique<SupplyCounters>(*m_link, countersFile);
     m_counters->Restore();
+    m_trips = std::make_unique<TripWatch>(*m_link, *m_counters, *m_activity, *m_measurements, *m_automation);
     wire();
     addCounterCommands();
+    addTripCommands();
 }
 
 Services::~Services() = default;
@@ -98,6 +101,25 @@ void Services::addCounterCommands() {
         [counters](AutomationServer::Client, const QString&, const QString&) { counters->Reset(); });
 }
 
+void Services::addTripCommands() {
+    AutomationServer& server = *m_automation;
+    TripWatch* trips = m_trips.get();
+    server.AddCommand(QStringLiteral("SYSTem:TRIP?"), AutomationServer::Arguments::None,
+                      [&server, trips](AutomationServer::Client client, const QString&, const QString&) {
+                          const auto& trip = trips->Trip();
+                          server.Reply(client, trip ? trip->text : QStringLiteral("0"));
+                      });
+    server.AddCommand(
+        QStringLiteral("SYSTem:TRIP:CLEar"), AutomationServer::Arguments::None,
+        [trips](AutomationServer::Client, const QString&, const QString&) { trips->Acknowledge(); });
+}
+
+bool Services::SetTripRules(const TripRules& rules) {
+    m_settings.Trips = rules;
+    m_trips->SetRules(rules);
+    return m_settings.WriteTripRulesPara();
+}
+
 void Services::ReadSettings(SettingsReason reason) {
     const bool startUp = reason == SettingsReason::StartUp;
     const bool dialog = reason == SettingsReason::ConfigurationDialog;
@@ -107,6 +129,8 @@ void Services::ReadSettings(SettingsReason reason) {
     if (!dialog) {
         m_settings.ReadSystemPara();
         m_settings.ReadResultStorePara();
+        m_settings.ReadTripRulesPara();
+        m_trips->SetRules(m_settings.Trips);
     }
     m_settings.ReadAutomationPara();
     if (startUp)

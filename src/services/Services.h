@@ -20,6 +20,7 @@ class ResultRecorder;
 class SupplyActivity;
 class SupplyCounters;
 class SupplyPassThrough;
+class TripWatch;
 struct ProgramFolders;
 
 // The occasions on which stored settings are taken into the running program.
@@ -54,6 +55,11 @@ public:
     // Charge, energy and output-on time, kept in `counters.ini` beside the settings file and taken
     // over from there when the services are built.
     SupplyCounters& counters() { return *m_counters; }
+    // The software trip rules at work: the output off when one holds.
+    TripWatch& trips() { return *m_trips; }
+    // New trip rules: kept in the settings file and judged from now on. False when the file
+    // could not be written (the rules apply all the same).
+    bool SetTripRules(const TripRules& rules);
 
     // Reads what `reason` takes from the settings file into the records.
     void ReadSettings(SettingsReason reason);
@@ -76,6 +82,7 @@ signals:
 private:
     void wire();
     void addCounterCommands();
+    void addTripCommands();
 
     SystemSettings m_settings;
     std::unique_ptr<InstrumentLink> m_link;
@@ -87,6 +94,7 @@ private:
     std::unique_ptr<AutomationServer> m_automation;
     std::unique_ptr<SupplyPassThrough> m_passThrough;
     std::unique_ptr<SupplyCounters> m_counters;
+    std::unique_ptr<TripWatch> m_trips;
     // What the scripts' socket was last started with.
     AutomationSettings m_automationServed;
 };

@@ -12,7 +12,7 @@ namespace {
 
 // The sections a settings file of this program may hold; one of them makes it one.
 const char* const KnownSections[] = {"SystemPara", "HotKeyPara",  "VoltSweepPara", "ProgramPara",
-                                     "TestPara",   "ResultStore", "Automation"};
+                                     "TestPara",   "ResultStore", "Automation",    "TripRules"};
 
 bool readAll(const QString& path, QByteArray* bytes) {
     QFile file(path);

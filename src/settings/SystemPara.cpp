@@ -74,6 +74,16 @@ bool SystemSettings::WriteRecorderPara() const {
     return ini.save();
 }
 
+void SystemSettings::ReadTripRulesPara() {
+    Trips = TripRules::Read(IniFile(ConfigFilePath));
+}
+
+bool SystemSettings::WriteTripRulesPara() const {
+    IniFile ini(ConfigFilePath);
+    Trips.Write(ini);
+    return ini.save();
+}
+
 bool SystemSettings::WriteResultStorePara() const {
     IniFile ini(ConfigFilePath);
     ResultStore.Write(ini);

@@ -5,6 +5,7 @@
 #include "settings/ProgramFolders.h"
 #include "settings/RecorderSettings.h"
 #include "settings/ResultStoreSettings.h"
+#include "settings/TripRules.h"
 
 #include <QString>
 
@@ -59,6 +60,8 @@ public:
     AutomationSettings Automation;
     // The measurement recorder (section Recorder).
     RecorderSettings Recorder;
+    // The software trip rules (section TripRules).
+    TripRules Trips;
     DecimalSeparators Separators;
 
     // `systemSeparator` empty: ask the system locale.
@@ -72,6 +75,8 @@ public:
     bool WriteAutomationPara() const;
     void ReadRecorderPara();
     bool WriteRecorderPara() const;
+    void ReadTripRulesPara();
+    bool WriteTripRulesPara() const;
 
     // A port for this run only (the command line's --port): it replaces CommPort when the
     // settings are read, and the stored CommPort is written back in its place.

@@ -15,6 +15,7 @@
 #include "results/RunExport.h"
 #include "services/Services.h"
 #include "services/SupplyCounters.h"
+#include "services/TripWatch.h"
 #include "settings/IniFile.h"
 #include "station/StationListHost.h"
 
@@ -58,6 +59,16 @@ Station::Station(Services& services, const CommandLine& line, QObject* parent)
     });
     connect(&m_services.link().comm(), &CommLink::errorMessage, this,
             [](const QString& text) { printLine(stderr, text); });
+    // A trip stops the run (the activity's own stop); the run then failed.
+    connect(&m_services.trips(), &TripWatch::tripped, this, [this](const TripEvent& event) {
+        printLine(stderr, QStringLiteral("qs500-station: ") + event.text);
+        if (!m_started || m_ending || (!m_sequencer && !m_listRun))
+            return;
+        QTimer::singleShot(0, this, [this] {
+            m_linkWatch->stop();
+            finish(Failed);
+        });
+    });
     connect(&m_services, &Services::recordingFailed, this, [](const QString& path, const QString& reason) {
         printLine(stderr,
                   QStringLiteral("Recording stopped: %1: %2").arg(QDir::toNativeSeparators(path), reason));

@@ -51,6 +51,7 @@ QLabel#LabelKnobVoltage { color: @Voltage@; font-weight: bold; }
 QLabel#LabelKnobCurrent { color: @Current@; font-weight: bold; }
 QLabel[panelTitle="true"] { color: @Title@; font-weight: bold; }
 QLabel[panelWarning="true"] { color: @Notice@; }
+QLabel[panelWarning="true"]:disabled { color: @DisabledText@; }
 QLabel[sweepValue="true"] { color: #ffffff; font-weight: bold; }
 QFrame[pagePanel="true"] { background: transparent; }
 
