@@ -42,7 +42,7 @@ QStringList pagePanels(int page) {
     case 2:
         return {"PanelTestSetMain", "PanelTestRunMain"};
     default:
-        return {"PanelCountersMain", "PanelTripMain"};
+        return {"PanelCountersMain", "PanelChargeMain", "PanelTripMain"};
     }
 }
 

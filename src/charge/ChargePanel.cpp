@@ -66,6 +66,8 @@ constexpr double TextFraction = 0.052;
 NumericField* field(QWidget* parent, const char* name, const char* unit, int decimals, double max) {
     NumericField* f = CentredNumericField(parent, QLatin1String(name), QLatin1String(unit), decimals);
     f->setRange(0, max);
+    // The panel is narrow: the number needs the arrows' room; keys and the wheel still step.
+    f->setButtonSymbols(QAbstractSpinBox::NoButtons);
     return f;
 }
 
