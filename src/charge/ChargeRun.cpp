@@ -3,6 +3,7 @@
 #include "link/InstrumentLink.h"
 #include "services/Services.h"
 #include "services/SupplyCounters.h"
+#include "services/TripWatch.h"
 #include "settings/SystemPara.h"
 
 #include <QTimer>
@@ -41,6 +42,9 @@ ChargeRun::ChargeRun(Services& services, QObject* parent)
     });
     connect(&services.link().comm(), &CommLink::statusCommChanged, this, &ChargeRun::onCommChanged);
     connect(&services.activity(), &SupplyActivity::stopRequested, this, &ChargeRun::onStopRequested);
+    // The trip is told before the stop it asks for: the summary names it.
+    connect(&services.trips(), &TripWatch::tripped, this,
+            [this](const TripEvent& event) { NoteTrip(event.text); });
 }
 
 ChargeRun::~ChargeRun() {
