@@ -9,6 +9,7 @@
 #include "formrig.h"
 #include "link/AutomationServer.h"
 #include "services/ScriptRuns.h"
+#include "services/TripWatch.h"
 #include "settings/IniFile.h"
 #include "settings/TripRules.h"
 #include "testwidgets.h"

@@ -74,6 +74,8 @@ ChargeRefusal ChargeRun::Start(const ChargeSettings& settings) {
     if (refusal != ChargeRefusal::None)
         return refusal;
     InstrumentLink& link = m_services.link();
+    if (link.commands().OutputHeldOff())
+        return ChargeRefusal::HeldOff;
     if (link.comm().MessageDlgCommFailed())
         return ChargeRefusal::NotConnected;
     // The link's message may have let events in: another activity may have taken the supply.
@@ -249,7 +251,8 @@ void ChargeRun::finish(ChargeEnd end, const QString& detail) {
 
 void ChargeRun::switchOutputOff() {
     m_outputOffPending = false;
-    m_services.link().commands().SendPowerSetOutputState(false, 0);
+    // Ahead of the polls: the end condition was met now.
+    m_services.link().commands().SendPowerOutputOffNow();
 }
 
 } // namespace qs

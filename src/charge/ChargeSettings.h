@@ -47,6 +47,7 @@ enum class ChargeRefusal {
     DvmOutOfRange,
     Busy,         // another activity holds the supply
     NotConnected, // the supply does not answer
+    HeldOff,      // a trip holds the output off until it is acknowledged
 };
 
 // Checks the values against the supply's limits (0: unbounded); None when they will do.
