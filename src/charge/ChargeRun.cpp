@@ -31,8 +31,11 @@ ChargeRun::ChargeRun(Services& services, QObject* parent)
     SupplyCounters& counters = services.counters();
     connect(&counters, &SupplyCounters::sampleTaken, this, &ChargeRun::onSample);
     connect(&counters, &SupplyCounters::gap, this, [this] {
-        if (isRunning())
-            m_energy.MarkGap();
+        if (!isRunning())
+            return;
+        m_energy.MarkGap();
+        // The current is not known across a gap: the hold starts again.
+        m_belowSinceMs = -1;
     });
     connect(&services.link().decoder(), &ReplyDecoder::measuredDvmRead, this, [this](double volts) {
         // Only a reading asked for after the set point went out says what the charge did.
