@@ -3,12 +3,15 @@
 
 #include "app/MainForm.h"
 #include "automationtesting.h"
+#include "autotest/TestSequencer.h"
+#include "autotest/TestTable.h"
 #include "link/AutomationServer.h"
 #include "link/InstrumentLink.h"
 #include "link/SupplyActivity.h"
 #include "list/ListPageHost.h"
 #include "list/ListRun.h"
 #include "panel/TripRulesForm.h"
+#include "panel/VoltageSweepRun.h"
 #include "panelkeysrig.h"
 #include "results/MeasurementRecorder.h"
 #include "services/SupplyCounters.h"
@@ -69,6 +72,8 @@ private slots:
     void switchedOnAgainJudgesOnlyNewReadings();
     void silenceTripsAndOffGoesAgainOnAnswer();
     void tripStopsListRunAndOutputStaysOff();
+    void tripStopsEachActivity_data();
+    void tripStopsEachActivity();
     void scriptsHearOfTheTrip();
     void rulesRoundTripThroughSettingsAndConfigurationFile();
     void brokenSectionLoadsTheRest();
@@ -239,6 +244,52 @@ void TripsTest::tripStopsListRunAndOutputStaysOff() {
     QTest::qWait(700);
     QVERIFY(!rig.sim.received().contains(QStringLiteral("OUTP 1")));
     QVERIFY(!simOutputOn(rig.sim));
+}
+
+void TripsTest::tripStopsEachActivity_data() {
+    QTest::addColumn<QString>("activity");
+    QTest::newRow("sweep") << "sweep";
+    QTest::newRow("test run") << "test run";
+    QTest::newRow("test step") << "test step";
+}
+
+// The DVM crosses while the activity runs; it ends as stopped.
+void TripsTest::tripStopsEachActivity() {
+    QFETCH(QString, activity);
+    ServicesRig rig;
+    QVERIFY(rig.bringUp());
+    Services& services = *rig.services;
+    services.SetTripRules(oneRule(TripQuantity::Dvm, TripDirection::Above, 2.0));
+    // From inside the activity's own waits too (a step waits for its settle time).
+    QTimer::singleShot(300, this, [&rig] { rig.sim.control(QStringLiteral("dvm 3")); });
+    QSignalSpy ended(&services.activity(), &SupplyActivity::ended);
+
+    VoltageSweepRun sweep(services.link(), services.polling(), services.activity(), services.settings().Para);
+    const DecimalSeparators separators{QStringLiteral("."), QStringLiteral(".")};
+    // Two slow steps at 1 V: long enough for the DVM to be read many times.
+    const QStringList step{"1", "1.0000", "1.0000", "V", "", "1.1000", "0.9000", "2.000", ""};
+    const TestTable table = TestTable::FromCells({step, step}, separators);
+    TestSequencer sequencer(services.link(), services.activity(), services.results(), separators,
+                            services.settings().ResultStore);
+    const RunIdentity identity{QStringLiteral("SN-1"), QStringLiteral("Ana"), QStringLiteral("t.Gng"), false};
+    bool stepFinished = false;
+    connect(&sequencer, &TestSequencer::stepFinished, this, [&] { stepFinished = true; });
+    bool runFinished = false;
+    connect(&sequencer, &TestSequencer::runFinished, this, [&] { runFinished = true; });
+
+    if (activity == QLatin1String("sweep"))
+        QCOMPARE(sweep.Start(SweepRange{1, 10, 1, 5.0}), SweepRefusal::None);
+    else if (activity == QLatin1String("test run"))
+        QCOMPARE(sequencer.StartRun(table, identity, QStringLiteral("Line1")), TestRefusal::None);
+    else
+        QCOMPARE(sequencer.StartStep(table, 1, identity, QStringLiteral("Line1")), TestRefusal::None);
+    QVERIFY(SimProcess::pumpUntil([&] { return ended.count() > 0; }, 8000));
+    QVERIFY(services.trips().Trip().has_value());
+    QVERIFY(rig.sim.received().contains(QStringLiteral("OUTP 0")));
+    QVERIFY(services.activity().IsIdle());
+    QVERIFY(!sweep.isRunning());
+    QVERIFY(!stepFinished);
+    QVERIFY(!runFinished);
 }
 
 void TripsTest::scriptsHearOfTheTrip() {

@@ -152,9 +152,11 @@ void TripPanel::showRules() {
 }
 
 void TripPanel::fitSummary() {
+    // A hidden page has not been laid out: its width says nothing yet.
     const int width = m_summary->contentsRect().width();
-    m_summary->setText(width > 0 ? m_summary->fontMetrics().elidedText(m_summaryText, Qt::ElideRight, width)
-                                 : m_summaryText);
+    m_summary->setText(m_summary->isVisible() && width > 0
+                           ? m_summary->fontMetrics().elidedText(m_summaryText, Qt::ElideRight, width)
+                           : m_summaryText);
 }
 
 void TripPanel::showTrip() {
@@ -171,7 +173,8 @@ void TripPanel::showTrip() {
 bool TripPanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_panel && event->type() == QEvent::Resize)
         resizeTexts();
-    if (watched == m_summary && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange))
+    if (watched == m_summary && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange ||
+                                 event->type() == QEvent::Show))
         fitSummary();
     return false;
 }
