@@ -300,7 +300,13 @@ void TripsTest::scriptsHearOfTheTrip() {
     QTcpSocket client;
     QVERIFY(connectTcp(client, QHostAddress::LocalHost, port));
     QCOMPARE(ask(client, "SYST:TRIP?\n", 1), QStringList{QStringLiteral("0")});
-    rig.services->SetTripRules(oneRule(TripQuantity::Current, TripDirection::Above, 1.0));
+    // The rule from the script itself; a broken one is refused and changes nothing.
+    client.write("SYST:TRIP:RULE1 1,I,Above,1.0,0\nSYSTem:TRIP:RULE3 1,X,Above,1,0\n");
+    QCOMPARE(ask(client, "SYST:TRIP:RULE1?\nSYST:TRIP:RULE3?\nSYST:ERR?\n", 3),
+             (QStringList{"1,I,ABOVE,1,0", "0,I,ABOVE,0,0", "-224,\"Illegal parameter value\""}));
+    QCOMPARE(rig.services->trips().rules(), oneRule(TripQuantity::Current, TripDirection::Above, 1.0));
+    QCOMPARE(TripRules::Read(IniFile(rig.services->settings().ConfigFilePath)),
+             rig.services->trips().rules());
     // The script's own command makes the crossing.
     client.write("CURR 2;VOLT 12\n");
     QVERIFY(SimProcess::pumpUntil([&] { return rig.services->trips().Trip().has_value(); }, 5000));
