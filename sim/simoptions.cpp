@@ -42,7 +42,9 @@ bool parseSimOptions(const QStringList& arguments, SimOptions* options, QString*
         "Plays one QS500 power supply on a pseudo-terminal. Prints the line's path as the first line of "
         "stdout, then serves until SIGTERM or SIGINT.\n"
         "Control commands on stdin, one a line: silent 0|1, delay MS, dvm V, load OHMS, noise A, "
-        "idn-from N, short 0|1, crlf 0|1, split 0|1, garbage 0|1, state (prints STATE {json}), "
+        "idn-from N, short 0|1, crlf 0|1, split 0|1, garbage 0|1, battery CAP RINT OCVEMPTY OCVFULL SOC, "
+        "battery off, integral reset (the exact ah, wh and on_s of the state from zero), "
+        "state (prints STATE {json}), "
         "sync TOKEN (prints SYNC TOKEN), answer QUERY TEXT (replies TEXT to QUERY, e.g. "
         "\"answer CURR MAX 1e400\"), answer off."));
     parser.addHelpOption();
@@ -65,6 +67,11 @@ bool parseSimOptions(const QStringList& arguments, SimOptions* options, QString*
         value("area", "LIST area division at start: 1, 2, 4, 8, or 0 for none (default 1).", "N"),
         value("load", "Resistive load in ohms (default 10).", "OHMS"),
         value("dvm", "DVM input in volts (default 1.2345).", "V"),
+        value(
+            "battery",
+            "A cell in place of the load: capacity in Ah, internal resistance in ohms, open-circuit voltage "
+            "empty and full, state of charge 0..1; the DVM reads its terminals.",
+            "CAP,RINT,OCVEMPTY,OCVFULL,SOC"),
         value("noise", "Amplitude of noise added to measurements (default 0).", "A"),
         value("reply-delay", "Milliseconds from a query line to its reply (default 2).", "MS"),
         flag("silent", "Never reply."),
@@ -113,6 +120,16 @@ bool parseSimOptions(const QStringList& arguments, SimOptions* options, QString*
         return false;
     }
     model.output = output == 1;
+    if (parser.isSet(QStringLiteral("battery"))) {
+        model.battery =
+            SupplyModel::parseBattery(parser.value(QStringLiteral("battery")).split(QLatin1Char(',')));
+        if (!model.battery) {
+            *error =
+                QStringLiteral("--battery: give CAP,RINT,OCVEMPTY,OCVFULL,SOC with CAP and RINT above 0, "
+                               "OCVFULL >= OCVEMPTY and SOC from 0 to 1");
+            return false;
+        }
+    }
     behaviour.silent = parser.isSet(QStringLiteral("silent"));
     behaviour.split = parser.isSet(QStringLiteral("split"));
     behaviour.crlf = parser.isSet(QStringLiteral("crlf"));

@@ -44,6 +44,7 @@ void SimServer::handleLine(const QByteArray& line) {
     if (line.isEmpty())
         return;
     const qint64 now = m_clock.elapsed();
+    m_model.advance(double(m_clock.nsecsElapsed()) / 1e9);
     ++m_linesReceived;
     if (m_trace)
         printLine("RX " + QByteArray::number(now) + ' ' + line);
@@ -109,6 +110,7 @@ void SimServer::armTimer() {
 }
 
 void SimServer::control(const QString& line) {
+    m_model.advance(double(m_clock.nsecsElapsed()) / 1e9);
     const QStringList words = line.simplified().split(QLatin1Char(' '));
     const QString command = words.value(0).toLower();
     if (command == QLatin1String("answer") && words.size() >= 3) {
@@ -151,6 +153,14 @@ void SimServer::control(const QString& line) {
         m_model.setLoad(number);
     } else if (command == QLatin1String("noise") && ok && number >= 0) {
         m_model.setNoise(number);
+    } else if (command == QLatin1String("battery") && words.size() == 2 && arg == QLatin1String("off")) {
+        m_model.setBattery(std::nullopt);
+    } else if (const auto battery = command == QLatin1String("battery")
+                                        ? SupplyModel::parseBattery(words.mid(1))
+                                        : std::nullopt) {
+        m_model.setBattery(battery);
+    } else if (command == QLatin1String("integral") && arg == QLatin1String("reset") && words.size() == 2) {
+        m_model.resetIntegral();
     } else {
         std::fprintf(stderr, "qs500-sim: unknown control command: %s\n", qPrintable(line));
     }

@@ -39,12 +39,15 @@ bool isValidArea(int area) {
     return area == 1 || area == 2 || area == 4 || area == 8;
 }
 
+// The battery's current changes as it charges: integrate in steps no longer than this.
+constexpr double MaxStepSeconds = 0.001;
+
 } // namespace
 
 SupplyModel::SupplyModel(const Config& config)
     : m_idn(config.idn), m_volt(config.volt), m_curr(config.curr), m_output(config.output),
       m_vmax(config.vmax), m_prot(config.vmax), m_imax(config.imax), m_load(config.load), m_dvm(config.dvm),
-      m_noise(config.noise) {
+      m_noise(config.noise), m_battery(config.battery) {
     m_volt = std::clamp(m_volt, 0.0, m_prot);
     m_curr = std::clamp(m_curr, 0.0, m_imax);
     if (isValidArea(config.area))
@@ -63,7 +66,65 @@ std::optional<SupplyModel::Answer> SupplyModel::execute(const ScpiCommand& cmd) 
     return std::nullopt;
 }
 
+std::optional<SupplyModel::Battery> SupplyModel::parseBattery(const QStringList& values) {
+    if (values.size() != 5)
+        return std::nullopt;
+    double v[5];
+    for (int i = 0; i < 5; ++i) {
+        const auto value = parseReal(values.at(i));
+        if (!value)
+            return std::nullopt;
+        v[i] = *value;
+    }
+    const Battery battery{v[0], v[1], v[2], v[3], v[4]};
+    if (battery.capacityAh <= 0 || battery.rint <= 0 || battery.ocvEmpty < 0 ||
+        battery.ocvFull < battery.ocvEmpty || battery.soc < 0 || battery.soc > 1)
+        return std::nullopt;
+    return battery;
+}
+
+double SupplyModel::openCircuitVoltage() const {
+    const Battery& b = *m_battery;
+    return b.ocvEmpty + (b.ocvFull - b.ocvEmpty) * std::clamp(b.soc, 0.0, 1.0);
+}
+
+void SupplyModel::advance(double seconds) {
+    double dt = seconds - m_time;
+    if (dt <= 0)
+        return;
+    m_time = seconds;
+    if (!m_output)
+        return;
+    const int steps = m_battery ? int(std::ceil(dt / MaxStepSeconds)) : 1;
+    for (int i = 0; i < steps; ++i)
+        integrate(dt / steps);
+}
+
+void SupplyModel::integrate(double dt) {
+    // Midpoint rule: the battery's current falls as it charges.
+    double current = measuredCurrent();
+    double voltage = measuredVoltage();
+    if (m_battery) {
+        const double soc = m_battery->soc;
+        m_battery->soc = std::min(1.0, soc + current * dt / 2 / 3600.0 / m_battery->capacityAh);
+        current = measuredCurrent();
+        voltage = measuredVoltage();
+        m_battery->soc = std::min(1.0, soc + current * dt / 3600.0 / m_battery->capacityAh);
+    }
+    m_ah += current * dt / 3600.0;
+    m_wh += voltage * current * dt / 3600.0;
+    m_onSeconds += dt;
+}
+
+void SupplyModel::resetIntegral() {
+    m_ah = 0.0;
+    m_wh = 0.0;
+    m_onSeconds = 0.0;
+}
+
 double SupplyModel::measuredVoltage() const {
+    if (m_battery) // the cell stays across the terminals with the output off
+        return openCircuitVoltage() + measuredCurrent() * m_battery->rint;
     if (!m_output)
         return 0.0;
     if (m_load > 0.0 && m_volt / m_load <= m_curr)
@@ -74,6 +135,8 @@ double SupplyModel::measuredVoltage() const {
 double SupplyModel::measuredCurrent() const {
     if (!m_output)
         return 0.0;
+    if (m_battery)
+        return std::clamp((m_volt - openCircuitVoltage()) / m_battery->rint, 0.0, m_curr);
     if (m_load > 0.0 && m_volt / m_load <= m_curr)
         return m_volt / m_load;
     return m_curr; // constant current
@@ -118,7 +181,7 @@ std::optional<SupplyModel::Answer> SupplyModel::query(const QString& header, con
     if (header == QLatin1String("MEAS:CURR"))
         return measurement(measuredCurrent());
     if (header == QLatin1String("MEAS:DVM"))
-        return measurement(m_dvm);
+        return measurement(m_battery ? measuredVoltage() : m_dvm); // a cell measured at its terminals
     if (header == QLatin1String("LIST:AREA"))
         return text(QString::number(m_area));
     return std::nullopt;
@@ -220,6 +283,10 @@ QJsonObject SupplyModel::toJson() const {
         {"dvm", m_dvm},
         {"meas_volt", measuredVoltage()},
         {"meas_curr", measuredCurrent()},
+        {"ah", m_ah},
+        {"wh", m_wh},
+        {"on_s", m_onSeconds},
+        {"soc", m_battery ? QJsonValue(m_battery->soc) : QJsonValue()},
         {"area", m_area},
         {"selected", m_selected},
         {"files", files},

@@ -17,8 +17,10 @@
 namespace qs {
 
 struct ServicesRig {
-    // `settings`: more lines of the settings file, after the line's own section.
-    explicit ServicesRig(const QString& settings = QString()) : dir(QStringLiteral("/tmp/qsXXXXXX")) {
+    // `settings`: more lines of the settings file, after the line's own section; `simArgs`: the
+    // simulator's options.
+    explicit ServicesRig(const QString& settings = QString(), const QStringList& simArgs = {})
+        : dir(QStringLiteral("/tmp/qsXXXXXX")), sim(simArgs) {
         const QString config = dir.filePath(QStringLiteral("syscfg.ini"));
         if (!dir.isValid() || !sim.start(dir.filePath(QStringLiteral("tty"))))
             return;

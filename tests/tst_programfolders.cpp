@@ -146,11 +146,13 @@ void TestProgramFolders::realProgram() {
     QCOMPARE(
         IniFile(config).readRawString(QStringLiteral("SystemPara"), QStringLiteral("CommPort"), QString()),
         QStringLiteral("COM1"));
-    // No second settings file anywhere else.
+    // No second settings file anywhere else; the counters are kept beside the settings.
     int settingsFiles = 0;
     QDirIterator files(dir.path(), QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString path = files.next();
+        if (path == QFileInfo(config).dir().filePath(QStringLiteral("counters.ini")))
+            continue;
         if (path.endsWith(QLatin1String(".ini")))
             ++settingsFiles;
     }

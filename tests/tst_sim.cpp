@@ -72,6 +72,9 @@ private slots:
     void controlSwitches_data();
     void controlSwitches();
     void noiseStaysWithinAmplitude();
+    void integralCountsOnlyWhileOutputOn();
+    void batteryChargesFromCcToCv();
+    void badBatteryRefused();
     void idnFromSecond();
     void splitReplies();
     void repliesToAClosedLineAreLost();
@@ -268,6 +271,61 @@ void TestSim::noiseStaysWithinAmplitude() {
         seen.insert(reply);
     }
     QVERIFY(seen.size() > 1);
+}
+
+void TestSim::integralCountsOnlyWhileOutputOn() {
+    Bench b;
+    QVERIFY(b.open());
+    QVERIFY(b.sim.control("integral reset"));
+    QTest::qWait(400);
+    b.send("OUTP 0");
+    QTest::qWait(300);
+    const QJsonObject off = b.sim.state();
+    QTest::qWait(300); // nothing grows with the output off
+    const QJsonObject later = b.sim.state();
+    QCOMPARE(later["ah"].toDouble(), off["ah"].toDouble());
+    // 5 V into 10 ohm: 0.5 A, 2.5 W for the time the output was on.
+    const double on = off["on_s"].toDouble();
+    QVERIFY2(on > 0.35 && on < 1.5, qPrintable(QString::number(on)));
+    QVERIFY(qAbs(off["ah"].toDouble() - 0.5 * on / 3600) < 1e-12);
+    QVERIFY(qAbs(off["wh"].toDouble() - 2.5 * on / 3600) < 1e-12);
+    QVERIFY(off["soc"].isNull());
+}
+
+void TestSim::batteryChargesFromCcToCv() {
+    // 3.9 V empty..4.2 V full, 0.1 ohm, tiny capacity: the cell fills within a second or two.
+    Bench b({"--battery", "0.0002,0.1,3.9,4.2,0.5", "--volt", "4.1", "--curr", "1"});
+    QVERIFY(b.open());
+    // Open-circuit 4.05 V: (4.1 - 4.05) / 0.1 = 0.5 A below the 1 A limit, so CV from the start,
+    // falling as the cell fills.
+    const double cv = b.ask("MEAS:CURR?").trimmed().toDouble();
+    QVERIFY2(cv > 0.4 && cv <= 0.5, qPrintable(QString::number(cv)));
+    b.send("VOLT 4.2");
+    // 1.5 A would flow: the limit holds, the terminals read open-circuit + 1 A * 0.1 ohm.
+    const double cc = b.ask("MEAS:VOLT?").trimmed().toDouble();
+    QVERIFY2(cc > 4.14 && cc < 4.2, qPrintable(QString::number(cc)));
+    const QList<QByteArray> both = b.ask("MEAS:DVM?;:MEAS:VOLT?", 2).split('\n');
+    QCOMPARE(both.value(0), both.value(1));
+    QVERIFY(SimProcess::pumpUntil([&] { return b.ask("MEAS:CURR?").trimmed().toDouble() < 0.1; }, 8000));
+    const QJsonObject state = b.sim.state();
+    QVERIFY(state["soc"].toDouble() > 0.95);
+    // What went in is what the state of charge took up.
+    QVERIFY(qAbs(state["ah"].toDouble() - (state["soc"].toDouble() - 0.5) * 0.0002) < 1e-9);
+    b.send("OUTP 0");
+    QCOMPARE(b.ask("MEAS:CURR?").trimmed().toDouble(), 0.0);
+    QVERIFY(b.ask("MEAS:VOLT?").trimmed().toDouble() > 4.18); // the cell stays on the terminals
+}
+
+void TestSim::badBatteryRefused() {
+    for (const char* bad :
+         {"0,0.1,3,4,0.5", "1,0,3,4,0.5", "1,0.1,4,3,0.5", "1,0.1,3,4,1.5", "1,0.1,3,4", "x,1,2,3,0"}) {
+        SimProcess sim({"--battery", QString::fromLatin1(bad)});
+        QVERIFY2(!sim.start({}, 2000), bad);
+    }
+    Bench b;
+    QVERIFY(b.open());
+    QVERIFY(b.sim.control("battery 1 0.1 4 3 0.5")); // refused: the resistor stays
+    QCOMPARE(b.ask("MEAS:CURR?"), QByteArray("0.5000\n"));
 }
 
 void TestSim::idnFromSecond() {

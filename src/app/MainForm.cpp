@@ -186,15 +186,8 @@ void MainForm::FormCreate() {
     ApplySettings(SettingsReason::StartUp);
     SetPageControlShow(0);
     const SupplyCounters& counters = m_services.counters();
-    if (counters.RestoredAfterCrash()) {
-        const EnergyCounter::Totals& totals = counters.totals();
-        const QString kept =
-            counters.RestoredFrom().toLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-        m_status->showNotice(CountersRestoredText(m_uiLanguage)
-                                 .arg(QString::number(totals.ampereHours, 'f', 4),
-                                      QString::number(totals.wattHours, 'f', 4), kept),
-                             counters.StateFile());
-    }
+    if (counters.RestoredAfterCrash())
+        m_status->showNotice(counters.RestoredText(m_uiLanguage), counters.StateFile());
     // A program that died while recording records on, into a new file.
     if (m_settings.Recorder.Recording)
         m_recordSwitch->SetRecording(true);

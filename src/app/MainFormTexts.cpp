@@ -125,11 +125,6 @@ QString RegulationModeText(const QString& mode, UiLanguage language) {
     return BilingualText{"%1（推断）", "%1 (inferred)"}.in(language).arg(mode);
 }
 
-QString CountersRestoredText(UiLanguage language) {
-    return BilingualText{"计数已恢复：%1 Ah，%2 Wh（%3 保存）", "Counters restored: %1 Ah, %2 Wh (kept %3)"}
-        .in(language);
-}
-
 QString ConfigurationNotOpenedText(UiLanguage language) {
     return BilingualText{"配置文件未打开：%1。\n%2\n设置保持不变；请在结束后重新打开。",
                          "The configuration file was not opened: %1.\n%2\nThe settings were left as they "

@@ -19,8 +19,6 @@ QString RemoteClientsText(UiLanguage language);
 QString RefusedCommandText(UiLanguage language);
 // "CV (inferred)": the supply reports no mode, the program infers it.
 QString RegulationModeText(const QString& mode, UiLanguage language);
-// The counts a killed program left, taken over: %1 A·h, %2 W·h, %3 when they were written.
-QString CountersRestoredText(UiLanguage language);
 
 // The status line while recording: %1 the file's name, %2 its size.
 QString RecordingStatusText(UiLanguage language);

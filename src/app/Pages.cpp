@@ -1,6 +1,7 @@
 #include "app/Pages.h"
 
 #include "autotest/TestPage.h"
+#include "charge/ChargePanel.h"
 #include "list/ListPage.h"
 #include "panel/CountersPanel.h"
 #include "panel/HotKeyPanel.h"
@@ -40,7 +41,7 @@ template <typename Feature, std::size_t PanelCount> PageEntry page() {
 const QVector<PageEntry>& PageFeatures() {
     static const QVector<PageEntry> pages = {
         page<HotKeyPanel, 1>(), page<VoltageSweep, 1>(),  page<KeypadPanel, 1>(), page<ListPage, 2>(),
-        page<TestPage, 2>(),    page<CountersPanel, 1>(), page<TripPanel, 1>(),
+        page<TestPage, 2>(),    page<CountersPanel, 1>(), page<ChargePanel, 1>(), page<TripPanel, 1>(),
     };
     return pages;
 }

@@ -15,6 +15,7 @@ InstrumentLink::InstrumentLink(SystemParaRecord& para, QObject* parent)
             [this](double volts) { m_commands.SetPointsRead(volts, none); });
     connect(&m_decoder, &ReplyDecoder::presetCurrentRead, this,
             [this](double amperes) { m_commands.SetPointsRead(none, amperes); });
+    m_commands.OnOutputSent([this](bool on) { m_decoder.OutputState = on ? 1 : 0; });
 }
 
 void InstrumentLink::setUiLanguage(UiLanguage language) {

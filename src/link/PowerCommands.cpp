@@ -56,10 +56,15 @@ void PowerCommands::SendPowerSetRemoteState(bool on, int w) {
 void PowerCommands::SendPowerSetOutputState(bool on, int w) {
     if (on && m_outputHeldOff)
         return;
+    // Before the send: its wait may pump replies that already belong to the new state.
+    if (m_outputSent)
+        m_outputSent(on);
     set(on ? QStringLiteral("OUTP 1") : QStringLiteral("OUTP 0"), w);
 }
 
 void PowerCommands::SendPowerOutputOffNow() {
+    if (m_outputSent)
+        m_outputSent(false);
     m_link.SendOutOfTurn(QStringLiteral("OUTP 0"));
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <limits>
 
 namespace qs {
@@ -69,6 +70,9 @@ public:
     double SentVoltage() const { return m_sentVolts; }
     double SentCurrent() const { return m_sentAmperes; }
     void SetPointsRead(double volts, double amperes);
+    // Told of every output switch sent, so the state the program keeps follows whoever sent it
+    // (a LIST run, a test, a charge, a trip), not only the front panel's switch.
+    void OnOutputSent(std::function<void(bool on)> told) { m_outputSent = std::move(told); }
 
 private:
     void query(const char* text, ReplyType type, int waitMs);
@@ -76,6 +80,7 @@ private:
     CommLink& m_link;
     double m_sentVolts = std::numeric_limits<double>::quiet_NaN();
     double m_sentAmperes = std::numeric_limits<double>::quiet_NaN();
+    std::function<void(bool on)> m_outputSent;
     bool m_outputHeldOff = false;
 };
 

@@ -252,6 +252,21 @@ bool ResultDatabase::AppendTestRecords(const QVector<TestRecord>& records) {
     return written;
 }
 
+bool ResultDatabase::AppendChargeRecord(const ChargeRecord& record) {
+    return inTransaction([&](QSqlQuery& insert) {
+        // Files from before charges were kept get the table on their first charge.
+        if (!insert.exec(
+                QStringLiteral("CREATE TABLE IF NOT EXISTS ChargeRecords (%1)")
+                    .arg(ChargeTableColumns(QStringLiteral("AUTOINC INTEGER PRIMARY KEY AUTOINCREMENT")))))
+            return false;
+        const QStringList names = StoredChargeColumns();
+        const QString marks = QStringLiteral("?,").repeated(names.size()).chopped(1);
+        return insert.prepare(QStringLiteral("INSERT INTO ChargeRecords (%1) VALUES (%2)")
+                                  .arg(names.join(QLatin1Char(',')), marks)) &&
+               InsertChargeRecord(insert, record);
+    });
+}
+
 bool ResultDatabase::addMissingColumns(QSqlQuery& statement) {
     if (m_missingColumns.isEmpty())
         return true;

@@ -3,6 +3,8 @@
 // The Go/No-Go tester's result files: DB/<name>.mdb beside the program, each a copy of the
 // template sysdb.dll. The names are the system's own; the files are SQLite 3 databases.
 
+#include "results/ChargeRecords.h"
+
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -75,6 +77,8 @@ public:
     // short busy timeout of about 1 s).
     bool AppendTestRecords(const QVector<TestRecord>& records);
     bool AppendTestRecord(const TestRecord& record) { return AppendTestRecords({record}); }
+    // A charge's summary into table ChargeRecords of the open file, made there when missing.
+    bool AppendChargeRecord(const ChargeRecord& record);
     void Close();
 
     // The result databases in the DB folder ("<name>.mdb"), sorted by name; empty when there is

@@ -144,4 +144,56 @@ bool ResultOutbox::Remove(const QString& runId) {
     return remove.exec() || fail(remove.lastError().text());
 }
 
+bool ResultOutbox::openCharges(bool make) {
+    if (!open(make))
+        return false;
+    QSqlQuery create(m_db);
+    return create.exec(
+               QStringLiteral("CREATE TABLE IF NOT EXISTS charge_outbox (%1)")
+                   .arg(ChargeTableColumns(QStringLiteral("seq INTEGER PRIMARY KEY AUTOINCREMENT")))) ||
+           fail(create.lastError().text());
+}
+
+bool ResultOutbox::AppendCharge(const ChargeRecord& record) {
+    if (!openCharges(true))
+        return false;
+    const QStringList names = StoredChargeColumns();
+    const QString marks = QStringLiteral("?,").repeated(names.size()).chopped(1);
+    QSqlQuery insert(m_db);
+    return (insert.prepare(QStringLiteral("INSERT INTO charge_outbox (%1) VALUES (%2)")
+                               .arg(names.join(QLatin1Char(',')), marks)) &&
+            InsertChargeRecord(insert, record)) ||
+           fail(insert.lastError().text());
+}
+
+QVector<ChargeRecord> ResultOutbox::WaitingCharges() {
+    QVector<ChargeRecord> records;
+    if (!openCharges(false))
+        return records;
+    QSqlQuery query(m_db);
+    if (!query.exec(QStringLiteral("SELECT %1 FROM charge_outbox ORDER BY seq")
+                        .arg(StoredChargeColumns().join(QLatin1Char(','))))) {
+        fail(query.lastError().text());
+        return records;
+    }
+    const int values = int(ChargeRecordColumnNames().size());
+    while (query.next()) {
+        ChargeRecord record{
+            query.value(0).toString(), query.value(1).toString(), query.value(2).toString(), {}};
+        for (int i = 0; i < values; ++i)
+            record.values << query.value(3 + i).toString();
+        records << record;
+    }
+    return records;
+}
+
+bool ResultOutbox::RemoveCharge(const QString& runId) {
+    if (!openCharges(false))
+        return false;
+    QSqlQuery remove(m_db);
+    remove.prepare(QStringLiteral("DELETE FROM charge_outbox WHERE run_id = ?"));
+    remove.addBindValue(runId);
+    return remove.exec() || fail(remove.lastError().text());
+}
+
 } // namespace qs

@@ -3,6 +3,7 @@
 // Runs the shared result store could not take yet: a SQLite file in the program's data folder,
 // kept until the server has them. Runs leave it in the order they came, each whole.
 
+#include "results/ChargeRecords.h"
 #include "results/SharedResultStore.h"
 
 #include <QSqlDatabase>
@@ -24,6 +25,11 @@ public:
     QStringList WaitingRuns();
     bool Take(const QString& runId, StoredRun* run);
     bool Remove(const QString& runId);
+    // Charges wait beside the runs, in a table of their own (charge_outbox).
+    bool AppendCharge(const ChargeRecord& record);
+    // The charges waiting, oldest first.
+    QVector<ChargeRecord> WaitingCharges();
+    bool RemoveCharge(const QString& runId);
     QString lastError() const { return m_lastError; }
 
 private:
@@ -31,6 +37,7 @@ private:
     ResultOutbox& operator=(const ResultOutbox&) = delete;
 
     bool open(bool make);
+    bool openCharges(bool make);
     bool fail(const QString& what);
 
     QString m_dataFolder;

@@ -31,7 +31,7 @@ ResultRecorder::ResultRecorder(const ResultStoreSettings& store, const QString& 
             std::min(LongestRetryIntervalMs, RetryIntervalMs << std::min(m_failedRetries, 4)));
     });
     // Runs left from an earlier session count from the start; the first retry sends them.
-    setWaiting(int(m_outbox->WaitingRuns().size()));
+    setWaiting(waitingInOutbox());
 }
 
 ResultRecorder::~ResultRecorder() = default;
@@ -55,33 +55,41 @@ void ResultRecorder::setWaiting(int runs) {
     emit waitingChanged(runs);
 }
 
-ResultRecorder::Outcome ResultRecorder::Record(const QString& testDbName,
-                                               const QVector<TestRecord>& records) {
+ResultRecorder::Outcome ResultRecorder::store(const QString& testDbName, const std::function<bool()>& local,
+                                              const std::function<bool(SharedResultStore&)>& send,
+                                              const std::function<bool()>& keep) {
     m_lastError.clear();
     m_problem = StoreProblem::None;
     if (!m_store.isShared()) {
-        const bool written =
-            m_database.OpenResultDatabase(testDbName) && m_database.AppendTestRecords(records);
+        const bool written = m_database.OpenResultDatabase(testDbName) && local();
         m_database.Close();
         if (!written)
             m_lastError = m_database.lastError();
         return written ? Outcome::Stored : Outcome::Failed;
     }
-    const StoredRun run{NewRunId(), m_store.stationName(), testDbName, records};
     // Older runs go first: a new run never overtakes one that waits.
     if (ForwardOutbox() == 0) {
         SharedResultStore& store = sharedStore();
-        if (store.RecordRun(run))
+        if (send(store))
             return Outcome::Stored;
         m_problem = store.problem();
         m_lastError = store.lastError();
     }
-    if (!m_outbox->Append(run)) {
+    if (!keep()) {
         m_lastError = m_outbox->lastError();
         return Outcome::Failed;
     }
-    setWaiting(int(m_outbox->WaitingRuns().size()));
+    setWaiting(waitingInOutbox());
     return Outcome::Waiting;
+}
+
+ResultRecorder::Outcome ResultRecorder::Record(const QString& testDbName,
+                                               const QVector<TestRecord>& records) {
+    const StoredRun run{NewRunId(), m_store.stationName(), testDbName, records};
+    return store(
+        testDbName, [&] { return m_database.AppendTestRecords(records); },
+        [&](SharedResultStore& shared) { return shared.RecordRun(run); },
+        [&] { return m_outbox->Append(run); });
 }
 
 int ResultRecorder::ForwardOutbox() {
@@ -103,8 +111,45 @@ int ResultRecorder::ForwardOutbox() {
             waiting.removeFirst();
         }
     }
-    setWaiting(int(waiting.size()));
-    return int(waiting.size());
+    if (waiting.isEmpty() && m_store.isShared())
+        forwardCharges();
+    const int left = int(waiting.size() + m_outbox->WaitingCharges().size());
+    setWaiting(left);
+    return left;
+}
+
+int ResultRecorder::waitingInOutbox() {
+    return int(m_outbox->WaitingRuns().size() + m_outbox->WaitingCharges().size());
+}
+
+bool ResultRecorder::forwardCharges() {
+    const QVector<ChargeRecord> waiting = m_outbox->WaitingCharges();
+    if (waiting.isEmpty())
+        return true;
+    SharedResultStore& store = sharedStore();
+    for (const ChargeRecord& record : waiting) {
+        // Stored twice is harmless: the server keeps a charge's id once.
+        if (!store.RecordCharge(record)) {
+            m_problem = store.problem();
+            m_lastError = store.lastError();
+            return false;
+        }
+        if (!m_outbox->RemoveCharge(record.runId))
+            return false;
+    }
+    return true;
+}
+
+ResultRecorder::Outcome ResultRecorder::RecordCharge(const QString& testDbName, ChargeRecord record) {
+    record.testDbName = testDbName;
+    if (record.runId.isEmpty())
+        record.runId = NewRunId();
+    if (record.station.isEmpty())
+        record.station = m_store.stationName();
+    return store(
+        testDbName, [&] { return m_database.AppendChargeRecord(record); },
+        [&](SharedResultStore& shared) { return shared.RecordCharge(record); },
+        [&] { return m_outbox->AppendCharge(record); });
 }
 
 } // namespace qs

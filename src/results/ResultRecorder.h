@@ -34,8 +34,12 @@ public:
 
     // One run (or one step) in one piece.
     Outcome Record(const QString& testDbName, const QVector<TestRecord>& records);
+    // A charge's summary: into table ChargeRecords of the local result file `testDbName`, or to
+    // the shared store, through the outbox when the server does not take it now.
+    Outcome RecordCharge(const QString& testDbName, ChargeRecord record);
     // Sends what waits in the outbox, oldest first, until the server refuses; the number left.
     int ForwardOutbox();
+    // Runs and charges waiting for the server.
     int WaitingRuns() const { return m_waiting; }
     QString lastError() const { return m_lastError; }
     StoreProblem lastProblem() const { return m_problem; }
@@ -52,7 +56,14 @@ signals:
 
 private:
     SharedResultStore& sharedStore();
+    // Into the local file `testDbName` with `local`, or to the server with `send`, kept in the
+    // outbox with `keep` while the server does not take it.
+    Outcome store(const QString& testDbName, const std::function<bool()>& local,
+                  const std::function<bool(SharedResultStore&)>& send, const std::function<bool()>& keep);
     void setWaiting(int runs);
+    int waitingInOutbox();
+    // Sends the charges that wait; false when the server refused one.
+    bool forwardCharges();
 
     const ResultStoreSettings& m_store;
     ResultDatabase m_database;

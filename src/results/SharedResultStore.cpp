@@ -13,6 +13,7 @@ namespace qs {
 namespace {
 
 const QString Table = QStringLiteral("qs500_results");
+const QString ChargeTable = QStringLiteral("qs500_charges");
 // The columns before the record's own nine; identifiers fold to lower case on the server.
 const QStringList RunColumns = {QStringLiteral("run_id"), QStringLiteral("step"), QStringLiteral("station"),
                                 QStringLiteral("test_db_name")};
@@ -274,6 +275,39 @@ bool SharedResultStore::RecordRun(const StoredRun& run) {
     const QSqlError error = insert.lastError().isValid() ? insert.lastError() : m_db.lastError();
     m_db.rollback();
     return fail(classify(error), errorText(error));
+}
+
+QString SharedResultStore::ChargeTableName() {
+    return ChargeTable;
+}
+
+bool SharedResultStore::ensureChargeTable() {
+    if (m_chargeTableChecked)
+        return true;
+    QSqlQuery create(m_db);
+    // Two stations may make it at once: IF NOT EXISTS lets the later one find it.
+    if (!create.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2, UNIQUE (run_id))")
+                         .arg(ChargeTable, ChargeTableColumns(QStringLiteral("id bigserial PRIMARY KEY")))))
+        return fail(classify(create.lastError()), errorText(create.lastError()));
+    m_chargeTableChecked = true;
+    return true;
+}
+
+bool SharedResultStore::RecordCharge(const ChargeRecord& record) {
+    if (!Open())
+        return false;
+    if (!ensureChargeTable())
+        return false;
+    const QStringList names = StoredChargeColumns();
+    const QString marks = QStringLiteral("?,").repeated(names.size()).chopped(1);
+    QSqlQuery insert(m_db);
+    if (insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT (run_id) DO NOTHING")
+                           .arg(ChargeTable, names.join(QLatin1Char(',')), marks)) &&
+        InsertChargeRecord(insert, record))
+        return true;
+    // A table dropped under a kept connection is made again next time.
+    m_chargeTableChecked = false;
+    return fail(classify(insert.lastError()), errorText(insert.lastError()));
 }
 
 QStringList SharedResultStore::ListDatabaseNames() {

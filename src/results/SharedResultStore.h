@@ -6,6 +6,7 @@
 // assigns the key. A run is written in one transaction, and a run already there (same run id)
 // is left as it is, so sending a run again is harmless.
 
+#include "results/ChargeRecords.h"
 #include "results/ResultDatabase.h"
 #include "settings/ResultStoreSettings.h"
 #include "settings/UiLanguage.h"
@@ -67,6 +68,9 @@ public:
 
     // The whole run in one transaction; true also when the run was stored before.
     bool RecordRun(const StoredRun& run);
+    // A charge's summary into table qs500_charges (made when missing); true also when it was
+    // stored before.
+    bool RecordCharge(const ChargeRecord& record);
     // The database names present, sorted as a user reads them.
     QStringList ListDatabaseNames();
     // The records of `name` with begin <= DateTimeStr <= end, newest run first and the steps of a
@@ -80,17 +84,20 @@ public:
     bool DeleteDatabaseName(const QString& name);
 
     static QString TableName();
+    static QString ChargeTableName();
 
 private:
     SharedResultStore(const SharedResultStore&) = delete;
     SharedResultStore& operator=(const SharedResultStore&) = delete;
 
     bool ensureTable();
+    bool ensureChargeTable();
     bool fail(StoreProblem problem, const QString& what);
 
     ResultStoreSettings m_settings;
     QString m_connectionName;
     QSqlDatabase m_db;
+    bool m_chargeTableChecked = false;
     StoreProblem m_problem = StoreProblem::None;
     QString m_lastError;
 };

@@ -59,8 +59,13 @@ CommandLine ParseCommandLine(const QStringList& arguments, CommandLineProgram pr
     const QCommandLineOption runList(QStringLiteral("run-list"),
                                      QStringLiteral("Play LIST file N of the settings' LIST table."),
                                      QStringLiteral("N"));
+    const QCommandLineOption runCharge(
+        QStringLiteral("run-charge"),
+        QStringLiteral("Run one CC-CV charge with the Charge section of the settings file; exit status 0 "
+                       "when an end condition ended it, 1 when it was stopped, 2 when it could not run or "
+                       "failed."));
     if (station)
-        parser.addOptions({runTest, serial, operatorName, json, junit, runList});
+        parser.addOptions({runTest, serial, operatorName, json, junit, runList, runCharge});
 
     if (!parser.parse(arguments))
         return exitWith(2, parser.errorText() + QStringLiteral("\n\n") + parser.helpText());
@@ -90,11 +95,14 @@ CommandLine ParseCommandLine(const QStringList& arguments, CommandLineProgram pr
         if (!number || result.runList < 1)
             return exitWith(2, QStringLiteral("--run-list takes a LIST file number from 1.\n"));
     }
-    if (!result.runTest.isEmpty() && result.runList > 0)
-        return exitWith(2, QStringLiteral("Give --run-test or --run-list, not both.\n"));
+    result.runCharge = parser.isSet(runCharge);
+    if (int(!result.runTest.isEmpty()) + int(result.runList > 0) + int(result.runCharge) > 1)
+        return exitWith(2, QStringLiteral("Give one of --run-test, --run-list and --run-charge.\n"));
     if (!result.runTest.isEmpty() && result.serial.isEmpty())
         return exitWith(2, QStringLiteral("--run-test needs the unit's --serial.\n"));
-    if (result.runTest.isEmpty() &&
+    if (result.runCharge && (parser.isSet(serial) || parser.isSet(junit) || parser.isSet(operatorName)))
+        return exitWith(2, QStringLiteral("--run-charge takes --json only.\n"));
+    if (result.runTest.isEmpty() && !result.runCharge &&
         (parser.isSet(serial) || parser.isSet(json) || parser.isSet(junit) || parser.isSet(operatorName)))
         return exitWith(2, QStringLiteral("--serial, --operator, --json and --junit go with --run-test.\n"));
     return result;

@@ -25,6 +25,8 @@ struct CommandLine {
     QString jsonFile;
     QString junitFile;
     int runList = 0;
+    // One charge with the settings file's Charge section.
+    bool runCharge = false;
 };
 
 // `arguments` as QCoreApplication::arguments() gives them, the program's name first.

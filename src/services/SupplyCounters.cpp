@@ -68,6 +68,14 @@ SupplyCounters::SupplyCounters(InstrumentLink& link, const QString& stateFile, Q
 
 SupplyCounters::~SupplyCounters() = default;
 
+QString SupplyCounters::RestoredText(UiLanguage language) const {
+    const EnergyCounter::Totals& kept = totals();
+    return BilingualText{"计数已恢复：%1 Ah，%2 Wh（%3 保存）", "Counters restored: %1 Ah, %2 Wh (kept %3)"}
+        .in(language)
+        .arg(QString::number(kept.ampereHours, 'f', 4), QString::number(kept.wattHours, 'f', 4),
+             m_restoredFrom.toLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+}
+
 bool SupplyCounters::Restore() {
     m_restoredAfterCrash = false;
     if (m_stateFile.isEmpty() || !QFileInfo(m_stateFile).isFile())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/EnergyCounter.h"
+#include "settings/UiLanguage.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -49,6 +50,8 @@ public:
     bool RestoredAfterCrash() const { return m_restoredAfterCrash; }
     // When the kept counts were last written (UTC), for the message.
     QDateTime RestoredFrom() const { return m_restoredFrom; }
+    // "Counters restored: 1.2500 Ah, 5.0000 Wh (kept 2026-12-13 10:00:00)", local time.
+    QString RestoredText(UiLanguage language) const;
 
     const EnergyCounter::Totals& totals() const { return m_counter.totals(); }
     SupplyReadings readings() const;

@@ -2,6 +2,7 @@
 
 #include "autotest/TestPara.h"
 #include "autotest/TestSequencer.h"
+#include "charge/ChargeRun.h"
 #include "link/AutomationServer.h"
 #include "link/CommLink.h"
 #include "link/ConnectionStartup.h"
@@ -13,10 +14,12 @@
 #include "results/ResultRecorder.h"
 #include "results/RunExport.h"
 #include "services/Services.h"
+#include "services/SupplyCounters.h"
 #include "services/TripWatch.h"
 #include "settings/IniFile.h"
 #include "station/StationListHost.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
@@ -29,6 +32,8 @@ namespace {
 // A supply that has not answered by then is not there.
 constexpr int AnswerDeadlineMs = 15000;
 constexpr int LinkWatchMs = 500;
+// A failed charge waits this long for the supply to take its output-off.
+constexpr int OutputOffWaitMs = 10000;
 
 void printLine(FILE* stream, const QString& text) {
     std::fputs((text + QLatin1Char('\n')).toLocal8Bit().constData(), stream);
@@ -76,10 +81,15 @@ void Station::Start() {
     m_services.ReadSettings(SettingsReason::StartUp);
     // What the station prints goes to logs: one language.
     m_services.link().setUiLanguage(EnglishLanguage);
-    const bool serving = m_line.runTest.isEmpty() && m_line.runList == 0;
+    if (m_services.counters().RestoredAfterCrash())
+        printLine(stderr,
+                  QStringLiteral("qs500-station: ") + m_services.counters().RestoredText(EnglishLanguage));
+    const bool serving = m_line.runTest.isEmpty() && m_line.runList == 0 && !m_line.runCharge;
     if (!m_line.runTest.isEmpty() && !prepareTest())
         return;
     if (m_line.runList > 0 && !prepareList())
+        return;
+    if (m_line.runCharge && !prepareCharge())
         return;
     if (serving) {
         if (!m_services.ServeScripts(EnglishLanguage, true))
@@ -155,6 +165,66 @@ bool Station::prepareList() {
     return true;
 }
 
+bool Station::prepareCharge() {
+    const SystemSettings& settings = m_services.settings();
+    m_charge.Read(settings.ConfigFilePath, settings.Separators);
+    // The supply's limits are known once it answers; what needs none is checked now.
+    const ChargeRefusal refusal = CheckChargeSettings(m_charge, 0, 0);
+    if (refusal != ChargeRefusal::None) {
+        fail(ChargeRefusalText(refusal, 0, 0, EnglishLanguage));
+        return false;
+    }
+    m_chargeRun = new ChargeRun(m_services, this);
+    connect(m_chargeRun, &ChargeRun::recorded, this, [this] {
+        // Not from inside the charge's end: the activity is still ending.
+        QTimer::singleShot(0, this, &Station::chargeRecorded);
+    });
+    return true;
+}
+
+void Station::startCharge() {
+    const ChargeRefusal refusal = m_chargeRun->Start(m_charge);
+    if (refusal != ChargeRefusal::None)
+        fail(ChargeRefusalText(refusal, m_chargeRun->cvMax(), m_chargeRun->ccMax(), EnglishLanguage));
+}
+
+void Station::chargeRecorded() {
+    if (m_ending || !m_chargeRun->lastSummary())
+        return;
+    const ChargeSummary& summary = *m_chargeRun->lastSummary();
+    printLine(stdout, QStringLiteral("Charge %1 .. %2: %3 Ah, %4 Wh in %5 s, ended: %6")
+                          .arg(ChargeTimeText(summary.start), ChargeTimeText(summary.end))
+                          .arg(summary.ampereHours, 0, 'f', 4)
+                          .arg(summary.wattHours, 0, 'f', 4)
+                          .arg(summary.seconds, 0, 'f', 1)
+                          .arg(ChargeEndName(summary.endReason)));
+    if (!summary.trip.isEmpty())
+        printLine(stdout, QStringLiteral("Trip: ") + summary.trip);
+    if (m_chargeRun->lastOutcome() == ResultRecorder::Outcome::Failed)
+        printLine(stderr, QStringLiteral("qs500-station: the charge was not recorded: ") +
+                              m_chargeRun->lastRecordError());
+    QString error;
+    if (!m_line.jsonFile.isEmpty() && !SaveChargeSummaryJson(m_line.jsonFile, summary, &error))
+        return fail(error);
+    if (summary.endReason == ChargeEnd::Failed) {
+        // The output goes off as soon as the supply answers again; give it that chance.
+        const qint64 deadline = QDateTime::currentMSecsSinceEpoch() + OutputOffWaitMs;
+        auto* wait = new QTimer(this);
+        wait->setInterval(200);
+        connect(wait, &QTimer::timeout, this, [this, wait, deadline, detail = summary.detail] {
+            if (m_chargeRun->outputOffPending() && QDateTime::currentMSecsSinceEpoch() < deadline)
+                return;
+            wait->stop();
+            if (m_chargeRun->outputOffPending())
+                printLine(stderr, QStringLiteral("qs500-station: the output may still be on."));
+            fail(QStringLiteral("The charge failed: ") + detail);
+        });
+        wait->start();
+        return;
+    }
+    finish(summary.completed() ? Passed : Failed);
+}
+
 void Station::onConnected() {
     if (m_started || m_ending)
         return;
@@ -164,6 +234,8 @@ void Station::onConnected() {
         startTest();
     else if (m_listRun)
         startList();
+    else if (m_chargeRun)
+        startCharge();
     else
         printLine(stdout,
                   QStringLiteral("Serving %1 on %2.")
@@ -254,12 +326,15 @@ void Station::printRun(bool passed) const {
 void Station::Terminate() {
     if (m_ending)
         return;
+    // A charge ends as stopped, output off, and is recorded and told as such.
+    if (m_chargeRun && m_chargeRun->isRunning())
+        return m_chargeRun->Stop(QStringLiteral("SIGTERM"));
     const bool running = !m_services.activity().IsIdle();
     if (m_sequencer)
         m_sequencer->StopRun();
     if (m_listRun)
         m_listRun->Stop();
-    const bool serving = m_line.runTest.isEmpty() && m_line.runList == 0;
+    const bool serving = m_line.runTest.isEmpty() && m_line.runList == 0 && !m_line.runCharge;
     if (serving && !running)
         return finish(Passed);
     fail(QStringLiteral("Stopped by a signal; nothing of the run was recorded."));

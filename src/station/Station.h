@@ -2,6 +2,7 @@
 
 #include "autotest/TestRunView.h"
 #include "autotest/TestTable.h"
+#include "charge/ChargeSettings.h"
 #include "services/CommandLine.h"
 
 #include <QObject>
@@ -13,14 +14,16 @@ class QTimer;
 
 namespace qs {
 
+class ChargeRun;
 class ListRun;
 class Services;
 class StationListHost;
 class TestSequencer;
 
 // The station without a screen: serves (connects, polls, serves scripts, records, keeps results)
-// or runs one test scheme for one unit or one LIST file, then hands the supply back and says how
-// it went. Exit status of a run: 0 pass, 1 fail, 2 could not run.
+// or runs one test scheme for one unit, one LIST file or one charge, then hands the supply back and
+// says how it went. Exit status of a run: 0 pass (a charge ended by its end condition), 1 fail (a
+// charge stopped), 2 could not run (a charge failed).
 class Station : public QObject {
     Q_OBJECT
 public:
@@ -42,6 +45,9 @@ signals:
 private:
     bool prepareTest();
     bool prepareList();
+    bool prepareCharge();
+    void startCharge();
+    void chargeRecorded();
     void onConnected();
     void startTest();
     void testFinished(bool passed, bool recorded);
@@ -58,6 +64,8 @@ private:
     CommandLine m_line;
     TestSequencer* m_sequencer = nullptr;
     ListRun* m_listRun = nullptr;
+    ChargeRun* m_chargeRun = nullptr;
+    ChargeSettings m_charge;
     std::unique_ptr<StationListHost> m_listHost;
     TestTable m_table;
     RunIdentity m_identity;
