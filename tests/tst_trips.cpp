@@ -5,6 +5,7 @@
 #include "automationtesting.h"
 #include "autotest/TestSequencer.h"
 #include "autotest/TestTable.h"
+#include "chargerig.h"
 #include "link/AutomationServer.h"
 #include "link/InstrumentLink.h"
 #include "link/SupplyActivity.h"
@@ -74,6 +75,7 @@ private slots:
     void tripStopsListRunAndOutputStaysOff();
     void tripStopsEachActivity_data();
     void tripStopsEachActivity();
+    void tripEndsAChargeAndHoldsTheNextOff();
     void scriptsHearOfTheTrip();
     void rulesRoundTripThroughSettingsAndConfigurationFile();
     void brokenSectionLoadsTheRest();
@@ -290,6 +292,29 @@ void TripsTest::tripStopsEachActivity() {
     QVERIFY(!sweep.isRunning());
     QVERIFY(!stepFinished);
     QVERIFY(!runFinished);
+}
+
+void TripsTest::tripEndsAChargeAndHoldsTheNextOff() {
+    ChargeRig rig;
+    QVERIFY(rig.bringUp());
+    ChargeSettings settings;
+    settings.taperOn = false;
+    settings.maxSeconds = 60;
+    QVERIFY(rig.start(settings));
+    // 4.2 V into 10 ohms: 0.42 A.
+    rig.svc().SetTripRules(oneRule(TripQuantity::Current, TripDirection::Above, 0.3));
+    QVERIFY(rig.ended(5000));
+    const QString trip = rig.svc().trips().Trip()->text;
+    QVERIFY(rig.run->lastSummary().has_value());
+    QCOMPARE(rig.run->lastSummary()->endReason, ChargeEnd::Stopped);
+    QCOMPARE(rig.run->lastSummary()->trip, trip);
+    QVERIFY(rig.outputSwitchedOff());
+    // The next charge would switch the output on: refused until the trip is acknowledged.
+    rig.svc().SetTripRules(TripRules());
+    QCOMPARE(rig.run->Start(settings), ChargeRefusal::OutputHeldOff);
+    rig.svc().trips().Acknowledge();
+    QVERIFY(rig.start(settings));
+    rig.run->Stop();
 }
 
 void TripsTest::scriptsHearOfTheTrip() {

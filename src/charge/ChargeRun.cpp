@@ -3,6 +3,7 @@
 #include "link/InstrumentLink.h"
 #include "services/Services.h"
 #include "services/SupplyCounters.h"
+#include "services/TripWatch.h"
 #include "settings/SystemPara.h"
 
 #include <QTimer>
@@ -41,6 +42,9 @@ ChargeRun::ChargeRun(Services& services, QObject* parent)
     });
     connect(&services.link().comm(), &CommLink::statusCommChanged, this, &ChargeRun::onCommChanged);
     connect(&services.activity(), &SupplyActivity::stopRequested, this, &ChargeRun::onStopRequested);
+    // Told at once; the stop request that follows comes from the event loop.
+    connect(&services.trips(), &TripWatch::tripped, this,
+            [this](const TripEvent& event) { NoteTrip(event.text); });
 }
 
 ChargeRun::~ChargeRun() {
@@ -65,6 +69,9 @@ ChargeRefusal ChargeRun::Start(const ChargeSettings& settings) {
     SupplyActivity& activity = m_services.activity();
     if (!activity.IsIdle())
         return ChargeRefusal::Busy;
+    // A charge switches the output on: not while a trip holds it off.
+    if (m_services.link().commands().OutputHeldOff())
+        return ChargeRefusal::OutputHeldOff;
     const SystemParaRecord& para = m_services.settings().Para;
     const ChargeRefusal refusal = CheckChargeSettings(settings, para.CV_MAX, para.CC_MAX);
     if (refusal != ChargeRefusal::None)

@@ -142,6 +142,10 @@ QString ChargeRefusalText(ChargeRefusal refusal, double cvMax, double ccMax, UiL
         return BilingualText{"电源没有应答，充电未开始。",
                              "The supply does not answer: the charge did not start."}
             .in(language);
+    case ChargeRefusal::OutputHeldOff:
+        return BilingualText{"跳闸后输出保持关闭：请先确认跳闸。",
+                             "A trip holds the output off: acknowledge it first."}
+            .in(language);
     }
     return QString();
 }
