@@ -415,6 +415,7 @@ void TripsTest::brokenSectionLoadsTheRest() {
     QCOMPARE(rules.EnabledCount(), 1);
 }
 
+// Debian's python3 with pandas (scripts/deps.sh installs python3-pandas).
 void TripsTest::recorderFileStaysReadableByPython() {
     ServicesRig rig;
     QVERIFY(rig.bringUp());
@@ -436,6 +437,10 @@ void TripsTest::recorderFileStaysReadableByPython() {
                        "head=rows[0]\n"
                        "assert all(len(r)==len(head) for r in rows), 'ragged rows'\n"
                        "events=[r[head.index('Event')] for r in rows[1:] if r[head.index('Event')]]\n"
+                       "import pandas\n"
+                       "frame=pandas.read_csv(sys.argv[1],comment='#')\n"
+                       "assert list(frame.columns)==head, 'pandas reads other columns'\n"
+                       "assert list(frame['Event'].dropna())==events, 'pandas reads other events'\n"
                        "print('\\n'.join(events))\n");
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, path});
