@@ -504,7 +504,9 @@ void TripsTest::windowEditsRulesAndShowsTheTrip() {
     QVERIFY2(state->text().startsWith(QStringLiteral("Trip: rule 2, I > 1.25 A, 40 ms (")),
              qPrintable(state->text()));
     QTest::qWait(200);
-    QCOMPARE(status->text(), state->text());
+    // The status line's narrow field names the rule and the value; its hint has the whole text.
+    QVERIFY2(status->text().startsWith(QStringLiteral("Trip: rule 2 (")), qPrintable(status->text()));
+    QVERIFY(status->toolTip().contains(state->text()));
     QVERIFY(acknowledge->isEnabled());
     acknowledge->click();
     QVERIFY(!services.trips().Trip().has_value());

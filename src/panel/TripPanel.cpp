@@ -37,6 +37,7 @@ const NamedText PanelAccessibleNames[] = {
 const BilingualText NoRulesText = {"未启用跳闸规则", "No trip rule enabled"};
 const BilingualText NoTripText = {"未跳闸", "No trip"};
 const BilingualText TripFormat = {"跳闸：规则 %1，%2（%3）", "Trip: rule %1, %2 (%3)"};
+const BilingualText TripShortFormat = {"跳闸：规则 %1（%2）", "Trip: rule %1 (%2)"};
 
 // The panel's share of the window height, for text sizes that match the rest of the window.
 constexpr double TextFraction = 0.1;
@@ -138,6 +139,12 @@ QString TripPanel::TripText(const TripEvent& event, UiLanguage language) {
     return TripFormat.in(language)
         .arg(event.rule)
         .arg(RuleSummary(rule), TripWatch::ValueText(event.quantity, event.value));
+}
+
+QString TripPanel::TripShortText(const TripEvent& event, UiLanguage language) {
+    return TripShortFormat.in(language)
+        .arg(event.rule)
+        .arg(TripWatch::ValueText(event.quantity, event.value));
 }
 
 void TripPanel::showRules() {
