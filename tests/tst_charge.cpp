@@ -9,9 +9,7 @@
 #include "formrig.h"
 #include "link/AutomationServer.h"
 #include "services/ScriptRuns.h"
-#include "services/TripWatch.h"
 #include "settings/IniFile.h"
-#include "settings/TripRules.h"
 #include "testwidgets.h"
 #include "widgets/NumericField.h"
 
@@ -33,7 +31,6 @@ private slots:
     void endsOnEachCondition();
     void silentSupplyFailsAndOutputGoesOffWhenItAnswers();
     void stopRequestEndsAsStoppedWithTheTrip();
-    void tripRuleEndsTheChargeAndIsKept();
     void refusesWithoutEndConditionOrBeyondLimits();
     void settingsKeepTheirValues();
     void unwritableResultsAreSaidAndTheSummaryKept();
@@ -145,26 +142,6 @@ void TestCharge::stopRequestEndsAsStoppedWithTheTrip() {
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0][0], QStringLiteral("Stopped"));
     QVERIFY(rows[0][1].startsWith(QLatin1String("over voltage 5.6 V")));
-}
-
-void TestCharge::tripRuleEndsTheChargeAndIsKept() {
-    ChargeRig rig;
-    QVERIFY(rig.bringUp());
-    QVERIFY(rig.start(guardedCharge()));
-    // 0.5 A flows: a rule at 0.3 A trips at once.
-    TripRules rules;
-    rules.Rules[0].Enabled = true;
-    rules.Rules[0].Quantity = TripQuantity::Current;
-    rules.Rules[0].Direction = TripDirection::Above;
-    rules.Rules[0].Threshold = 0.3;
-    QVERIFY(rig.svc().SetTripRules(rules));
-    QVERIFY(rig.ended(5000));
-    const ChargeSummary& summary = *rig.run->lastSummary();
-    QCOMPARE(summary.endReason, ChargeEnd::Stopped);
-    QVERIFY2(summary.trip.startsWith(QLatin1String("Trip: rule 1")), qPrintable(summary.trip));
-    QVERIFY(rig.outputSwitchedOff());
-    QVERIFY(
-        rig.localRows(QStringLiteral("trip")).value(0).value(0).startsWith(QLatin1String("Trip: rule 1")));
 }
 
 void TestCharge::refusesWithoutEndConditionOrBeyondLimits() {

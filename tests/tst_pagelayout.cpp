@@ -10,7 +10,9 @@
 #include "panel/PageFeature.h"
 #include "panel/QuickSetPanel.h"
 #include "panel/VoltageSweepView.h"
+#include "settings/IniFile.h"
 #include "settings/SystemPara.h"
+#include "settings/TripRules.h"
 #include "testwidgets.h"
 
 #include <QAbstractButton>
@@ -248,7 +250,16 @@ void TestPageLayout::pagesFitTheirPanels() {
     QFETCH(bool, snaps);
     QFETCH(UiLanguage, language);
     QFETCH(int, page);
-    FormRig rig(language, {}, FormRig::NoSupply, {}, page);
+    // Every trip rule in use: the longest summary the energy page shows.
+    FormRig rig(
+        language, {}, FormRig::NoSupply,
+        [](IniFile& ini) {
+            TripRules rules;
+            for (TripRule& rule : rules.Rules)
+                rule = TripRule{true, TripQuantity::WattHours, TripDirection::Below, 123.456789, 86400000};
+            rules.Write(ini);
+        },
+        page);
     MainForm* form = rig.form.get();
     form->resize(request);
     if (snaps) {

@@ -3,12 +3,16 @@
 
 #include "app/MainForm.h"
 #include "automationtesting.h"
+#include "autotest/TestSequencer.h"
+#include "autotest/TestTable.h"
+#include "chargerig.h"
 #include "link/AutomationServer.h"
 #include "link/InstrumentLink.h"
 #include "link/SupplyActivity.h"
 #include "list/ListPageHost.h"
 #include "list/ListRun.h"
 #include "panel/TripRulesForm.h"
+#include "panel/VoltageSweepRun.h"
 #include "panelkeysrig.h"
 #include "results/MeasurementRecorder.h"
 #include "services/SupplyCounters.h"
@@ -69,6 +73,9 @@ private slots:
     void switchedOnAgainJudgesOnlyNewReadings();
     void silenceTripsAndOffGoesAgainOnAnswer();
     void tripStopsListRunAndOutputStaysOff();
+    void tripStopsEachActivity_data();
+    void tripStopsEachActivity();
+    void tripEndsAChargeAndHoldsTheNextOff();
     void scriptsHearOfTheTrip();
     void rulesRoundTripThroughSettingsAndConfigurationFile();
     void brokenSectionLoadsTheRest();
@@ -241,6 +248,75 @@ void TripsTest::tripStopsListRunAndOutputStaysOff() {
     QVERIFY(!simOutputOn(rig.sim));
 }
 
+void TripsTest::tripStopsEachActivity_data() {
+    QTest::addColumn<QString>("activity");
+    QTest::newRow("sweep") << "sweep";
+    QTest::newRow("test run") << "test run";
+    QTest::newRow("test step") << "test step";
+}
+
+// The DVM crosses while the activity runs; it ends as stopped.
+void TripsTest::tripStopsEachActivity() {
+    QFETCH(QString, activity);
+    ServicesRig rig;
+    QVERIFY(rig.bringUp());
+    Services& services = *rig.services;
+    services.SetTripRules(oneRule(TripQuantity::Dvm, TripDirection::Above, 2.0));
+    // From inside the activity's own waits too (a step waits for its settle time).
+    QTimer::singleShot(300, this, [&rig] { rig.sim.control(QStringLiteral("dvm 3")); });
+    QSignalSpy ended(&services.activity(), &SupplyActivity::ended);
+
+    VoltageSweepRun sweep(services.link(), services.polling(), services.activity(), services.settings().Para);
+    const DecimalSeparators separators{QStringLiteral("."), QStringLiteral(".")};
+    // Two slow steps at 1 V: long enough for the DVM to be read many times.
+    const QStringList step{"1", "1.0000", "1.0000", "V", "", "1.1000", "0.9000", "2.000", ""};
+    const TestTable table = TestTable::FromCells({step, step}, separators);
+    TestSequencer sequencer(services.link(), services.activity(), services.results(), separators,
+                            services.settings().ResultStore);
+    const RunIdentity identity{QStringLiteral("SN-1"), QStringLiteral("Ana"), QStringLiteral("t.Gng"), false};
+    bool stepFinished = false;
+    connect(&sequencer, &TestSequencer::stepFinished, this, [&] { stepFinished = true; });
+    bool runFinished = false;
+    connect(&sequencer, &TestSequencer::runFinished, this, [&] { runFinished = true; });
+
+    if (activity == QLatin1String("sweep"))
+        QCOMPARE(sweep.Start(SweepRange{1, 10, 1, 5.0}), SweepRefusal::None);
+    else if (activity == QLatin1String("test run"))
+        QCOMPARE(sequencer.StartRun(table, identity, QStringLiteral("Line1")), TestRefusal::None);
+    else
+        QCOMPARE(sequencer.StartStep(table, 1, identity, QStringLiteral("Line1")), TestRefusal::None);
+    QVERIFY(SimProcess::pumpUntil([&] { return ended.count() > 0; }, 8000));
+    QVERIFY(services.trips().Trip().has_value());
+    QVERIFY(rig.sim.received().contains(QStringLiteral("OUTP 0")));
+    QVERIFY(services.activity().IsIdle());
+    QVERIFY(!sweep.isRunning());
+    QVERIFY(!stepFinished);
+    QVERIFY(!runFinished);
+}
+
+void TripsTest::tripEndsAChargeAndHoldsTheNextOff() {
+    ChargeRig rig;
+    QVERIFY(rig.bringUp());
+    ChargeSettings settings;
+    settings.taperOn = false;
+    settings.maxSeconds = 60;
+    QVERIFY(rig.start(settings));
+    // 4.2 V into 10 ohms: 0.42 A.
+    rig.svc().SetTripRules(oneRule(TripQuantity::Current, TripDirection::Above, 0.3));
+    QVERIFY(rig.ended(5000));
+    const QString trip = rig.svc().trips().Trip()->text;
+    QVERIFY(rig.run->lastSummary().has_value());
+    QCOMPARE(rig.run->lastSummary()->endReason, ChargeEnd::Stopped);
+    QCOMPARE(rig.run->lastSummary()->trip, trip);
+    QVERIFY(rig.outputSwitchedOff());
+    // The next charge would switch the output on: refused until the trip is acknowledged.
+    rig.svc().SetTripRules(TripRules());
+    QCOMPARE(rig.run->Start(settings), ChargeRefusal::OutputHeldOff);
+    rig.svc().trips().Acknowledge();
+    QVERIFY(rig.start(settings));
+    rig.run->Stop();
+}
+
 void TripsTest::scriptsHearOfTheTrip() {
     const quint16 port = freePort();
     ServicesRig rig(QStringLiteral("[Automation]\nEnabled=1\nTcpPort=%1\n").arg(port));
@@ -249,7 +325,13 @@ void TripsTest::scriptsHearOfTheTrip() {
     QTcpSocket client;
     QVERIFY(connectTcp(client, QHostAddress::LocalHost, port));
     QCOMPARE(ask(client, "SYST:TRIP?\n", 1), QStringList{QStringLiteral("0")});
-    rig.services->SetTripRules(oneRule(TripQuantity::Current, TripDirection::Above, 1.0));
+    // The rule from the script itself; a broken one is refused and changes nothing.
+    client.write("SYST:TRIP:RULE1 1,I,Above,1.0,0\nSYSTem:TRIP:RULE3 1,X,Above,1,0\n");
+    QCOMPARE(ask(client, "SYST:TRIP:RULE1?\nSYST:TRIP:RULE3?\nSYST:ERR?\n", 3),
+             (QStringList{"1,I,ABOVE,1,0", "0,I,ABOVE,0,0", "-224,\"Illegal parameter value\""}));
+    QCOMPARE(rig.services->trips().rules(), oneRule(TripQuantity::Current, TripDirection::Above, 1.0));
+    QCOMPARE(TripRules::Read(IniFile(rig.services->settings().ConfigFilePath)),
+             rig.services->trips().rules());
     // The script's own command makes the crossing.
     client.write("CURR 2;VOLT 12\n");
     QVERIFY(SimProcess::pumpUntil([&] { return rig.services->trips().Trip().has_value(); }, 5000));
@@ -333,6 +415,7 @@ void TripsTest::brokenSectionLoadsTheRest() {
     QCOMPARE(rules.EnabledCount(), 1);
 }
 
+// Debian's python3 with pandas (scripts/deps.sh installs python3-pandas).
 void TripsTest::recorderFileStaysReadableByPython() {
     ServicesRig rig;
     QVERIFY(rig.bringUp());
@@ -354,6 +437,10 @@ void TripsTest::recorderFileStaysReadableByPython() {
                        "head=rows[0]\n"
                        "assert all(len(r)==len(head) for r in rows), 'ragged rows'\n"
                        "events=[r[head.index('Event')] for r in rows[1:] if r[head.index('Event')]]\n"
+                       "import pandas\n"
+                       "frame=pandas.read_csv(sys.argv[1],comment='#')\n"
+                       "assert list(frame.columns)==head, 'pandas reads other columns'\n"
+                       "assert list(frame['Event'].dropna())==events, 'pandas reads other events'\n"
                        "print('\\n'.join(events))\n");
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, path});
@@ -417,7 +504,9 @@ void TripsTest::windowEditsRulesAndShowsTheTrip() {
     QVERIFY2(state->text().startsWith(QStringLiteral("Trip: rule 2, I > 1.25 A, 40 ms (")),
              qPrintable(state->text()));
     QTest::qWait(200);
-    QCOMPARE(status->text(), state->text());
+    // The status line's narrow field names the rule and the value; its hint has the whole text.
+    QVERIFY2(status->text().startsWith(QStringLiteral("Trip: rule 2 (")), qPrintable(status->text()));
+    QVERIFY(status->toolTip().contains(state->text()));
     QVERIFY(acknowledge->isEnabled());
     acknowledge->click();
     QVERIFY(!services.trips().Trip().has_value());

@@ -76,8 +76,9 @@ void StatusLine::setSystemStatus(const QString& text) {
 
 void StatusLine::showSystemStatus() {
     if (const auto& trip = m_services.trips().Trip()) {
-        m_w.LabelStatusBarSystem->setText(TripPanel::TripText(*trip, m_language));
-        m_w.LabelStatusBarSystem->setToolTip(trip->utc.toString(Qt::ISODate) + QLatin1Char(' ') + trip->text);
+        m_w.LabelStatusBarSystem->setText(TripPanel::TripShortText(*trip, m_language));
+        m_w.LabelStatusBarSystem->setToolTip(trip->utc.toString(Qt::ISODate) + QLatin1Char(' ') +
+                                             TripPanel::TripText(*trip, m_language));
     } else if (m_notice.isEmpty()) {
         m_w.LabelStatusBarSystem->setText(m_systemStatusText);
         m_w.LabelStatusBarSystem->setToolTip(QString());

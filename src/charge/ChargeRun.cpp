@@ -45,7 +45,7 @@ ChargeRun::ChargeRun(Services& services, QObject* parent)
     });
     connect(&services.link().comm(), &CommLink::statusCommChanged, this, &ChargeRun::onCommChanged);
     connect(&services.activity(), &SupplyActivity::stopRequested, this, &ChargeRun::onStopRequested);
-    // The trip is told before the stop it asks for: the summary names it.
+    // Told at once; the stop request that follows comes from the event loop.
     connect(&services.trips(), &TripWatch::tripped, this,
             [this](const TripEvent& event) { NoteTrip(event.text); });
 }
@@ -72,13 +72,14 @@ ChargeRefusal ChargeRun::Start(const ChargeSettings& settings) {
     SupplyActivity& activity = m_services.activity();
     if (!activity.IsIdle())
         return ChargeRefusal::Busy;
+    // A charge switches the output on: not while a trip holds it off.
+    if (m_services.link().commands().OutputHeldOff())
+        return ChargeRefusal::OutputHeldOff;
     const SystemParaRecord& para = m_services.settings().Para;
     const ChargeRefusal refusal = CheckChargeSettings(settings, para.CV_MAX, para.CC_MAX);
     if (refusal != ChargeRefusal::None)
         return refusal;
     InstrumentLink& link = m_services.link();
-    if (link.commands().OutputHeldOff())
-        return ChargeRefusal::HeldOff;
     if (link.comm().MessageDlgCommFailed())
         return ChargeRefusal::NotConnected;
     // The link's message may have let events in: another activity may have taken the supply.

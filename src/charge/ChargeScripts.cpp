@@ -128,9 +128,8 @@ void AddChargeScriptCommands(ScriptRuns& runs, ChargeRun& run, ChargeSettings& s
             return ScriptError{-240, SupplyNotConnectedText()};
         case ChargeRefusal::Busy:
             return ScriptError{-200, QStringLiteral("Execution error; not started")};
-        case ChargeRefusal::HeldOff:
-            return ScriptError{-200, QStringLiteral("Execution error; ") +
-                                         ChargeRefusalText(refusal, 0, 0, EnglishLanguage)};
+        case ChargeRefusal::OutputHeldOff:
+            return ScriptError{-221, QStringLiteral("Settings conflict; output held off after a trip")};
         default:
             break;
         }

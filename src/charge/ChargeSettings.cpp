@@ -138,13 +138,13 @@ QString ChargeRefusalText(ChargeRefusal refusal, double cvMax, double ccMax, UiL
     case ChargeRefusal::Busy:
         return BilingualText{"电源正忙，充电未开始。", "The supply is busy: the charge did not start."}.in(
             language);
-    case ChargeRefusal::HeldOff:
-        return BilingualText{"保护动作使输出保持关闭：请先确认。",
-                             "A trip holds the output off: acknowledge it first."}
-            .in(language);
     case ChargeRefusal::NotConnected:
         return BilingualText{"电源没有应答，充电未开始。",
                              "The supply does not answer: the charge did not start."}
+            .in(language);
+    case ChargeRefusal::OutputHeldOff:
+        return BilingualText{"跳闸后输出保持关闭：请先确认跳闸。",
+                             "A trip holds the output off: acknowledge it first."}
             .in(language);
     }
     return QString();

@@ -45,9 +45,9 @@ enum class ChargeRefusal {
     TimeOutOfRange,
     ChargeOutOfRange,
     DvmOutOfRange,
-    Busy,         // another activity holds the supply
-    NotConnected, // the supply does not answer
-    HeldOff,      // a trip holds the output off until it is acknowledged
+    Busy,          // another activity holds the supply
+    NotConnected,  // the supply does not answer
+    OutputHeldOff, // a trip holds the output off until it is acknowledged
 };
 
 // Checks the values against the supply's limits (0: unbounded); None when they will do.

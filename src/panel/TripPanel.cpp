@@ -37,6 +37,7 @@ const NamedText PanelAccessibleNames[] = {
 const BilingualText NoRulesText = {"未启用跳闸规则", "No trip rule enabled"};
 const BilingualText NoTripText = {"未跳闸", "No trip"};
 const BilingualText TripFormat = {"跳闸：规则 %1，%2（%3）", "Trip: rule %1, %2 (%3)"};
+const BilingualText TripShortFormat = {"跳闸：规则 %1（%2）", "Trip: rule %1 (%2)"};
 
 // The panel's share of the window height, for text sizes that match the rest of the window.
 constexpr double TextFraction = 0.1;
@@ -140,6 +141,12 @@ QString TripPanel::TripText(const TripEvent& event, UiLanguage language) {
         .arg(RuleSummary(rule), TripWatch::ValueText(event.quantity, event.value));
 }
 
+QString TripPanel::TripShortText(const TripEvent& event, UiLanguage language) {
+    return TripShortFormat.in(language)
+        .arg(event.rule)
+        .arg(TripWatch::ValueText(event.quantity, event.value));
+}
+
 void TripPanel::showRules() {
     QStringList lines;
     const TripRules& rules = m_trips.rules();
@@ -152,9 +159,11 @@ void TripPanel::showRules() {
 }
 
 void TripPanel::fitSummary() {
+    // A hidden page has not been laid out: its width says nothing yet.
     const int width = m_summary->contentsRect().width();
-    m_summary->setText(width > 0 ? m_summary->fontMetrics().elidedText(m_summaryText, Qt::ElideRight, width)
-                                 : m_summaryText);
+    m_summary->setText(m_summary->isVisible() && width > 0
+                           ? m_summary->fontMetrics().elidedText(m_summaryText, Qt::ElideRight, width)
+                           : m_summaryText);
 }
 
 void TripPanel::showTrip() {
@@ -171,7 +180,8 @@ void TripPanel::showTrip() {
 bool TripPanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_panel && event->type() == QEvent::Resize)
         resizeTexts();
-    if (watched == m_summary && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange))
+    if (watched == m_summary && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange ||
+                                 event->type() == QEvent::Show))
         fitSummary();
     return false;
 }

@@ -36,6 +36,8 @@ public:
     static QString RuleSummary(const TripRule& rule);
     // What the window says of a trip, in `language`.
     static QString TripText(const TripEvent& event, UiLanguage language);
+    // "Trip: rule 1 (0.501 A)", for the status line's narrow field.
+    static QString TripShortText(const TripEvent& event, UiLanguage language);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

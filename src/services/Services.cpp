@@ -9,6 +9,7 @@
 #include "link/TimerUtil.h"
 #include "results/MeasurementRecorder.h"
 #include "results/ResultRecorder.h"
+#include "services/ScriptRuns.h"
 #include "services/SupplyCounters.h"
 #include "services/TripWatch.h"
 #include "settings/ProgramFolders.h"
@@ -112,6 +113,61 @@ void Services::addTripCommands() {
     server.AddCommand(
         QStringLiteral("SYSTem:TRIP:CLEar"), AutomationServer::Arguments::None,
         [trips](AutomationServer::Client, const QString&, const QString&) { trips->Acknowledge(); });
+    // One rule as "<0|1>,<quantity>,<Above|Below>,<threshold>,<hold ms>", written and read.
+    for (int n = 1; n <= TripRules::Count; ++n) {
+        server.AddCommand(
+            QStringLiteral("SYSTem:TRIP:RULE%1?").arg(n), AutomationServer::Arguments::None,
+            [&server, trips, n](AutomationServer::Client client, const QString&, const QString&) {
+                server.Reply(client, TripRuleText(trips->rules().Rules[n - 1]));
+            });
+        server.AddCommand(QStringLiteral("SYSTem:TRIP:RULE%1").arg(n), AutomationServer::Arguments::Taken,
+                          [this, &server, n](AutomationServer::Client client, const QString& arguments,
+                                             const QString& line) {
+                              TripRule rule;
+                              if (const ScriptError error = ParseTripRule(arguments, &rule); error.code != 0)
+                                  return server.QueueError(client, error.code, error.text, line);
+                              TripRules rules = m_settings.Trips;
+                              rules.Rules[n - 1] = rule;
+                              if (!SetTripRules(rules))
+                                  server.QueueError(
+                                      client, -250,
+                                      QStringLiteral("Mass storage error; settings file not written"), line);
+                          });
+    }
+}
+
+QString Services::TripRuleText(const TripRule& rule) {
+    return QStringLiteral("%1,%2,%3,%4,%5")
+        .arg(rule.Enabled ? 1 : 0)
+        .arg(TripRules::QuantityWord(rule.Quantity), TripRules::DirectionWord(rule.Direction).toUpper(),
+             TripRules::NumberText(rule.Threshold))
+        .arg(rule.HoldMs);
+}
+
+ScriptError Services::ParseTripRule(const QString& arguments, TripRule* rule) {
+    const QStringList fields = arguments.split(QLatin1Char(','));
+    if (fields.size() < 5)
+        return {-109, QStringLiteral("Missing parameter")};
+    if (fields.size() > 5)
+        return {-108, QStringLiteral("Parameter not allowed")};
+    const QString enabled = fields[0].trimmed();
+    const auto quantity = TripRules::QuantityFromWord(fields[1]);
+    const auto direction = TripRules::DirectionFromWord(fields[2]);
+    const auto threshold = TripRules::NumberFromText(fields[3]);
+    bool holdOk = false;
+    const int hold = fields[4].trimmed().toInt(&holdOk);
+    const bool on =
+        enabled == QLatin1String("1") || enabled.compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
+    const bool off =
+        enabled == QLatin1String("0") || enabled.compare(QLatin1String("OFF"), Qt::CaseInsensitive) == 0;
+    if ((!on && !off) || !quantity || !direction)
+        return {-224, QStringLiteral("Illegal parameter value")};
+    if (!threshold || !holdOk)
+        return {-104, QStringLiteral("Data type error")};
+    if (hold < 0 || hold > TripRules::MaxHoldMs)
+        return {-222, QStringLiteral("Data out of range")};
+    *rule = TripRule{on, *quantity, *direction, *threshold, hold};
+    return {};
 }
 
 bool Services::SetTripRules(const TripRules& rules) {

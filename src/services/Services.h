@@ -22,6 +22,7 @@ class SupplyCounters;
 class SupplyPassThrough;
 class TripWatch;
 struct ProgramFolders;
+struct ScriptError;
 
 // The occasions on which stored settings are taken into the running program.
 enum class SettingsReason {
@@ -60,6 +61,10 @@ public:
     // New trip rules: kept in the settings file and judged from now on. False when the file
     // could not be written (the rules apply all the same).
     bool SetTripRules(const TripRules& rules);
+    // A rule as scripts read and write it: "1,I,ABOVE,1.5,100".
+    static QString TripRuleText(const TripRule& rule);
+    // `arguments` of SYST:TRIP:RULE<n>; code 0 and `rule` set when they make a rule.
+    static ScriptError ParseTripRule(const QString& arguments, TripRule* rule);
 
     // Reads what `reason` takes from the settings file into the records.
     void ReadSettings(SettingsReason reason);

@@ -34,6 +34,8 @@ TripWatch::TripWatch(InstrumentLink& link, SupplyCounters& counters, SupplyActiv
         judge();
     });
     connect(&m_link.comm(), &CommLink::replyLine, this, [this] { onAnswer(); });
+    connect(&m_link.comm(), &CommLink::transactionEnded, this,
+            [this](quint8, bool replied) { m_unanswered = !replied; });
 }
 
 TripWatch::~TripWatch() = default;
@@ -87,6 +89,7 @@ void TripWatch::judge() {
     const SupplyReadings readings = m_counters.readings();
     const bool portOpen = m_link.comm().IsPortOpen();
     const qint64 now = m_clock.elapsed();
+    const bool awaitingAnswer = m_unanswered || m_link.comm().ExpectedReplyType() != 0;
     for (int i = 0; i < TripRules::Count; ++i) {
         const TripRule& rule = m_rules.Rules[i];
         if (!rule.Enabled)
@@ -97,6 +100,10 @@ void TripWatch::judge() {
             continue;
         }
         std::optional<double> value = Value(rule.Quantity, readings);
+        // Silence is the supply not answering what it was asked; a line nobody uses (polls held
+        // back by a sweep, say) is not silent.
+        if (rule.Quantity == TripQuantity::Silence && !awaitingAnswer)
+            value = 0.0;
         const bool stale = (rule.Quantity == TripQuantity::Voltage && !m_fresh.volts) ||
                            (rule.Quantity == TripQuantity::Current && !m_fresh.amperes) ||
                            (rule.Quantity == TripQuantity::Power && !(m_fresh.volts && m_fresh.amperes)) ||
@@ -156,6 +163,7 @@ void TripWatch::trip(int index, double value) {
 }
 
 void TripWatch::onAnswer() {
+    m_unanswered = false;
     if (!m_offAgainOnAnswer)
         return;
     m_offAgainOnAnswer = false;

@@ -98,6 +98,8 @@ private:
     // A silence trip's "OUTP 0" may not have reached a supply that does not listen: it goes
     // again with the first answer.
     bool m_offAgainOnAnswer = false;
+    // The last question to the supply went unanswered.
+    bool m_unanswered = false;
 };
 
 } // namespace qs
