@@ -17,7 +17,8 @@
 namespace qs {
 
 struct ChargeRig {
-    explicit ChargeRig(const QString& settings = QString()) : services(settings) {
+    explicit ChargeRig(const QString& settings = QString(), const QStringList& simArgs = {})
+        : services(settings, simArgs) {
         templateMade = ResultDatabase::CreateTemplate(services.dir.filePath(QStringLiteral("sysdb.dll")));
         if (services.services)
             run = std::make_unique<ChargeRun>(*services.services);

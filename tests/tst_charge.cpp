@@ -9,6 +9,7 @@
 #include "formrig.h"
 #include "link/AutomationServer.h"
 #include "services/ScriptRuns.h"
+#include "services/SupplyCounters.h"
 #include "settings/IniFile.h"
 #include "testwidgets.h"
 #include "widgets/NumericField.h"
@@ -29,6 +30,7 @@ class TestCharge : public QObject {
 private slots:
     void endsOnEachCondition_data();
     void endsOnEachCondition();
+    void cellChargesThroughConstantCurrentIntoVoltageAndTapers();
     void silentSupplyFailsAndOutputGoesOffWhenItAnswers();
     void stopRequestEndsAsStoppedWithTheTrip();
     void refusesWithoutEndConditionOrBeyondLimits();
@@ -107,6 +109,36 @@ void TestCharge::endsOnEachCondition() {
     QCOMPARE(rows[0][2], ChargeTimeText(told->end));
     QCOMPARE(rows[0][3].toDouble(), told->ampereHours);
     QCOMPARE(rows[0][4], QStringLiteral("5"));
+}
+
+void TestCharge::cellChargesThroughConstantCurrentIntoVoltageAndTapers() {
+    // 1 mAh, 0.5 ohm, 3.0 .. 4.2 V, 10 % full: 1 A is the limit at first, 4.2 V later.
+    ChargeRig rig(QString(), {QStringLiteral("--battery"), QStringLiteral("0.001,0.5,3.0,4.2,0.1")});
+    QVERIFY(rig.bringUp());
+    ChargeSettings settings = guardedCharge();
+    settings.volts = 4.2;
+    settings.amperes = 1;
+    settings.taperOn = true;
+    settings.taperAmperes = 0.1;
+    settings.taperHoldSeconds = 0.5;
+    QSet<RegulationMode> modes;
+    connect(&rig.svc().counters(), &SupplyCounters::readingsChanged, this,
+            [&] { modes.insert(rig.svc().counters().mode()); });
+    QVERIFY(rig.sim().control(QStringLiteral("integral reset")));
+    QVERIFY(rig.start(settings));
+    QVERIFY(rig.ended(30000));
+    const ChargeSummary& summary = *rig.run->lastSummary();
+    QCOMPARE(summary.endReason, ChargeEnd::Taper);
+    QVERIFY(modes.contains(RegulationMode::ConstantCurrent));
+    QVERIFY(modes.contains(RegulationMode::ConstantVoltage));
+    QVERIFY(rig.sim().waitForLine(QStringLiteral("OUTP 0")));
+    const QJsonObject state = rig.sim().state();
+    // Nearly full, and the charge counted as the cell took it.
+    QVERIFY2(state.value(QStringLiteral("soc")).toDouble() > 0.95,
+             qPrintable(QString::number(state.value("soc").toDouble())));
+    const double taken = state.value(QStringLiteral("ah")).toDouble();
+    QVERIFY2(std::fabs(summary.ampereHours - taken) < 0.1 * taken,
+             qPrintable(QStringLiteral("%1 Ah counted, %2 Ah taken").arg(summary.ampereHours).arg(taken)));
 }
 
 void TestCharge::silentSupplyFailsAndOutputGoesOffWhenItAnswers() {
