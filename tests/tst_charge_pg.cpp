@@ -43,7 +43,7 @@ void TestChargePg::summaryGoesToTheServerOrWaitsInTheOutbox() {
     QCOMPARE(psqlRows(QStringLiteral("SELECT count(*) FROM %1").arg(table)), QStringList{"1"});
     store = reachable;
     QCOMPARE(rig.svc().results().ForwardOutbox(), 0);
-    QCOMPARE(psqlRows(QStringLiteral("SELECT end_reason, trip FROM %1 ORDER BY id").arg(table)),
+    QCOMPARE(psqlRows(QStringLiteral("SELECT end_reason, detail FROM %1 ORDER BY id").arg(table)),
              (QStringList{"Time|", "Stopped|user"}));
     // Sent again, it is kept once.
     QCOMPARE(rig.svc().results().ForwardOutbox(), 0);

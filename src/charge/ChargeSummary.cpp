@@ -81,9 +81,6 @@ bool ChargeSummary::completed() const {
 
 ChargeRecord ChargeSummary::ToRecord() const {
     const ChargeSettings& s = settings;
-    QString why = trip;
-    if (!detail.isEmpty())
-        why = why.isEmpty() ? detail : why + QStringLiteral("; ") + detail;
     ChargeRecord record;
     record.values = {ChargeTimeText(start),
                      ChargeTimeText(end),
@@ -91,7 +88,8 @@ ChargeRecord ChargeSummary::ToRecord() const {
                      numberText(wattHours),
                      numberText(seconds),
                      ChargeEndName(endReason),
-                     why,
+                     trip,
+                     detail,
                      numberText(s.volts),
                      numberText(s.amperes),
                      conditionText(s.taperOn, s.taperAmperes),

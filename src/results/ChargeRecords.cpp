@@ -6,20 +6,11 @@
 namespace qs {
 
 QStringList ChargeRecordColumnNames() {
-    return {QStringLiteral("start_utc"),
-            QStringLiteral("end_utc"),
-            QStringLiteral("ampere_hours"),
-            QStringLiteral("watt_hours"),
-            QStringLiteral("seconds"),
-            QStringLiteral("end_reason"),
-            QStringLiteral("trip"),
-            QStringLiteral("set_voltage"),
-            QStringLiteral("set_current"),
-            QStringLiteral("taper_current"),
-            QStringLiteral("taper_hold_s"),
-            QStringLiteral("max_seconds"),
-            QStringLiteral("max_ampere_hours"),
-            QStringLiteral("dvm_volts")};
+    return {QStringLiteral("start_utc"),   QStringLiteral("end_utc"),          QStringLiteral("ampere_hours"),
+            QStringLiteral("watt_hours"),  QStringLiteral("seconds"),          QStringLiteral("end_reason"),
+            QStringLiteral("trip"),        QStringLiteral("detail"),           QStringLiteral("set_voltage"),
+            QStringLiteral("set_current"), QStringLiteral("taper_current"),    QStringLiteral("taper_hold_s"),
+            QStringLiteral("max_seconds"), QStringLiteral("max_ampere_hours"), QStringLiteral("dvm_volts")};
 }
 
 QStringList StoredChargeColumns() {

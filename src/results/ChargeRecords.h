@@ -20,7 +20,8 @@ struct ChargeRecord {
     QStringList values;
 };
 
-// start_utc, end_utc, ampere_hours, watt_hours, seconds, end_reason, trip, set_voltage,
+// start_utc, end_utc, ampere_hours, watt_hours, seconds, end_reason, trip, detail (who stopped it,
+// why it failed), set_voltage,
 // set_current, taper_current, taper_hold_s, max_seconds, max_ampere_hours, dvm_volts.
 QStringList ChargeRecordColumnNames();
 // run_id, station, test_db_name, then the record's own.
