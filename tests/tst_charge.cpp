@@ -35,6 +35,7 @@ private slots:
     void stopRequestEndsAsStoppedWithTheTrip();
     void refusesWithoutEndConditionOrBeyondLimits();
     void settingsKeepTheirValues();
+    void olderChargeTableGetsItsColumns();
     void unwritableResultsAreSaidAndTheSummaryKept();
     void scriptsSetStartAndWait();
     void stationRunsOneCharge_data();
@@ -226,6 +227,30 @@ void TestCharge::settingsKeepTheirValues() {
     read.Read(file, comma);
     QCOMPARE(read.volts, ChargeSettings().volts);
     QCOMPARE(read.dvmVolts, 4.125);
+}
+
+void TestCharge::olderChargeTableGetsItsColumns() {
+    ChargeRig rig;
+    QVERIFY(rig.bringUp());
+    const QString path = rig.services.dir.filePath(QStringLiteral("DB/ZeVO.mdb"));
+    QVERIFY(QDir(rig.services.dir.path()).mkpath(QStringLiteral("DB")));
+    QVERIFY(QFile::copy(rig.services.dir.filePath(QStringLiteral("sysdb.dll")), path));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("older"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery create(db);
+        QVERIFY(create.exec(QStringLiteral("CREATE TABLE ChargeRecords (AUTOINC INTEGER PRIMARY KEY "
+                                           "AUTOINCREMENT, run_id TEXT, end_reason TEXT)")));
+        QVERIFY(create.exec(
+            QStringLiteral("INSERT INTO ChargeRecords (run_id, end_reason) VALUES ('x', 'Time')")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("older"));
+    QVERIFY(rig.start(guardedCharge()));
+    rig.run->Stop(QStringLiteral("user"));
+    QCOMPARE(rig.run->lastOutcome(), ResultRecorder::Outcome::Stored);
+    QCOMPARE(rig.localRows(QStringLiteral("end_reason, detail")),
+             (QList<QStringList>{{"Time", ""}, {"Stopped", "user"}}));
 }
 
 void TestCharge::unwritableResultsAreSaidAndTheSummaryKept() {

@@ -15,6 +15,10 @@ private slots:
 };
 
 void TestChargePg::summaryGoesToTheServerOrWaitsInTheOutbox() {
+    // A table from an older layout gets the columns it lacks.
+    QVERIFY(superuser(
+        QStringLiteral("CREATE TABLE %1 (id bigserial PRIMARY KEY, run_id text UNIQUE, end_reason text)")
+            .arg(SharedResultStore::ChargeTableName())));
     ChargeRig rig(QStringLiteral("[ResultStore]\nKind=postgresql\nStation=Bench-7\n"));
     QVERIFY(rig.bringUp());
     ChargeSettings settings = guardedCharge();

@@ -25,6 +25,23 @@ QString ChargeTableColumns(const QString& key) {
     return definitions.join(QStringLiteral(", "));
 }
 
+bool MakeChargeTable(QSqlQuery& query, const QString& table, const QString& key) {
+    if (!query.exec(
+            QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(table, ChargeTableColumns(key))) ||
+        !query.exec(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table)))
+        return false;
+    QStringList missing = StoredChargeColumns();
+    while (query.next()) {
+        const QString present = query.value(0).toString();
+        missing.removeIf(
+            [&](const QString& name) { return name.compare(present, Qt::CaseInsensitive) == 0; });
+    }
+    for (const QString& name : std::as_const(missing))
+        if (!query.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT").arg(table, name)))
+            return false;
+    return true;
+}
+
 bool InsertChargeRecord(QSqlQuery& insert, const ChargeRecord& record) {
     insert.addBindValue(record.runId);
     insert.addBindValue(record.station.isNull() ? QStringLiteral("") : record.station);

@@ -28,6 +28,9 @@ QStringList ChargeRecordColumnNames();
 QStringList StoredChargeColumns();
 // The body of a CREATE TABLE: `key` first, then every stored column as text.
 QString ChargeTableColumns(const QString& key);
+// Makes SQLite table `table` of charges if missing, and gives one from an older layout the
+// columns it lacks.
+bool MakeChargeTable(QSqlQuery& query, const QString& table, const QString& key);
 // Binds the record's stored values in StoredChargeColumns() order and runs `insert`.
 bool InsertChargeRecord(QSqlQuery& insert, const ChargeRecord& record);
 

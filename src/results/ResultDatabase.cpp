@@ -255,9 +255,8 @@ bool ResultDatabase::AppendTestRecords(const QVector<TestRecord>& records) {
 bool ResultDatabase::AppendChargeRecord(const ChargeRecord& record) {
     return inTransaction([&](QSqlQuery& insert) {
         // Files from before charges were kept get the table on their first charge.
-        if (!insert.exec(
-                QStringLiteral("CREATE TABLE IF NOT EXISTS ChargeRecords (%1)")
-                    .arg(ChargeTableColumns(QStringLiteral("AUTOINC INTEGER PRIMARY KEY AUTOINCREMENT")))))
+        if (!MakeChargeTable(insert, QStringLiteral("ChargeRecords"),
+                             QStringLiteral("AUTOINC INTEGER PRIMARY KEY AUTOINCREMENT")))
             return false;
         const QStringList names = StoredChargeColumns();
         const QString marks = QStringLiteral("?,").repeated(names.size()).chopped(1);

@@ -148,9 +148,8 @@ bool ResultOutbox::openCharges(bool make) {
     if (!open(make))
         return false;
     QSqlQuery create(m_db);
-    return create.exec(
-               QStringLiteral("CREATE TABLE IF NOT EXISTS charge_outbox (%1)")
-                   .arg(ChargeTableColumns(QStringLiteral("seq INTEGER PRIMARY KEY AUTOINCREMENT")))) ||
+    return MakeChargeTable(create, QStringLiteral("charge_outbox"),
+                           QStringLiteral("seq INTEGER PRIMARY KEY AUTOINCREMENT")) ||
            fail(create.lastError().text());
 }
 

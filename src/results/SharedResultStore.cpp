@@ -284,10 +284,15 @@ QString SharedResultStore::ChargeTableName() {
 bool SharedResultStore::ensureChargeTable() {
     if (m_chargeTableChecked)
         return true;
+    QStringList additions;
+    for (const QString& name : StoredChargeColumns())
+        additions << QStringLiteral("ADD COLUMN IF NOT EXISTS %1 text").arg(name);
     QSqlQuery create(m_db);
-    // Two stations may make it at once: IF NOT EXISTS lets the later one find it.
+    // Two stations may make or extend it at once: IF NOT EXISTS lets the later one find it so.
     if (!create.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2, UNIQUE (run_id))")
-                         .arg(ChargeTable, ChargeTableColumns(QStringLiteral("id bigserial PRIMARY KEY")))))
+                         .arg(ChargeTable, ChargeTableColumns(QStringLiteral("id bigserial PRIMARY KEY")))) ||
+        !create.exec(
+            QStringLiteral("ALTER TABLE %1 %2").arg(ChargeTable, additions.join(QStringLiteral(", ")))))
         return fail(classify(create.lastError()), errorText(create.lastError()));
     m_chargeTableChecked = true;
     return true;
