@@ -9,6 +9,7 @@
 #include "settings/SystemPara.h"
 #include "widgets/NamedWidget.h"
 #include "widgets/NumericField.h"
+#include "widgets/PanelFiller.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -61,7 +62,6 @@ const BilingualText ExportTitle = {"导出充电结果", "Export the charge"};
 const BilingualText ExportFailedText = {"无法写入文件：%1", "The file could not be written: %1"};
 
 // The panel's share of the window height, for text sizes that match the counters above.
-constexpr double TextFraction = 0.052;
 
 NumericField* field(QWidget* parent, const char* name, const char* unit, int decimals, double max) {
     NumericField* f = CentredNumericField(parent, QLatin1String(name), QLatin1String(unit), decimals);
@@ -316,17 +316,8 @@ void ChargePanel::ButtonChargeExportClick() {
 
 bool ChargePanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_panel && event->type() == QEvent::Resize)
-        resizeTexts();
+        SizePageTexts(m_panel, Panels().constFirst().height);
     return false;
-}
-
-void ChargePanel::resizeTexts() {
-    const int pixels = std::max(9, int(std::lround(m_panel->height() * TextFraction)));
-    for (QWidget* child : m_panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        QFont font = child->font();
-        font.setPixelSize(pixels);
-        child->setFont(font);
-    }
 }
 
 } // namespace qs

@@ -51,7 +51,6 @@ private:
     void showSettings();
     void updateControls();
     void showProgress();
-    void resizeTexts();
 
     FrontPanelContext& m_context;
     QFrame* m_panel;

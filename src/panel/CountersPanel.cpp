@@ -8,6 +8,7 @@
 #include "widgets/DestructiveQuestion.h"
 #include "widgets/InstrumentColors.h"
 #include "widgets/NamedWidget.h"
+#include "widgets/PanelFiller.h"
 #include "widgets/SevenSegmentDisplay.h"
 
 #include <QCheckBox>
@@ -47,7 +48,6 @@ const QString kSection = QStringLiteral("CounterDisplay");
 const QString kShowResistance = QStringLiteral("ShowResistance");
 
 // The panel's share of the window height, for text sizes that match the rest of the window.
-constexpr double TextFraction = 0.075;
 
 QLabel* unitLabel(QWidget* parent, const char* text) {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
@@ -162,19 +162,8 @@ void CountersPanel::showReadings() {
 
 bool CountersPanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_panel && event->type() == QEvent::Resize)
-        resizeTexts();
+        SizePageTexts(m_panel, Panels().constFirst().height);
     return false;
-}
-
-void CountersPanel::resizeTexts() {
-    const int pixels = std::max(9, int(std::lround(m_panel->height() * TextFraction)));
-    for (QWidget* child : m_panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (qobject_cast<SevenSegmentDisplay*>(child))
-            continue;
-        QFont font = child->font();
-        font.setPixelSize(pixels);
-        child->setFont(font);
-    }
 }
 
 } // namespace qs

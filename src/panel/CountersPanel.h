@@ -39,7 +39,6 @@ protected:
 
 private:
     void showReadings();
-    void resizeTexts();
 
     FrontPanelContext& m_context;
     SupplyCounters& m_counters;

@@ -8,6 +8,7 @@
 #include "settings/SharedTexts.h"
 #include "settings/SystemPara.h"
 #include "widgets/NamedWidget.h"
+#include "widgets/PanelFiller.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -40,7 +41,6 @@ const BilingualText TripFormat = {"跳闸：规则 %1，%2（%3）", "Trip: rule
 const BilingualText TripShortFormat = {"跳闸：规则 %1（%2）", "Trip: rule %1 (%2)"};
 
 // The panel's share of the window height, for text sizes that match the rest of the window.
-constexpr double TextFraction = 0.1;
 
 } // namespace
 
@@ -179,20 +179,11 @@ void TripPanel::showTrip() {
 
 bool TripPanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_panel && event->type() == QEvent::Resize)
-        resizeTexts();
+        SizePageTexts(m_panel, Panels().constFirst().height);
     if (watched == m_summary && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange ||
                                  event->type() == QEvent::Show))
         fitSummary();
     return false;
-}
-
-void TripPanel::resizeTexts() {
-    const int pixels = std::max(9, int(std::lround(m_panel->height() * TextFraction)));
-    for (QWidget* child : m_panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        QFont font = child->font();
-        font.setPixelSize(pixels);
-        child->setFont(font);
-    }
 }
 
 } // namespace qs

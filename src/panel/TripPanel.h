@@ -46,7 +46,6 @@ private:
     void showRules();
     void showTrip();
     void fitSummary();
-    void resizeTexts();
 
     FrontPanelContext& m_context;
     TripWatch& m_trips;

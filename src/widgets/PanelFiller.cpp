@@ -1,5 +1,6 @@
 #include "widgets/PanelFiller.h"
 
+#include "widgets/SevenSegmentDisplay.h"
 #include "widgets/StyledFont.h"
 
 #include <QComboBox>
@@ -99,6 +100,20 @@ void PanelFiller::resizeEvent(QResizeEvent* event) {
     f.setPixelSize(captionPixelSize());
     SetFontThroughout(this, f);
     layOut();
+}
+
+void SizePageTexts(QWidget* panel, double panelHeightFraction) {
+    // About 11 px on the 704 px design.
+    constexpr double TextPerPageHeight = 0.0155;
+    const double pageHeight = panel->height() / std::max(panelHeightFraction, 0.01);
+    const int pixels = std::max(9, int(std::lround(pageHeight * TextPerPageHeight)));
+    for (QWidget* child : panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (qobject_cast<SevenSegmentDisplay*>(child))
+            continue;
+        QFont font = child->font();
+        font.setPixelSize(pixels);
+        child->setFont(font);
+    }
 }
 
 } // namespace qs

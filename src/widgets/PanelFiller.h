@@ -13,6 +13,11 @@ int CaptionPixelSize(double captionPerHeight, int height);
 // than its design shape (height / width), since texts run across.
 int TextHeight(const QSize& size, double designHeightPerWidth);
 
+// One text size for every panel of a page, whatever its share of the page: `panel`'s direct
+// children (but seven-segment displays) get `TextPerPageHeight` of the page's height, the page
+// being `panelHeightFraction` of it.
+void SizePageTexts(QWidget* panel, double panelHeightFraction);
+
 // A widget that always covers its parent page panel and lays its controls out by fractions of
 // that size, with a caption font in proportion to the panel's height.
 class PanelFiller : public QWidget {
