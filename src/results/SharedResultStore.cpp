@@ -393,4 +393,13 @@ bool SharedResultStore::DeleteDatabaseName(const QString& name) {
     return true;
 }
 
+bool SharedResultStore::Analyse(const AnalyticsFilter& filter, LineAnalysis* result) {
+    if (!Open())
+        return false;
+    QString error;
+    if (LineAnalytics::AnalyseShared(m_db, filter, result, &error))
+        return true;
+    return fail(StoreProblem::Failed, error);
+}
+
 } // namespace qs

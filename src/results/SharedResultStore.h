@@ -7,6 +7,7 @@
 // is left as it is, so sending a run again is harmless.
 
 #include "results/ChargeRecords.h"
+#include "results/LineAnalytics.h"
 #include "results/ResultDatabase.h"
 #include "settings/ResultStoreSettings.h"
 #include "settings/UiLanguage.h"
@@ -82,6 +83,8 @@ public:
     bool DeleteRecords(const QVector<qint64>& keys);
     // Deletes every record of the database name `name`, whichever station wrote it.
     bool DeleteDatabaseName(const QString& name);
+    // Yields and step figures of the records `filter` picks, counted on the server.
+    bool Analyse(const AnalyticsFilter& filter, LineAnalysis* result);
 
     static QString TableName();
     static QString ChargeTableName();

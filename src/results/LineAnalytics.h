@@ -1,0 +1,71 @@
+#pragma once
+
+// Yields and step figures of a line over a date range, for the local result files and the shared
+// store. The server (or SQLite) does the counting: only the figures come back, never the records.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVector>
+
+#include <optional>
+
+namespace qs {
+
+// Which records count. Empty fields do not filter.
+struct AnalyticsFilter {
+    QString begin, end; // "yyyy-MM-dd hh:mm:ss", both included (text comparison)
+    QString scheme;     // the table digest, the scheme name or (shared store) the database name
+    QString station;
+    QString operatorName;
+};
+
+// Units (serial numbers; a run without one is a unit of its own) and how many of them passed.
+struct YieldFigure {
+    QString group; // the day "yyyy-MM-dd", the station or the operator; empty for a total
+    qint64 units = 0;
+    qint64 passed = 0;
+    // Absent with no units.
+    std::optional<double> yield() const;
+};
+
+constexpr int AnalyticsBins = 20;
+
+// One step of the scheme: its item, set point and window, and what its records measured.
+struct StepFigures {
+    QString item, setVoltage, setCurrent, maxText, minText;
+    qint64 count = 0;   // records with a numeric actual value
+    qint64 leftOut = 0; // records whose actual value is empty or not a number
+    std::optional<double> mean, sigma, minimum, maximum, cp, cpk;
+    // AnalyticsBins bins from binLow to binHigh (the data and the window together).
+    double binLow = 0, binHigh = 0;
+    QVector<qint64> bins;
+    QString label() const;
+};
+
+struct StepFailures {
+    QString label;
+    qint64 failures = 0;
+};
+
+struct LineAnalysis {
+    QVector<YieldFigure> firstPassByDay, firstPassByStation, firstPassByOperator;
+    YieldFigure firstPass, finalYield;
+    QVector<StepFigures> steps;   // by item, set point and window
+    QVector<StepFailures> pareto; // most failures first
+};
+
+// "—" for an absent figure, else the number with `decimals` decimals (C locale).
+QString FigureText(const std::optional<double>& value, int decimals = 4);
+
+class LineAnalytics {
+public:
+    // The local result file at `path` (read only; a file of an older layout reads its missing
+    // columns as empty).
+    static bool AnalyseLocalFile(const QString& path, const AnalyticsFilter& filter, LineAnalysis* result,
+                                 QString* error = nullptr);
+    // An open connection to the shared store (table qs500_results).
+    static bool AnalyseShared(QSqlDatabase db, const AnalyticsFilter& filter, LineAnalysis* result,
+                              QString* error = nullptr);
+};
+
+} // namespace qs
