@@ -29,11 +29,11 @@ constexpr int StepsPerRun = 200;
 constexpr int Records = Days * RunsPerDay * StepsPerRun;
 constexpr int Repeats = 3;
 
-// A step's value wanders up to 0.0125 from its set point; the window is +-0.01, so a few fail.
+// A step's value wanders up to 0.01 from its set point, a few just beyond the window of +-0.01.
 const QString LocalFill = QStringLiteral(
     "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1), "
     "v AS (SELECT i, i / %2 AS day, i % %2 / %3 AS run, i % %3 AS step, "
-    "((i * 7919) % 1000 - 500) / 40000.0 AS noise FROM n) "
+    "((i * 7919) % 10007 - 5003) / 500000.0 AS noise FROM n) "
     "INSERT INTO TestZeVO (DateTimeStr, SetVoltage, SetCurrent, TestOption, RealValue, MaxValue, MinValue, "
     "Delay, Pass, SerialNo, Operator, Station, SchemeName, TableDigest, RunVerdict) "
     "SELECT strftime('%Y-%m-%d %H:%M:%S', '2026-01-01', '+' || day || ' days', '+' || (run * 600) || "
@@ -53,7 +53,7 @@ const QString SharedFill = QStringLiteral(
     "to_char(1 + (i % %3) * 0.1 + noise, 'FM990.000000'), to_char(1.01 + (i % %3) * 0.1, 'FM990.0000'), "
     "to_char(0.99 + (i % %3) * 0.1, 'FM990.0000'), '0.100', "
     "CASE WHEN abs(noise) <= 0.01 THEN 'Pass' ELSE 'Fail' END, 'SN' || (i / %3), 'op' || (i % %2 / %3 % 5), "
-    "'Board', 'D1', '' FROM (SELECT i, ((i::bigint * 7919) % 1000 - 500) / 40000.0 AS noise "
+    "'Board', 'D1', '' FROM (SELECT i, ((i::bigint * 7919) % 10007 - 5003) / 500000.0 AS noise "
     "FROM generate_series(0, %1) AS i) s");
 
 QString psql(const QString& sql) {
@@ -97,6 +97,8 @@ template <typename Analyse> void measure(const char* what, Analyse analyse) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // Figures show as they come, also into a file.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QTemporaryDir folder;
     const QString path = QDir(folder.path()).filePath(QStringLiteral("Line.mdb"));
     if (!ResultDatabase::CreateTemplate(path))

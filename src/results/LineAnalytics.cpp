@@ -90,17 +90,18 @@ QString filteredRecords(const Dialect& d, const AnalyticsFilter& filter, QVarian
         where += QStringLiteral(" AND %1 = ?").arg(d.col("Operator"));
         *binds << filter.operatorName;
     }
-    // A unit without a serial number is its run alone.
-    return QStringLiteral(
-               "f AS (SELECT %1 AS t, CASE WHEN %2 = '' THEN '#' || %3 ELSE %2 END AS unit, %3 AS run, "
-               "COALESCE(%4, '') AS st, COALESCE(%5, '') AS op, COALESCE(%6, '') AS item, "
-               "COALESCE(%7, '') AS sv, COALESCE(%8, '') AS sc, COALESCE(%9, '') AS hi, "
-               "COALESCE(%10, '') AS lo, %11 AS x, CASE WHEN %12 = '%13' AND %14 THEN 1 ELSE 0 END AS good "
-               "FROM %15 WHERE %16)")
+    // A unit without a serial number is its run alone. The value is read once, in the inner
+    // query: OFFSET 0 keeps PostgreSQL from folding it into the outer one and matching twice.
+    return QStringLiteral("f AS (SELECT t, unit, run, st, op, item, sv, sc, hi, lo, x, "
+                          "CASE WHEN verdict = '%13' AND x IS NOT NULL THEN 1 ELSE 0 END AS good FROM "
+                          "(SELECT %1 AS t, CASE WHEN %2 = '' THEN '#' || %3 ELSE %2 END AS unit, %3 AS run, "
+                          "COALESCE(%4, '') AS st, COALESCE(%5, '') AS op, COALESCE(%6, '') AS item, "
+                          "COALESCE(%7, '') AS sv, COALESCE(%8, '') AS sc, COALESCE(%9, '') AS hi, "
+                          "COALESCE(%10, '') AS lo, %11 AS x, %12 AS verdict FROM %14 WHERE %15%16) s)")
         .arg(d.col("DateTimeStr"), serial, d.col("Run"), d.col("Station"), d.col("Operator"),
              d.col("TestOption"), d.col("SetVoltage"), d.col("SetCurrent"), d.col("MaxValue"))
-        .arg(d.col("MinValue"), d.number(value), d.col("Pass"), PassText(), d.isNumber(value), d.table,
-             where);
+        .arg(d.col("MinValue"), d.number(value), d.col("Pass"), PassText(), d.table, where,
+             d.postgres ? QStringLiteral(" OFFSET 0") : QString());
 }
 
 bool run(QSqlDatabase& db, const QString& text, const QVariantList& binds, QSqlQuery* query, QString* error) {
@@ -199,15 +200,17 @@ bool analyse(QSqlDatabase db, const Dialect& d, const AnalyticsFilter& filter, L
         const QString text =
             d.postgres
                 ? QStringLiteral("WITH %1 SELECT %2, count(*), count(x), avg(x), stddev_samp(x), min(x), "
-                                 "max(x) FROM f GROUP BY %2 ORDER BY %2")
+                                 "max(x), count(*) - sum(good) FROM f GROUP BY %2 ORDER BY %2")
                       .arg(f, StepKeys)
                 : QStringLiteral(
                       "WITH %1, m AS (SELECT %2, count(*) AS n_all, count(x) AS n, avg(x) AS mean, "
-                      "min(x) AS mn, max(x) AS mx FROM f GROUP BY %2) "
+                      "min(x) AS mn, max(x) AS mx, count(*) - sum(good) AS bad FROM f GROUP BY %2) "
                       "SELECT m.item, m.sv, m.sc, m.hi, m.lo, m.n_all, m.n, m.mean, "
                       "CASE WHEN m.n > 1 THEN sqrt(sum((f.x - m.mean) * (f.x - m.mean)) / (m.n - 1)) END, "
-                      "m.mn, m.mx FROM m JOIN f ON f.item = m.item AND f.sv = m.sv AND f.sc = m.sc AND "
-                      "f.hi = m.hi AND f.lo = m.lo GROUP BY m.item, m.sv, m.sc, m.hi, m.lo "
+                      "m.mn, m.mx, m.bad FROM m JOIN f ON f.item = m.item AND f.sv = m.sv AND f.sc = m.sc "
+                      "AND "
+                      "f.hi = m.hi AND f.lo = m.lo GROUP BY m.item, m.sv, m.sc, m.hi, m.lo, m.n_all, m.n, "
+                      "m.mean, m.mn, m.mx, m.bad "
                       "ORDER BY m.item, m.sv, m.sc, m.hi, m.lo")
                       .arg(f, StepKeys);
         if (!run(db, text, binds, &q, error))
@@ -226,6 +229,7 @@ bool analyse(QSqlDatabase db, const Dialect& d, const AnalyticsFilter& filter, L
                 step.sigma = optionalNumber(q.value(8));
             step.minimum = optionalNumber(q.value(9));
             step.maximum = optionalNumber(q.value(10));
+            step.failures = q.value(11).toLongLong();
             const std::optional<double> high = limitNumber(step.maxText);
             const std::optional<double> low = limitNumber(step.minText);
             // No window or no spread: no capability, never an infinity.
@@ -278,25 +282,13 @@ bool analyse(QSqlDatabase db, const Dialect& d, const AnalyticsFilter& filter, L
         }
     }
 
-    // Failing steps, most failures first.
-    {
-        QVariantList binds;
-        const QString f = filteredRecords(d, filter, &binds);
-        const QString text = QStringLiteral("WITH %1 SELECT %2, count(*) AS n FROM f WHERE good = 0 "
-                                            "GROUP BY %2 ORDER BY n DESC, %2")
-                                 .arg(f, StepKeys);
-        if (!run(db, text, binds, &q, error))
-            return false;
-        while (q.next()) {
-            StepFigures step;
-            step.item = q.value(0).toString();
-            step.setVoltage = q.value(1).toString();
-            step.setCurrent = q.value(2).toString();
-            step.maxText = q.value(3).toString();
-            step.minText = q.value(4).toString();
-            result->pareto << StepFailures{step.label(), q.value(5).toLongLong()};
-        }
+    // Failing steps, most failures first; ties in step order.
+    for (const StepFigures& step : std::as_const(result->steps)) {
+        if (step.failures > 0)
+            result->pareto << StepFailures{step.label(), step.failures};
     }
+    std::stable_sort(result->pareto.begin(), result->pareto.end(),
+                     [](const StepFailures& a, const StepFailures& b) { return a.failures > b.failures; });
     return true;
 }
 

@@ -33,8 +33,9 @@ constexpr int AnalyticsBins = 20;
 // One step of the scheme: its item, set point and window, and what its records measured.
 struct StepFigures {
     QString item, setVoltage, setCurrent, maxText, minText;
-    qint64 count = 0;   // records with a numeric actual value
-    qint64 leftOut = 0; // records whose actual value is empty or not a number
+    qint64 count = 0;    // records with a numeric actual value
+    qint64 leftOut = 0;  // records whose actual value is empty or not a number
+    qint64 failures = 0; // records that failed, or whose value is left out
     std::optional<double> mean, sigma, minimum, maximum, cp, cpk;
     // AnalyticsBins bins from binLow to binHigh (the data and the window together).
     double binLow = 0, binHigh = 0;
