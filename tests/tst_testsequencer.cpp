@@ -22,6 +22,10 @@ class TestTestSequencer : public QObject {
     Q_OBJECT
 private slots:
     void runJudgesEveryStep();
+    void powerAndDvmSteps_data();
+    void powerAndDvmSteps();
+    void stopAtFirstFailure_data();
+    void stopAtFirstFailure();
     void passingRunAndSingleSteps();
     void stopRecordsNothing();
     void silentSupplyFailsWithoutAValue();
@@ -125,6 +129,93 @@ void TestTestSequencer::runJudgesEveryStep() {
     QVERIFY(rig.run().ButtonTestStep->isEnabled());
     QCOMPARE(rig.commands().filter(QStringLiteral("VOLT ")).last(),
              QStringLiteral("VOLT 3.0000;CURR 0.2000"));
+}
+
+void TestTestSequencer::powerAndDvmSteps_data() {
+    QTest::addColumn<bool>("run"); // else a single step on row 1
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QStringList>("cells"); // V, C, item, max, min, delay -> actual, verdict
+    // 10 ohms: 5 V gives 0.5 A, 2.5 W.
+    QTest::newRow("power passes") << true << "" << QStringList{"5.0000", "1.0000", "P",      "2.6000",
+                                                               "2.4000", "0.100",  "2.5000", "Pass"};
+    QTest::newRow("power fails") << true << "" << QStringList{"5.0000", "1.0000", "P",      "2.0000",
+                                                              "1.0000", "0.100",  "2.5000", "Fail"};
+    QTest::newRow("power step") << false << "" << QStringList{"4.0000", "1.0000", "P",      "1.7000",
+                                                              "1.5000", "0.000",  "1.6000", "Pass"};
+    QTest::newRow("dvm passes") << true << "dvm 3.5" << QStringList{"5.0000", "1.0000", "D",      "3.6000",
+                                                                    "3.4000", "0.100",  "3.5000", "Pass"};
+    QTest::newRow("dvm fails") << true << "dvm 1.25" << QStringList{"5.0000", "1.0000", "D",      "3.6000",
+                                                                    "3.4000", "0.100",  "1.2500", "Fail"};
+    QTest::newRow("dvm step") << false << "dvm 2" << QStringList{"5.0000", "1.0000", "D",      "2.1000",
+                                                                 "1.9000", "0.000",  "2.0000", "Pass"};
+}
+
+// Power and the DVM input judged like the voltage and current, in the window and in the records.
+void TestTestSequencer::powerAndDvmSteps() {
+    QFETCH(bool, run);
+    QFETCH(QString, control);
+    QFETCH(QStringList, cells);
+    TestRig rig;
+    QVERIFY(rig.ready && rig.templateMade);
+    QVERIFY(rig.waitWorking());
+    if (!control.isEmpty())
+        QVERIFY(rig.sim.control(control));
+    fillRows(rig, {cells});
+    if (run)
+        rig.run().ButtonTestRun->click();
+    else
+        rig.run().ButtonTestStep->click();
+    QVERIFY(runFinished(rig));
+    QCOMPARE(rig.grid().cellText(1, TestColActual), cells[6]);
+    QCOMPARE(rig.grid().cellText(1, TestColPass), cells[7]);
+    const QVector<QStringList> records = rig.records();
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records[0][3], cells[2]);
+    QCOMPARE(records[0][4], cells[6]);
+    QCOMPARE(records[0].last(), cells[7]);
+}
+
+void TestTestSequencer::stopAtFirstFailure_data() {
+    QTest::addColumn<QVector<int>>("rows"); // of VerdictRows
+    QTest::addColumn<QStringList>("verdicts");
+    QTest::addColumn<bool>("outputOff");
+    QTest::newRow("fails in the middle")
+        << QVector<int>{0, 4, 1, 3} << QStringList{"Pass", "Fail", "Not run", "Not run"} << true;
+    QTest::newRow("fails first") << QVector<int>{4, 0} << QStringList{"Fail", "Not run"} << true;
+    QTest::newRow("fails last") << QVector<int>{0, 4} << QStringList{"Pass", "Fail"} << true;
+    QTest::newRow("passes") << QVector<int>{0, 3} << QStringList{"Pass", "Pass"} << false;
+}
+
+// The scheme's option ends a run at its first failed step: the rest recorded as not run, the
+// output off.
+void TestTestSequencer::stopAtFirstFailure() {
+    QFETCH(QVector<int>, rows);
+    QFETCH(QStringList, verdicts);
+    QFETCH(bool, outputOff);
+    TestRig rig;
+    QVERIFY(rig.ready && rig.templateMade);
+    QVERIFY(rig.waitWorking());
+    QVector<QStringList> cells;
+    for (int row : rows)
+        cells << VerdictRows[row];
+    fillRows(rig, cells);
+    rig.set().CheckBoxTestStopAtFirstFail->setChecked(true);
+    rig.run().ButtonTestRun->click();
+    QVERIFY(runFinished(rig));
+    QStringList shown;
+    for (int row = 1; row <= rows.size(); ++row)
+        shown << rig.grid().cellText(row, TestColPass);
+    QCOMPARE(shown, verdicts);
+    QStringList recorded;
+    for (const QStringList& r : rig.records())
+        recorded << r.last();
+    QCOMPARE(recorded, verdicts);
+    QCOMPARE(rig.commands().contains(QStringLiteral("OUTP 0")), outputOff);
+    // No set point of a step not run went out.
+    const int reached = verdicts.indexOf(QStringLiteral("Not run"));
+    if (reached > 0)
+        QVERIFY(!rig.commands().contains(
+            QStringLiteral("VOLT %1;CURR %2").arg(cells[reached][0], cells[reached][1])));
 }
 
 void TestTestSequencer::passingRunAndSingleSteps() {

@@ -40,6 +40,7 @@ TestParaRecord ReadTestParaRecord(const IniFile& ini, const DecimalSeparators& s
     reader.text(QStringLiteral("TestDBName"), r.TestDBName);
     r.rows.resize(r.TestStepTotalIndex + 1);
     gridKeys(reader, r);
+    reader.flag("TestStopAtFirstFail", r.StopAtFirstFail);
     return r;
 }
 
@@ -63,6 +64,7 @@ void WriteTestParaRecord(IniFile& ini, const TestParaRecord& r, const QString& s
     testParaKeys(writer, r);
     writer.text(QStringLiteral("TestDBName"), TrimTestDBName(r.TestDBName));
     gridKeys(writer, r);
+    writer.flag("TestStopAtFirstFail", r.StopAtFirstFail);
 }
 
 } // namespace qs

@@ -4,6 +4,7 @@
 #include "link/InstrumentLink.h"
 #include "link/ModelTable.h"
 #include "link/PlotGapSuppressed.h"
+#include "link/PollingCycle.h"
 #include "link/TimerUtil.h"
 #include "results/ResultRecorder.h"
 
@@ -52,14 +53,34 @@ void TestSequencer::sendStep(const TestStepValues& step) {
     m_view->showSetPoint(step.volts, step.amperes);
     m_watch->Arm();
     m_link.commands().SendPowerSetVoltageCurrent(step.volts, step.amperes, 0);
+    if (m_polling && MeasuredItemOf(step.item) == MeasuredItem::Dvm)
+        m_polling->ReadDvmNext();
 }
 
 bool TestSequencer::judgeRow(int row) {
     const TestStepValues step = m_table.step(row);
-    const bool current = MeasuresCurrent(step.item);
-    const bool fresh = current ? m_watch->HasFreshCurrent() : m_watch->HasFreshVoltage();
     const ReplyDecoder& decoder = m_link.decoder();
-    const double value = current ? decoder.MeasuredCurrent : decoder.MeasuredVoltage;
+    bool fresh = false;
+    double value = 0;
+    switch (MeasuredItemOf(step.item)) {
+    case MeasuredItem::Voltage:
+        fresh = m_watch->HasFreshVoltage();
+        value = decoder.MeasuredVoltage;
+        break;
+    case MeasuredItem::Current:
+        fresh = m_watch->HasFreshCurrent();
+        value = decoder.MeasuredCurrent;
+        break;
+    case MeasuredItem::Power:
+        // Both halves after the set point, or the product mixes two states of the load.
+        fresh = m_watch->HasFreshVoltage() && m_watch->HasFreshCurrent();
+        value = decoder.MeasuredVoltage * decoder.MeasuredCurrent;
+        break;
+    case MeasuredItem::Dvm:
+        fresh = m_watch->HasFreshDvm();
+        value = decoder.MeasuredDvm;
+        break;
+    }
     const bool pass = fresh && PassesWindow(value, step.max, step.min);
     const QString actual =
         fresh ? FormatCellNumber(value, TestCellDecimals(TestColActual), m_separators.SystemDecimalSeparator)
@@ -204,8 +225,13 @@ void TestSequencer::onRunTick() {
         finishRun();
         return;
     }
-    if (k > 1 && !judgeRow(k - 1))
+    if (k > 1 && !judgeRow(k - 1)) {
         m_passed = false;
+        if (m_table.stopAtFirstFail()) {
+            endAtFailure(k);
+            return;
+        }
+    }
     // The judged step stays in sight above the new one.
     m_view->showRow(k, k == 1 ? 1 : k - 1);
     const TestStepValues step = m_table.step(k);
@@ -219,8 +245,29 @@ void TestSequencer::finishRun() {
     m_tick->stop();
     const int steps = m_table.stepCount();
     m_view->setGauge(m_token, true, 1.0);
-    if (!judgeRow(steps))
+    if (!judgeRow(steps)) {
         m_passed = false;
+        if (m_table.stopAtFirstFail()) {
+            endAtFailure(steps + 1);
+            return;
+        }
+    }
+    recordRun();
+}
+
+void TestSequencer::endAtFailure(int firstNotRun) {
+    m_tick->stop();
+    for (int row = firstNotRun; row <= m_table.stepCount(); ++row) {
+        m_table.setResult(row, QString(), NotRunText());
+        m_view->showResult(row, QString(), NotRunText());
+    }
+    // A unit that failed is not left powered while someone takes it off the bench.
+    m_link.commands().SendPowerSetOutputState(false, 0);
+    m_view->setGauge(m_token, true, 1.0);
+    recordRun();
+}
+
+void TestSequencer::recordRun() {
     QVector<TestRecord> records = runRecords();
     markRecords(records, m_passed);
     const bool written = record(records);

@@ -23,7 +23,9 @@ TestTable TestTable::FromRecord(const TestParaRecord& record, const DecimalSepar
             cells[TestParaColumns[i]] = stored[i];
         rows << cells;
     }
-    return FromCells(rows, separators);
+    TestTable table = FromCells(rows, separators);
+    table.setStopAtFirstFail(record.StopAtFirstFail);
+    return table;
 }
 
 TestStepValues TestTable::step(int row) const {
