@@ -8,6 +8,7 @@
 #include "list/ListRun.h"
 #include "list/ListRunPanel.h"
 #include "results/ResultRecorder.h"
+#include "settings/IniFile.h"
 #include "testrig.h"
 #include "testwidgets.h"
 
@@ -26,6 +27,8 @@ private slots:
     void powerAndDvmSteps();
     void stopAtFirstFailure_data();
     void stopAtFirstFailure();
+    void retriesRecordEveryAttempt_data();
+    void retriesRecordEveryAttempt();
     void passingRunAndSingleSteps();
     void stopRecordsNothing();
     void silentSupplyFailsWithoutAValue();
@@ -216,6 +219,72 @@ void TestTestSequencer::stopAtFirstFailure() {
     if (reached > 0)
         QVERIFY(!rig.commands().contains(
             QStringLiteral("VOLT %1;CURR %2").arg(cells[reached][0], cells[reached][1])));
+}
+
+void TestTestSequencer::retriesRecordEveryAttempt_data() {
+    QTest::addColumn<QString>("retries"); // GrdRetry_1 as the settings file holds it
+    QTest::addColumn<bool>("healed");     // the load is put right after the first failed attempt
+    QTest::addColumn<int>("attempts");    // 0: as many as it takes, at least 2, within the retries
+    QTest::addColumn<bool>("passed");
+    QTest::newRow("passes on a retry") << "3" << true << 0 << true;
+    QTest::newRow("no retries") << "0" << true << 1 << false;
+    QTest::newRow("garbage is none") << "two" << true << 1 << false;
+    QTest::newRow("out of range is none") << "9" << true << 1 << false;
+    QTest::newRow("every retry fails") << "2" << false << 3 << false;
+}
+
+// A failed judgement is tried again after the settle time; every attempt is recorded.
+void TestTestSequencer::retriesRecordEveryAttempt() {
+    QFETCH(QString, retries);
+    QFETCH(bool, healed);
+    QFETCH(int, attempts);
+    QFETCH(bool, passed);
+    TestRig rig(TestRig::Simulated, EnglishLanguage, {}, [&](IniFile& ini) {
+        ini.writeString(QStringLiteral("TestPara"), QStringLiteral("GrdRetry_1"), retries);
+    });
+    QVERIFY(rig.ready && rig.templateMade);
+    QVERIFY(rig.waitWorking());
+    // 100 ohms: 0.05 A, outside the current window of VerdictRows[3] until the load is 10 ohms.
+    QVERIFY(rig.sim.control(QStringLiteral("load 100")));
+    fillRows(rig, {VerdictRows[3]});
+    bool healing = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (healed && !healing && rig.grid().cellText(1, TestColPass) == QLatin1String("Fail")) {
+            healing = true;
+            rig.sim.control(QStringLiteral("load 10"));
+        }
+    });
+    watch.start(5);
+    rig.run().ButtonTestRun->click();
+    QVERIFY(runFinished(rig));
+    watch.stop();
+    QStringList verdicts;
+    QStringList numbers;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("attempts"));
+        db.setDatabaseName(rig.dir.filePath(QStringLiteral("DB/ZeVO.mdb")));
+        QVERIFY(db.open());
+        QSqlQuery query(QStringLiteral("SELECT Pass, Attempt FROM TestZeVO ORDER BY AUTOINC"), db);
+        while (query.next()) {
+            verdicts << query.value(0).toString();
+            numbers << query.value(1).toString();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("attempts"));
+    if (attempts == 0) {
+        QVERIFY(verdicts.size() >= 2 && verdicts.size() <= 4);
+        attempts = int(verdicts.size());
+    }
+    QStringList expectedVerdicts(attempts, QStringLiteral("Fail"));
+    QStringList expectedNumbers;
+    for (int n = 1; n <= attempts; ++n)
+        expectedNumbers << QString::number(n);
+    if (passed)
+        expectedVerdicts.last() = QStringLiteral("Pass");
+    QCOMPARE(verdicts, expectedVerdicts);
+    QCOMPARE(numbers, expectedNumbers);
+    QCOMPARE(rig.grid().cellText(1, TestColPass), expectedVerdicts.last());
 }
 
 void TestTestSequencer::passingRunAndSingleSteps() {

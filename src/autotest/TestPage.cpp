@@ -228,6 +228,7 @@ TestTable TestPage::table() const {
         rows << grid->rowTexts(row);
     TestTable table = TestTable::FromCells(rows, m_ctx.settings.Separators);
     table.setStopAtFirstFail(m_set->CheckBoxTestStopAtFirstFail->isChecked());
+    table.setRetries(m_retries);
     return table;
 }
 
@@ -491,6 +492,7 @@ void TestPage::ReadTestPara(const QString& fileName) {
     s.iAnalogTestDelay->setValue(r.batch.DelayTime);
     m_run->EditTestDBName->setText(r.TestDBName);
     s.CheckBoxTestStopAtFirstFail->setChecked(r.StopAtFirstFail);
+    m_retries = r.retries;
     TestGrid* grid = s.AdvStringGridTest;
     for (int row = 1; row <= qMin(int(r.rows.size()), grid->stepCount()); ++row) {
         for (int i = 0; i < 6; ++i)
@@ -522,6 +524,8 @@ TestParaRecord TestPage::testParaRecord() const {
     r.MINTo = s.iAnalogTestMINTo->value();
     r.TestDBName = m_run->EditTestDBName->text();
     r.StopAtFirstFail = s.CheckBoxTestStopAtFirstFail->isChecked();
+    r.retries = m_retries;
+    r.retries.resize(s.AdvStringGridTest->stepCount());
     const TestGrid* grid = s.AdvStringGridTest;
     r.rows.resize(grid->stepCount());
     for (int row = 1; row <= grid->stepCount(); ++row) {

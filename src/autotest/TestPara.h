@@ -32,6 +32,8 @@ struct TestParaRecord {
     QVector<RowTexts> rows;
     // A run ends at its first failed step; after the grid keys, so older files read as before.
     bool StopAtFirstFail = false;
+    // Retries of each step (0..5), one per row; keys GrdRetry_<step> after the grid keys.
+    QVector<int> retries;
 };
 
 // The table columns a row of the record holds, in its order.

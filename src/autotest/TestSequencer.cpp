@@ -159,20 +159,33 @@ TestRefusal TestSequencer::StartStep(const TestTable& table, int row, const RunI
         endActivity();
         return TestRefusal::None;
     }
-    const bool pass = judgeRow(row);
     const QString separator = m_separators.SystemDecimalSeparator;
-    TestRecord r;
-    r.DateTimeStr = TestDateTimeText(QDateTime::currentDateTime());
-    r.SetVoltage = FormatCellNumber(step.volts, 4, separator);
-    r.SetCurrent = FormatCellNumber(step.amperes, 4, separator);
-    r.TestOption = step.item;
-    r.RealValue = m_table.actual(row);
-    r.MaxValue = FormatCellNumber(step.max, 4, separator);
-    r.MinValue = FormatCellNumber(step.min, 4, separator);
-    // The time the step settled, not the table's delay.
-    r.Delay = FormatCellNumber(settle / 1000.0, 3, separator);
-    r.Pass = m_table.verdict(row);
-    QVector<TestRecord> records{r};
+    QVector<TestRecord> records;
+    bool pass = false;
+    for (int attempt = 1;; ++attempt) {
+        pass = judgeRow(row);
+        TestRecord r;
+        r.DateTimeStr = TestDateTimeText(QDateTime::currentDateTime());
+        r.SetVoltage = FormatCellNumber(step.volts, 4, separator);
+        r.SetCurrent = FormatCellNumber(step.amperes, 4, separator);
+        r.TestOption = step.item;
+        r.RealValue = m_table.actual(row);
+        r.MaxValue = FormatCellNumber(step.max, 4, separator);
+        r.MinValue = FormatCellNumber(step.min, 4, separator);
+        // The time the step settled, not the table's delay.
+        r.Delay = FormatCellNumber(settle / 1000.0, 3, separator);
+        r.Pass = m_table.verdict(row);
+        r.Attempt = QString::number(attempt);
+        records << r;
+        if (pass || attempt > step.retries)
+            break;
+        m_watch->Arm();
+        m_link.comm().PumpWait(settle);
+        if (!m_activity.MayGoOn(token)) {
+            endActivity();
+            return TestRefusal::None;
+        }
+    }
     markRecords(records, pass);
     m_passed = pass;
     const bool written = record(records);
@@ -203,6 +216,7 @@ TestRefusal TestSequencer::StartRun(const TestTable& table, const RunIdentity& i
     m_identity = identity;
     m_databaseName = databaseName;
     m_lastRecords.clear();
+    m_earlierActuals = QVector<QStringList>(m_table.stepCount());
     m_view->showRow(1, 1);
     m_nextRow = 1;
     m_view->lockWindow(m_token);
@@ -225,13 +239,8 @@ void TestSequencer::onRunTick() {
         finishRun();
         return;
     }
-    if (k > 1 && !judgeRow(k - 1)) {
-        m_passed = false;
-        if (m_table.stopAtFirstFail()) {
-            endAtFailure(k);
-            return;
-        }
-    }
+    if (k > 1 && !judgeJudgedStep(k - 1))
+        return;
     // The judged step stays in sight above the new one.
     m_view->showRow(k, k == 1 ? 1 : k - 1);
     const TestStepValues step = m_table.step(k);
@@ -245,14 +254,27 @@ void TestSequencer::finishRun() {
     m_tick->stop();
     const int steps = m_table.stepCount();
     m_view->setGauge(m_token, true, 1.0);
-    if (!judgeRow(steps)) {
-        m_passed = false;
-        if (m_table.stopAtFirstFail()) {
-            endAtFailure(steps + 1);
-            return;
-        }
+    if (judgeJudgedStep(steps))
+        recordRun();
+}
+
+bool TestSequencer::judgeJudgedStep(int row) {
+    if (judgeRow(row))
+        return true;
+    const TestStepValues step = m_table.step(row);
+    if (m_earlierActuals[row - 1].size() < step.retries) {
+        // Tried again on a fresh measurement after the step's settle time; the set point stays.
+        m_earlierActuals[row - 1] << m_table.actual(row);
+        m_watch->Arm();
+        ResetTimer(m_tick, true, static_cast<unsigned>(settleTimeMs(step.seconds)));
+        return false;
     }
-    recordRun();
+    m_passed = false;
+    if (m_table.stopAtFirstFail()) {
+        endAtFailure(row + 1);
+        return false;
+    }
+    return true;
 }
 
 void TestSequencer::endAtFailure(int firstNotRun) {
@@ -301,6 +323,16 @@ QVector<TestRecord> TestSequencer::runRecords() const {
         r.MinValue = FormatCellNumber(step.min, TestCellDecimals(TestColMin), separator);
         r.Delay = FormatCellNumber(step.seconds, TestCellDecimals(TestColDelay), separator);
         r.Pass = m_table.verdict(row);
+        const QStringList& earlier = m_earlierActuals.value(row - 1);
+        for (int n = 0; n < earlier.size(); ++n) {
+            TestRecord failed = r;
+            failed.RealValue = earlier[n];
+            failed.Pass = FailText();
+            failed.Attempt = QString::number(n + 1);
+            records.append(failed);
+        }
+        if (r.Pass != NotRunText())
+            r.Attempt = QString::number(earlier.size() + 1);
         records.append(r);
     }
     return records;

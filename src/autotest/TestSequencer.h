@@ -95,6 +95,9 @@ private:
     void markRecords(QVector<TestRecord>& records, bool passed) const;
     // The end of an automatic run: the last step judged, every step recorded, the verdict told.
     void finishRun();
+    // Judges the step of `row` a run has set: true to go on. A failure with retries left waits
+    // for another try (false); the last failed try fails the run, and may end it (false).
+    bool judgeJudgedStep(int row);
     // A run that stops at its failed step: the steps from `firstNotRun` on are marked not run,
     // the output goes off, and what there is gets recorded.
     void endAtFailure(int firstNotRun);
@@ -120,6 +123,8 @@ private:
     SupplyActivity::Token m_token = 0;
     // The next step the run's tick sets (1..n), n + 1 when the last one is being judged.
     int m_nextRow = 0;
+    // Per row, the measurements of the failed tries before its last one.
+    QVector<QStringList> m_earlierActuals;
     bool m_passed = false;
 };
 

@@ -25,7 +25,13 @@ TestTable TestTable::FromRecord(const TestParaRecord& record, const DecimalSepar
     }
     TestTable table = FromCells(rows, separators);
     table.setStopAtFirstFail(record.StopAtFirstFail);
+    table.setRetries(record.retries);
     return table;
+}
+
+void TestTable::setRetries(const QVector<int>& retries) {
+    for (int i = 0; i < m_steps.size(); ++i)
+        m_steps[i].retries = qBound(0, retries.value(i), MaxTestRetries);
 }
 
 TestStepValues TestTable::step(int row) const {

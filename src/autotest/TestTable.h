@@ -32,6 +32,8 @@ public:
     // Whether a run ends at its first failed step.
     bool stopAtFirstFail() const { return m_stopAtFirstFail; }
     void setStopAtFirstFail(bool stop) { m_stopAtFirstFail = stop; }
+    // Retries of each step, row 1 first; rows without one keep 0.
+    void setRetries(const QVector<int>& retries);
     // What every record names as the table the unit was judged against.
     QString digest() const;
 
