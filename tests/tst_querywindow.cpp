@@ -6,6 +6,7 @@
 #include "link/CommLink.h"
 #include "querywindowrig.h"
 #include "results/ResultDatabase.h"
+#include "results/RunExport.h"
 #include "testrig.h"
 #include "testwidgets.h"
 #include "widgets/BandedGrid.h"
@@ -138,6 +139,7 @@ private slots:
     void exportRuns_data();
     void exportRuns();
     void testPageOpensIt();
+    void exportsNameEachItemsUnit();
 };
 
 void TestQueryWindow::freshWindowListsToday() {
@@ -702,6 +704,33 @@ void TestQueryWindow::testPageOpensIt() {
     QVERIFY(!leftOpen);
     QVERIFY(!rig.form->isVisible());
     QVERIFY(!rig.form->findChild<QueryAutoTestForm*>());
+}
+
+// Every measured item carries its own unit into both exports, failing or not.
+void TestQueryWindow::exportsNameEachItemsUnit() {
+    const QStringList items{"V", "C", "P", "D", "x"};
+    const QStringList units{"V", "A", "W", "V", "V"};
+    RecordRun run;
+    for (int i = 0; i < items.size(); ++i) {
+        TestRecord r = record(QStringLiteral("2026-05-04 10:00:00"), i + 1, QStringLiteral("Fail"));
+        r.TestOption = items[i];
+        run << r;
+    }
+    const QJsonArray steps =
+        QJsonDocument::fromJson(RunsJson({run})).array().first()[QStringLiteral("steps")].toArray();
+    QXmlStreamReader xml(RunsJUnitXml({run}));
+    QStringList failures;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("failure"))
+            failures << xml.attributes().value(QStringLiteral("message")).toString();
+    }
+    QCOMPARE(steps.size(), items.size());
+    QCOMPARE(failures.size(), items.size());
+    for (int i = 0; i < items.size(); ++i) {
+        QCOMPARE(steps[i][QStringLiteral("unit")].toString(), units[i]);
+        QCOMPARE(steps[i][QStringLiteral("item")].toString(), i < 4 ? items[i] : QStringLiteral("V"));
+        QVERIFY2(failures[i].contains(QStringLiteral(" %1 outside").arg(units[i])), qPrintable(failures[i]));
+    }
 }
 
 QTEST_MAIN(TestQueryWindow)

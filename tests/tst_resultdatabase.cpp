@@ -58,9 +58,9 @@ private:
 };
 
 QStringList valuesOf(const TestRecord& r) {
-    return {r.DateTimeStr, r.SetVoltage, r.SetCurrent, r.TestOption,  r.RealValue,
-            r.MaxValue,    r.MinValue,   r.Delay,      r.Pass,        r.SerialNo,
-            r.Operator,    r.Station,    r.SchemeName, r.TableDigest, r.RunVerdict};
+    return {r.DateTimeStr, r.SetVoltage,  r.SetCurrent, r.TestOption, r.RealValue, r.MaxValue,
+            r.MinValue,    r.Delay,       r.Pass,       r.SerialNo,   r.Operator,  r.Station,
+            r.SchemeName,  r.TableDigest, r.RunVerdict, r.Attempt};
 }
 
 const QString Stamp = QStringLiteral("2009-09-08 14:05:09");

@@ -241,7 +241,7 @@ void TestSharedStore::oldTableIsExtendedByStationsAtOnce() {
     const TestRecord old = TestRecordFromValues(rows.last().mid(1));
     QCOMPARE(old.Station, QStringLiteral("bench-0"));
     QCOMPARE(TestRecordValues(old).mid(TestRecordOriginalColumns),
-             (QStringList{"", "", "bench-0", "", "", ""}));
+             (QStringList{"", "", "bench-0", "", "", "", ""}));
 }
 
 // A run that waited in an outbox from before the unit's columns still goes out, its new fields
@@ -293,7 +293,7 @@ void TestSharedStore::oldOutboxStillGoesOut() {
              (QStringList{"2026-12-05 07:00:00", "2.0000", "1.000", "V", "2.0000", "30.0000", "0.0000",
                           "0.500", "Pass"}));
     QCOMPARE(TestRecordValues(old).mid(TestRecordOriginalColumns),
-             (QStringList{"", "", "bench-5", "", "", ""}));
+             (QStringList{"", "", "bench-5", "", "", "", ""}));
 }
 
 QTEST_GUILESS_MAIN(TestSharedStore)

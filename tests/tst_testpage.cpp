@@ -1,6 +1,7 @@
 // The unit under test on the test page against qs500-sim: a required serial number refuses a
 // start, a scanned serial and its Enter start a run, the verdict banner after it, and the
 // operator, the option and the scheme's name kept across program starts.
+#include "settings/IniFile.h"
 #include "testrig.h"
 #include "testwidgets.h"
 
@@ -21,6 +22,7 @@ private slots:
     void scanStartsARunAndShowsItsVerdict_data();
     void scanStartsARunAndShowsItsVerdict();
     void benchSettingsSurviveReopening();
+    void schemeKeepsRetriesAndStopOption();
     void legacySettingsFileNamesTheDatabase();
     void resultsStayWholeInView_data();
     void resultsStayWholeInView();
@@ -187,6 +189,25 @@ void TestTestPage::benchSettingsSurviveReopening() {
     QCOMPARE(rig.run().EditTestOperator->text(), QStringLiteral("Li"));
     QVERIFY(!rig.run().CheckBoxTestSerialRequired->isChecked());
     QCOMPARE(rig.page().runIdentity().SchemeName, QStringLiteral("psu-b.Gng"));
+}
+
+// The retries and the stop option travel in the scheme, after the keys older files have.
+void TestTestPage::schemeKeepsRetriesAndStopOption() {
+    TestRig rig(TestRig::NoSupply, EnglishLanguage, {}, [](IniFile& ini) {
+        ini.writeString(QStringLiteral("TestPara"), QStringLiteral("GrdRetry_1"), QStringLiteral("2"));
+    });
+    QS_REQUIRE_NAMED(rig.form.get(), QStringList{"CheckBoxTestStopAtFirstFail"});
+    QVERIFY(!rig.set().CheckBoxTestStopAtFirstFail->isChecked());
+    rig.set().CheckBoxTestStopAtFirstFail->setChecked(true);
+    rig.chosenFile = rig.dir.filePath(QStringLiteral("psu-r"));
+    rig.run().ButtonTestSaveTestTable->click();
+    const QByteArray scheme = fileBytes(rig.chosenFile + QStringLiteral(".Gng"));
+    QVERIFY(scheme.contains("\nGrdRetry_1=2"));
+    QVERIFY(scheme.contains("\nTestStopAtFirstFail=1"));
+    QVERIFY(scheme.indexOf("GrdRetry_1=") > scheme.indexOf("Grd7_1="));
+    rig.reopen();
+    QVERIFY(rig.set().CheckBoxTestStopAtFirstFail->isChecked());
+    QCOMPARE(rig.page().table().step(1).retries, 2);
 }
 
 // A settings file the older Windows program left in GBK: the database name and the operator read

@@ -8,6 +8,7 @@
 #include "list/ListRun.h"
 #include "list/ListRunPanel.h"
 #include "results/ResultRecorder.h"
+#include "settings/IniFile.h"
 #include "testrig.h"
 #include "testwidgets.h"
 
@@ -22,6 +23,12 @@ class TestTestSequencer : public QObject {
     Q_OBJECT
 private slots:
     void runJudgesEveryStep();
+    void powerAndDvmSteps_data();
+    void powerAndDvmSteps();
+    void stopAtFirstFailure_data();
+    void stopAtFirstFailure();
+    void retriesRecordEveryAttempt_data();
+    void retriesRecordEveryAttempt();
     void passingRunAndSingleSteps();
     void stopRecordsNothing();
     void silentSupplyFailsWithoutAValue();
@@ -125,6 +132,159 @@ void TestTestSequencer::runJudgesEveryStep() {
     QVERIFY(rig.run().ButtonTestStep->isEnabled());
     QCOMPARE(rig.commands().filter(QStringLiteral("VOLT ")).last(),
              QStringLiteral("VOLT 3.0000;CURR 0.2000"));
+}
+
+void TestTestSequencer::powerAndDvmSteps_data() {
+    QTest::addColumn<bool>("run"); // else a single step on row 1
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QStringList>("cells"); // V, C, item, max, min, delay -> actual, verdict
+    // 10 ohms: 5 V gives 0.5 A, 2.5 W.
+    QTest::newRow("power passes") << true << "" << QStringList{"5.0000", "1.0000", "P",      "2.6000",
+                                                               "2.4000", "0.100",  "2.5000", "Pass"};
+    QTest::newRow("power fails") << true << "" << QStringList{"5.0000", "1.0000", "P",      "2.0000",
+                                                              "1.0000", "0.100",  "2.5000", "Fail"};
+    QTest::newRow("power step") << false << "" << QStringList{"4.0000", "1.0000", "P",      "1.7000",
+                                                              "1.5000", "0.000",  "1.6000", "Pass"};
+    QTest::newRow("dvm passes") << true << "dvm 3.5" << QStringList{"5.0000", "1.0000", "D",      "3.6000",
+                                                                    "3.4000", "0.100",  "3.5000", "Pass"};
+    QTest::newRow("dvm fails") << true << "dvm 1.25" << QStringList{"5.0000", "1.0000", "D",      "3.6000",
+                                                                    "3.4000", "0.100",  "1.2500", "Fail"};
+    QTest::newRow("dvm step") << false << "dvm 2" << QStringList{"5.0000", "1.0000", "D",      "2.1000",
+                                                                 "1.9000", "0.000",  "2.0000", "Pass"};
+}
+
+// Power and the DVM input judged like the voltage and current, in the window and in the records.
+void TestTestSequencer::powerAndDvmSteps() {
+    QFETCH(bool, run);
+    QFETCH(QString, control);
+    QFETCH(QStringList, cells);
+    TestRig rig;
+    QVERIFY(rig.ready && rig.templateMade);
+    QVERIFY(rig.waitWorking());
+    if (!control.isEmpty())
+        QVERIFY(rig.sim.control(control));
+    fillRows(rig, {cells});
+    if (run)
+        rig.run().ButtonTestRun->click();
+    else
+        rig.run().ButtonTestStep->click();
+    QVERIFY(runFinished(rig));
+    QCOMPARE(rig.grid().cellText(1, TestColActual), cells[6]);
+    QCOMPARE(rig.grid().cellText(1, TestColPass), cells[7]);
+    const QVector<QStringList> records = rig.records();
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records[0][3], cells[2]);
+    QCOMPARE(records[0][4], cells[6]);
+    QCOMPARE(records[0].last(), cells[7]);
+}
+
+void TestTestSequencer::stopAtFirstFailure_data() {
+    QTest::addColumn<QVector<int>>("rows"); // of VerdictRows
+    QTest::addColumn<QStringList>("verdicts");
+    QTest::addColumn<bool>("outputOff");
+    QTest::newRow("fails in the middle")
+        << QVector<int>{0, 4, 1, 3} << QStringList{"Pass", "Fail", "Not run", "Not run"} << true;
+    QTest::newRow("fails first") << QVector<int>{4, 0} << QStringList{"Fail", "Not run"} << true;
+    QTest::newRow("fails last") << QVector<int>{0, 4} << QStringList{"Pass", "Fail"} << true;
+    QTest::newRow("passes") << QVector<int>{0, 3} << QStringList{"Pass", "Pass"} << false;
+}
+
+// The scheme's option ends a run at its first failed step: the rest recorded as not run, the
+// output off.
+void TestTestSequencer::stopAtFirstFailure() {
+    QFETCH(QVector<int>, rows);
+    QFETCH(QStringList, verdicts);
+    QFETCH(bool, outputOff);
+    TestRig rig;
+    QVERIFY(rig.ready && rig.templateMade);
+    QVERIFY(rig.waitWorking());
+    QVector<QStringList> cells;
+    for (int row : rows)
+        cells << VerdictRows[row];
+    fillRows(rig, cells);
+    rig.set().CheckBoxTestStopAtFirstFail->setChecked(true);
+    rig.run().ButtonTestRun->click();
+    QVERIFY(runFinished(rig));
+    QStringList shown;
+    for (int row = 1; row <= rows.size(); ++row)
+        shown << rig.grid().cellText(row, TestColPass);
+    QCOMPARE(shown, verdicts);
+    QStringList recorded;
+    for (const QStringList& r : rig.records())
+        recorded << r.last();
+    QCOMPARE(recorded, verdicts);
+    QCOMPARE(rig.commands().contains(QStringLiteral("OUTP 0")), outputOff);
+    // No set point of a step not run went out.
+    const int reached = verdicts.indexOf(QStringLiteral("Not run"));
+    if (reached > 0)
+        QVERIFY(!rig.commands().contains(
+            QStringLiteral("VOLT %1;CURR %2").arg(cells[reached][0], cells[reached][1])));
+}
+
+void TestTestSequencer::retriesRecordEveryAttempt_data() {
+    QTest::addColumn<QString>("retries"); // GrdRetry_1 as the settings file holds it
+    QTest::addColumn<bool>("healed");     // the load is put right after the first failed attempt
+    QTest::addColumn<int>("attempts");    // 0: as many as it takes, at least 2, within the retries
+    QTest::addColumn<bool>("passed");
+    QTest::newRow("passes on a retry") << "3" << true << 0 << true;
+    QTest::newRow("no retries") << "0" << true << 1 << false;
+    QTest::newRow("garbage is none") << "two" << true << 1 << false;
+    QTest::newRow("out of range is none") << "9" << true << 1 << false;
+    QTest::newRow("every retry fails") << "2" << false << 3 << false;
+}
+
+// A failed judgement is tried again after the settle time; every attempt is recorded.
+void TestTestSequencer::retriesRecordEveryAttempt() {
+    QFETCH(QString, retries);
+    QFETCH(bool, healed);
+    QFETCH(int, attempts);
+    QFETCH(bool, passed);
+    TestRig rig(TestRig::Simulated, EnglishLanguage, {}, [&](IniFile& ini) {
+        ini.writeString(QStringLiteral("TestPara"), QStringLiteral("GrdRetry_1"), retries);
+    });
+    QVERIFY(rig.ready && rig.templateMade);
+    QVERIFY(rig.waitWorking());
+    // 100 ohms: 0.05 A, outside the current window of VerdictRows[3] until the load is 10 ohms.
+    QVERIFY(rig.sim.control(QStringLiteral("load 100")));
+    fillRows(rig, {VerdictRows[3]});
+    bool healing = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (healed && !healing && rig.grid().cellText(1, TestColPass) == QLatin1String("Fail")) {
+            healing = true;
+            rig.sim.control(QStringLiteral("load 10"));
+        }
+    });
+    watch.start(5);
+    rig.run().ButtonTestRun->click();
+    QVERIFY(runFinished(rig));
+    watch.stop();
+    QStringList verdicts;
+    QStringList numbers;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("attempts"));
+        db.setDatabaseName(rig.dir.filePath(QStringLiteral("DB/ZeVO.mdb")));
+        QVERIFY(db.open());
+        QSqlQuery query(QStringLiteral("SELECT Pass, Attempt FROM TestZeVO ORDER BY AUTOINC"), db);
+        while (query.next()) {
+            verdicts << query.value(0).toString();
+            numbers << query.value(1).toString();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("attempts"));
+    if (attempts == 0) {
+        QVERIFY(verdicts.size() >= 2 && verdicts.size() <= 4);
+        attempts = int(verdicts.size());
+    }
+    QStringList expectedVerdicts(attempts, QStringLiteral("Fail"));
+    QStringList expectedNumbers;
+    for (int n = 1; n <= attempts; ++n)
+        expectedNumbers << QString::number(n);
+    if (passed)
+        expectedVerdicts.last() = QStringLiteral("Pass");
+    QCOMPARE(verdicts, expectedVerdicts);
+    QCOMPARE(numbers, expectedNumbers);
+    QCOMPARE(rig.grid().cellText(1, TestColPass), expectedVerdicts.last());
 }
 
 void TestTestSequencer::passingRunAndSingleSteps() {

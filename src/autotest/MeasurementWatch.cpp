@@ -20,6 +20,10 @@ MeasurementWatch::MeasurementWatch(CommLink& comm, ReplyDecoder& decoder, QObjec
         if (!m_lineIsStale)
             m_currentFresh = true;
     });
+    connect(&decoder, &ReplyDecoder::measuredDvmRead, this, [this] {
+        if (!m_lineIsStale)
+            m_dvmFresh = true;
+    });
 }
 
 void MeasurementWatch::Arm() {
@@ -27,6 +31,7 @@ void MeasurementWatch::Arm() {
     m_lineIsStale = false;
     m_voltageFresh = false;
     m_currentFresh = false;
+    m_dvmFresh = false;
 }
 
 } // namespace qs

@@ -45,6 +45,7 @@ TestPage::TestPage(FrontPanelContext& context, QWidget* testSetPanel, QWidget* t
     m_sequencer = new TestSequencer(context.link, context.activity, context.results,
                                     context.settings.Separators, context.settings.ResultStore, this);
     m_sequencer->setView(this);
+    m_sequencer->setPolling(&context.polling);
     connect(m_sequencer, &TestSequencer::stepFinished, this, [this](bool, bool recorded) {
         if (!recorded)
             tellLater(TestMessage::SaveFailed);
@@ -225,7 +226,10 @@ TestTable TestPage::table() const {
     QVector<QStringList> rows;
     for (int row = 1; row <= grid->stepCount(); ++row)
         rows << grid->rowTexts(row);
-    return TestTable::FromCells(rows, m_ctx.settings.Separators);
+    TestTable table = TestTable::FromCells(rows, m_ctx.settings.Separators);
+    table.setStopAtFirstFail(m_set->CheckBoxTestStopAtFirstFail->isChecked());
+    table.setRetries(m_retries);
+    return table;
 }
 
 bool TestPage::SetSerialNo(const QString& text) {
@@ -305,7 +309,7 @@ void TestPage::openItemChoice(const QPoint& pos) {
     const int row = currentRow();
     {
         const QSignalBlocker blocker(choice);
-        choice->setCurrentIndex(grid->cellText(row, TestColItem) == CurrentItem() ? 1 : 0);
+        choice->setCurrentIndex(static_cast<int>(MeasuredItemOf(grid->cellText(row, TestColItem))));
     }
     grid->setCellText(row, TestColItem, choice->currentText());
     // Kept inside the panel so that a click near its edge still shows the whole drop-down.
@@ -334,8 +338,7 @@ void TestPage::bsComboBoxTestGrdEditStepTypeClick() {
 }
 
 void TestPage::bsComboBoxTestStepTypeChange() {
-    const QString unit =
-        m_set->bsComboBoxTestStepType->currentIndex() == 1 ? QStringLiteral("A") : QStringLiteral("V");
+    const QString unit = MeasuredItemUnit(m_set->bsComboBoxTestStepType->currentText());
     for (NumericField* field : m_set->windowInputs())
         field->setUnit(unit);
     applyLimits();
@@ -352,7 +355,17 @@ void TestPage::applyLimits() {
         f->setMaximum(para.CV_MAX);
     for (NumericField* f : {s.iAnalogTestSetCFrom, s.iAnalogTestSetCTo})
         f->setMaximum(para.CC_MAX);
-    const double windowMax = s.bsComboBoxTestStepType->currentIndex() == 1 ? para.CC_MAX : para.CV_MAX;
+    double windowMax = para.CV_MAX;
+    switch (MeasuredItemOf(s.bsComboBoxTestStepType->currentText())) {
+    case MeasuredItem::Current:
+        windowMax = para.CC_MAX;
+        break;
+    case MeasuredItem::Power:
+        windowMax = para.CV_MAX * para.CC_MAX;
+        break;
+    default:
+        break;
+    }
     for (NumericField* f : s.windowInputs())
         f->setMaximum(windowMax);
 }
@@ -478,6 +491,8 @@ void TestPage::ReadTestPara(const QString& fileName) {
     s.CheckRadioBoxTestDelay->setChecked(r.batch.CheckDelay);
     s.iAnalogTestDelay->setValue(r.batch.DelayTime);
     m_run->EditTestDBName->setText(r.TestDBName);
+    s.CheckBoxTestStopAtFirstFail->setChecked(r.StopAtFirstFail);
+    m_retries = r.retries;
     TestGrid* grid = s.AdvStringGridTest;
     for (int row = 1; row <= qMin(int(r.rows.size()), grid->stepCount()); ++row) {
         for (int i = 0; i < 6; ++i)
@@ -508,6 +523,9 @@ TestParaRecord TestPage::testParaRecord() const {
     r.MINFrom = s.iAnalogTestMINFrom->value();
     r.MINTo = s.iAnalogTestMINTo->value();
     r.TestDBName = m_run->EditTestDBName->text();
+    r.StopAtFirstFail = s.CheckBoxTestStopAtFirstFail->isChecked();
+    r.retries = m_retries;
+    r.retries.resize(s.AdvStringGridTest->stepCount());
     const TestGrid* grid = s.AdvStringGridTest;
     r.rows.resize(grid->stepCount());
     for (int row = 1; row <= grid->stepCount(); ++row) {
@@ -576,6 +594,10 @@ void TestPage::ChangeLanguage(UiLanguage language) {
     grid->setHorizontalHeaderLabels(headers);
     grid->setDesignWidths(TestGridWidths(language));
     m_set->PopupMenuAdvStringGridTestAdd->setText(TestAddRowText().in(language));
+    for (QComboBox* choice : {m_set->bsComboBoxTestGrdEditStepType, m_set->bsComboBoxTestStepType}) {
+        for (int index = 0; index < choice->count(); ++index)
+            choice->setItemData(index, MeasuredItemHint(index).in(language), Qt::ToolTipRole);
+    }
     m_set->PopupMenuAdvStringGridTestInsert->setText(TestInsertRowText().in(language));
     m_set->PopupMenuAdvStringGridTestDelete->setText(TestDeleteRowText().in(language));
     showVerdictText(language);

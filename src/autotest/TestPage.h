@@ -124,6 +124,9 @@ private:
     void showVerdictText(UiLanguage language);
     // The table and the batch inputs as section TestPara stores them.
     TestParaRecord testParaRecord() const;
+    // Retries of each step as the settings or the scheme gave them; the grid has no column
+    // for them.
+    QVector<int> m_retries;
     // Selects the step total n, which resizes the table through its change handler.
     void selectStepTotal(int steps);
     // Opens the measured-item drop-down at `pos` (grid coordinates) on the current cell.

@@ -40,6 +40,16 @@ TestParaRecord ReadTestParaRecord(const IniFile& ini, const DecimalSeparators& s
     reader.text(QStringLiteral("TestDBName"), r.TestDBName);
     r.rows.resize(r.TestStepTotalIndex + 1);
     gridKeys(reader, r);
+    r.retries.fill(0, r.rows.size());
+    for (int row = 1; row <= r.rows.size(); ++row) {
+        bool ok = false;
+        const int retries = ini.readRawString(Section, QStringLiteral("GrdRetry_%1").arg(row), QString())
+                                .trimmed()
+                                .toInt(&ok);
+        // Garbage or a count outside the range tries once, as a table without the key does.
+        r.retries[row - 1] = ok && retries >= 0 && retries <= MaxTestRetries ? retries : 0;
+    }
+    reader.flag("TestStopAtFirstFail", r.StopAtFirstFail);
     return r;
 }
 
@@ -63,6 +73,10 @@ void WriteTestParaRecord(IniFile& ini, const TestParaRecord& r, const QString& s
     testParaKeys(writer, r);
     writer.text(QStringLiteral("TestDBName"), TrimTestDBName(r.TestDBName));
     gridKeys(writer, r);
+    for (int row = 1; row <= r.rows.size(); ++row)
+        ini.writeInteger(Section, QStringLiteral("GrdRetry_%1").arg(row),
+                         qBound(0, r.retries.value(row - 1), MaxTestRetries));
+    writer.flag("TestStopAtFirstFail", r.StopAtFirstFail);
 }
 
 } // namespace qs

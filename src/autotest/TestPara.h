@@ -30,6 +30,10 @@ struct TestParaRecord {
     // stored. One entry per step, TestStepTotalIndex + 1 of them.
     using RowTexts = std::array<QString, 6>;
     QVector<RowTexts> rows;
+    // A run ends at its first failed step; after the grid keys, so older files read as before.
+    bool StopAtFirstFail = false;
+    // Retries of each step (0..5), one per row; keys GrdRetry_<step> after the grid keys.
+    QVector<int> retries;
 };
 
 // The table columns a row of the record holds, in its order.

@@ -4,6 +4,7 @@
 #include "link/InstrumentLink.h"
 #include "link/ModelTable.h"
 #include "link/PlotGapSuppressed.h"
+#include "link/PollingCycle.h"
 #include "link/TimerUtil.h"
 #include "results/ResultRecorder.h"
 
@@ -52,14 +53,34 @@ void TestSequencer::sendStep(const TestStepValues& step) {
     m_view->showSetPoint(step.volts, step.amperes);
     m_watch->Arm();
     m_link.commands().SendPowerSetVoltageCurrent(step.volts, step.amperes, 0);
+    if (m_polling && MeasuredItemOf(step.item) == MeasuredItem::Dvm)
+        m_polling->ReadDvmNext();
 }
 
 bool TestSequencer::judgeRow(int row) {
     const TestStepValues step = m_table.step(row);
-    const bool current = MeasuresCurrent(step.item);
-    const bool fresh = current ? m_watch->HasFreshCurrent() : m_watch->HasFreshVoltage();
     const ReplyDecoder& decoder = m_link.decoder();
-    const double value = current ? decoder.MeasuredCurrent : decoder.MeasuredVoltage;
+    bool fresh = false;
+    double value = 0;
+    switch (MeasuredItemOf(step.item)) {
+    case MeasuredItem::Voltage:
+        fresh = m_watch->HasFreshVoltage();
+        value = decoder.MeasuredVoltage;
+        break;
+    case MeasuredItem::Current:
+        fresh = m_watch->HasFreshCurrent();
+        value = decoder.MeasuredCurrent;
+        break;
+    case MeasuredItem::Power:
+        // Both halves after the set point, or the product mixes two states of the load.
+        fresh = m_watch->HasFreshVoltage() && m_watch->HasFreshCurrent();
+        value = decoder.MeasuredVoltage * decoder.MeasuredCurrent;
+        break;
+    case MeasuredItem::Dvm:
+        fresh = m_watch->HasFreshDvm();
+        value = decoder.MeasuredDvm;
+        break;
+    }
     const bool pass = fresh && PassesWindow(value, step.max, step.min);
     const QString actual =
         fresh ? FormatCellNumber(value, TestCellDecimals(TestColActual), m_separators.SystemDecimalSeparator)
@@ -138,20 +159,33 @@ TestRefusal TestSequencer::StartStep(const TestTable& table, int row, const RunI
         endActivity();
         return TestRefusal::None;
     }
-    const bool pass = judgeRow(row);
     const QString separator = m_separators.SystemDecimalSeparator;
-    TestRecord r;
-    r.DateTimeStr = TestDateTimeText(QDateTime::currentDateTime());
-    r.SetVoltage = FormatCellNumber(step.volts, 4, separator);
-    r.SetCurrent = FormatCellNumber(step.amperes, 4, separator);
-    r.TestOption = step.item;
-    r.RealValue = m_table.actual(row);
-    r.MaxValue = FormatCellNumber(step.max, 4, separator);
-    r.MinValue = FormatCellNumber(step.min, 4, separator);
-    // The time the step settled, not the table's delay.
-    r.Delay = FormatCellNumber(settle / 1000.0, 3, separator);
-    r.Pass = m_table.verdict(row);
-    QVector<TestRecord> records{r};
+    QVector<TestRecord> records;
+    bool pass = false;
+    for (int attempt = 1;; ++attempt) {
+        pass = judgeRow(row);
+        TestRecord r;
+        r.DateTimeStr = TestDateTimeText(QDateTime::currentDateTime());
+        r.SetVoltage = FormatCellNumber(step.volts, 4, separator);
+        r.SetCurrent = FormatCellNumber(step.amperes, 4, separator);
+        r.TestOption = step.item;
+        r.RealValue = m_table.actual(row);
+        r.MaxValue = FormatCellNumber(step.max, 4, separator);
+        r.MinValue = FormatCellNumber(step.min, 4, separator);
+        // The time the step settled, not the table's delay.
+        r.Delay = FormatCellNumber(settle / 1000.0, 3, separator);
+        r.Pass = m_table.verdict(row);
+        r.Attempt = QString::number(attempt);
+        records << r;
+        if (pass || attempt > step.retries)
+            break;
+        m_watch->Arm();
+        m_link.comm().PumpWait(settle);
+        if (!m_activity.MayGoOn(token)) {
+            endActivity();
+            return TestRefusal::None;
+        }
+    }
     markRecords(records, pass);
     m_passed = pass;
     const bool written = record(records);
@@ -182,6 +216,7 @@ TestRefusal TestSequencer::StartRun(const TestTable& table, const RunIdentity& i
     m_identity = identity;
     m_databaseName = databaseName;
     m_lastRecords.clear();
+    m_earlierActuals = QVector<QStringList>(m_table.stepCount());
     m_view->showRow(1, 1);
     m_nextRow = 1;
     m_view->lockWindow(m_token);
@@ -204,8 +239,8 @@ void TestSequencer::onRunTick() {
         finishRun();
         return;
     }
-    if (k > 1 && !judgeRow(k - 1))
-        m_passed = false;
+    if (k > 1 && !judgeJudgedStep(k - 1))
+        return;
     // The judged step stays in sight above the new one.
     m_view->showRow(k, k == 1 ? 1 : k - 1);
     const TestStepValues step = m_table.step(k);
@@ -219,8 +254,42 @@ void TestSequencer::finishRun() {
     m_tick->stop();
     const int steps = m_table.stepCount();
     m_view->setGauge(m_token, true, 1.0);
-    if (!judgeRow(steps))
-        m_passed = false;
+    if (judgeJudgedStep(steps))
+        recordRun();
+}
+
+bool TestSequencer::judgeJudgedStep(int row) {
+    if (judgeRow(row))
+        return true;
+    const TestStepValues step = m_table.step(row);
+    if (m_earlierActuals[row - 1].size() < step.retries) {
+        // Tried again on a fresh measurement after the step's settle time; the set point stays.
+        m_earlierActuals[row - 1] << m_table.actual(row);
+        m_watch->Arm();
+        ResetTimer(m_tick, true, static_cast<unsigned>(settleTimeMs(step.seconds)));
+        return false;
+    }
+    m_passed = false;
+    if (m_table.stopAtFirstFail()) {
+        endAtFailure(row + 1);
+        return false;
+    }
+    return true;
+}
+
+void TestSequencer::endAtFailure(int firstNotRun) {
+    m_tick->stop();
+    for (int row = firstNotRun; row <= m_table.stepCount(); ++row) {
+        m_table.setResult(row, QString(), NotRunText());
+        m_view->showResult(row, QString(), NotRunText());
+    }
+    // A unit that failed is not left powered while someone takes it off the bench.
+    m_link.commands().SendPowerSetOutputState(false, 0);
+    m_view->setGauge(m_token, true, 1.0);
+    recordRun();
+}
+
+void TestSequencer::recordRun() {
     QVector<TestRecord> records = runRecords();
     markRecords(records, m_passed);
     const bool written = record(records);
@@ -254,6 +323,16 @@ QVector<TestRecord> TestSequencer::runRecords() const {
         r.MinValue = FormatCellNumber(step.min, TestCellDecimals(TestColMin), separator);
         r.Delay = FormatCellNumber(step.seconds, TestCellDecimals(TestColDelay), separator);
         r.Pass = m_table.verdict(row);
+        const QStringList& earlier = m_earlierActuals.value(row - 1);
+        for (int n = 0; n < earlier.size(); ++n) {
+            TestRecord failed = r;
+            failed.RealValue = earlier[n];
+            failed.Pass = FailText();
+            failed.Attempt = QString::number(n + 1);
+            records.append(failed);
+        }
+        if (r.Pass != NotRunText())
+            r.Attempt = QString::number(earlier.size() + 1);
         records.append(r);
     }
     return records;

@@ -20,6 +20,7 @@ inline constexpr ActivityDescriptor TestRunActivity{
 
 class InstrumentLink;
 class MeasurementWatch;
+class PollingCycle;
 class ResultRecorder;
 class ResultStoreSettings;
 struct DecimalSeparators;
@@ -38,6 +39,9 @@ public:
                   QObject* parent = nullptr);
     ~TestSequencer() override;
 
+    // The cycle that polls the measurements, steered to the DVM for a step judged on it; without
+    // one such a step waits for the DVM's own turn.
+    void setPolling(PollingCycle* polling) { m_polling = polling; }
     // Where the steps and results are shown; none by default.
     void setView(TestRunView* view);
     bool isRunning() const { return m_activity.IsCurrent(m_token); }
@@ -91,6 +95,14 @@ private:
     void markRecords(QVector<TestRecord>& records, bool passed) const;
     // The end of an automatic run: the last step judged, every step recorded, the verdict told.
     void finishRun();
+    // Judges the step of `row` a run has set: true to go on. A failure with retries left waits
+    // for another try (false); the last failed try fails the run, and may end it (false).
+    bool judgeJudgedStep(int row);
+    // A run that stops at its failed step: the steps from `firstNotRun` on are marked not run,
+    // the output goes off, and what there is gets recorded.
+    void endAtFailure(int firstNotRun);
+    // Records every step of the run and tells the verdict.
+    void recordRun();
     void endActivity();
 
     InstrumentLink& m_link;
@@ -106,10 +118,13 @@ private:
     QVector<TestRecord> m_lastRecords;
     bool m_storeProblemToTell = false;
     MeasurementWatch* m_watch;
+    PollingCycle* m_polling = nullptr;
     QTimer* m_tick;
     SupplyActivity::Token m_token = 0;
     // The next step the run's tick sets (1..n), n + 1 when the last one is being judged.
     int m_nextRow = 0;
+    // Per row, the measurements of the failed tries before its last one.
+    QVector<QStringList> m_earlierActuals;
     bool m_passed = false;
 };
 

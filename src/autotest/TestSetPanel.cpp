@@ -44,7 +44,7 @@ TestSetPanel::TestSetPanel(QWidget* panel) : PanelFiller(panel, CaptionPerPanelH
         PopupMenuAdvStringGridTest->popup(AdvStringGridTest->viewport()->mapToGlobal(at));
     });
     bsComboBoxTestGrdEditStepType = named<QComboBox>(this, "bsComboBoxTestGrdEditStepType");
-    bsComboBoxTestGrdEditStepType->addItems({VoltageItem(), CurrentItem()});
+    bsComboBoxTestGrdEditStepType->addItems(MeasuredItemChoices());
     bsComboBoxTestGrdEditStepType->hide();
 
     LabelTestStepTotal = named<QLabel>(this, "LabelTestStepTotal");
@@ -66,7 +66,7 @@ TestSetPanel::TestSetPanel(QWidget* panel) : PanelFiller(panel, CaptionPerPanelH
     iAnalogTestSetCTo = CentredNumericField(this, QStringLiteral("iAnalogTestSetCTo"), amperes, 4);
     CheckRadioBoxTestType = named<QCheckBox>(this, "CheckRadioBoxTestType");
     bsComboBoxTestStepType = named<QComboBox>(this, "bsComboBoxTestStepType");
-    bsComboBoxTestStepType->addItems({VoltageItem(), CurrentItem()});
+    bsComboBoxTestStepType->addItems(MeasuredItemChoices());
     CheckRadioBoxTestMAX = named<QCheckBox>(this, "CheckRadioBoxTestMAX");
     iAnalogTestMAXFrom = CentredNumericField(this, QStringLiteral("iAnalogTestMAXFrom"), volts, 4);
     LabelTestMAXTo = named<QLabel>(this, "LabelTestMAXTo");
@@ -80,6 +80,7 @@ TestSetPanel::TestSetPanel(QWidget* panel) : PanelFiller(panel, CaptionPerPanelH
     iAnalogTestDelay->setRange(0.1, 86400);
     ButtonTestBatchSet = named<QPushButton>(this, "ButtonTestBatchSet");
     ButtonTestBatchClear = named<QPushButton>(this, "ButtonTestBatchClear");
+    CheckBoxTestStopAtFirstFail = named<QCheckBox>(this, "CheckBoxTestStopAtFirstFail");
 
     // Ticked at design time, like the settings' defaults.
     for (QCheckBox* box : {CheckRadioBoxTestSetV, CheckRadioBoxTestSetC, CheckRadioBoxTestType,
@@ -96,7 +97,8 @@ QList<NumericField*> TestSetPanel::windowInputs() const {
 }
 
 void TestSetPanel::layOut() {
-    AdvStringGridTest->setGeometry(frac(0, 0, 1, 0.43));
+    AdvStringGridTest->setGeometry(frac(0, 0, 1, 0.375));
+    CheckBoxTestStopAtFirstFail->setGeometry(frac(0.01, 0.378, 0.99, 0.062));
     // The columns keep their design widths in pixels: the grid's font is chosen to fit them.
     AdvStringGridTest->fitFontToColumns(captionPixelSize());
     bsComboBoxTestGrdEditStepType->resize(bsComboBoxTestGrdEditStepType->sizeHint().width(),

@@ -54,6 +54,7 @@ public:
     NumericField* iAnalogTestDelay;
     QPushButton* ButtonTestBatchSet;
     QPushButton* ButtonTestBatchClear;
+    QCheckBox* CheckBoxTestStopAtFirstFail;
 
     // The four maximum and minimum inputs.
     QList<NumericField*> windowInputs() const;

@@ -61,8 +61,7 @@ QString TestStepsDigest(const QVector<TestStepValues>& steps) {
         lines << QStringList{FormatCellNumber(step.volts, 4, QStringLiteral(".")),
                              FormatCellNumber(step.amperes, 4, QStringLiteral(".")),
                              // What the step is judged on, not how the cell spells it.
-                             MeasuresCurrent(step.item) ? QStringLiteral("C") : QStringLiteral("V"),
-                             FormatCellNumber(step.max, 4, QStringLiteral(".")),
+                             MeasuredItemText(step.item), FormatCellNumber(step.max, 4, QStringLiteral(".")),
                              FormatCellNumber(step.min, 4, QStringLiteral(".")),
                              FormatCellNumber(step.seconds, 3, QStringLiteral("."))}
                      .join(QLatin1Char(','));

@@ -41,7 +41,10 @@ struct TestStepValues {
     double min = 0;
     double seconds = 0;
     QString item;
+    // How often a failed judgement is tried again (0..5); not part of the table's digest.
+    int retries = 0;
 };
+constexpr int MaxTestRetries = 5;
 // `cells`: the row's texts, column 0 first.
 TestStepValues ParseTestStep(const QStringList& cells, const DecimalSeparators& separators);
 

@@ -23,7 +23,15 @@ TestTable TestTable::FromRecord(const TestParaRecord& record, const DecimalSepar
             cells[TestParaColumns[i]] = stored[i];
         rows << cells;
     }
-    return FromCells(rows, separators);
+    TestTable table = FromCells(rows, separators);
+    table.setStopAtFirstFail(record.StopAtFirstFail);
+    table.setRetries(record.retries);
+    return table;
+}
+
+void TestTable::setRetries(const QVector<int>& retries) {
+    for (int i = 0; i < m_steps.size(); ++i)
+        m_steps[i].retries = qBound(0, retries.value(i), MaxTestRetries);
 }
 
 TestStepValues TestTable::step(int row) const {

@@ -29,6 +29,11 @@ public:
     QString verdict(int row) const;
     void setResult(int row, const QString& actual, const QString& verdict);
     void clearResults();
+    // Whether a run ends at its first failed step.
+    bool stopAtFirstFail() const { return m_stopAtFirstFail; }
+    void setStopAtFirstFail(bool stop) { m_stopAtFirstFail = stop; }
+    // Retries of each step, row 1 first; rows without one keep 0.
+    void setRetries(const QVector<int>& retries);
     // What every record names as the table the unit was judged against.
     QString digest() const;
 
@@ -39,6 +44,7 @@ private:
     };
     QVector<TestStepValues> m_steps;
     QVector<Result> m_results;
+    bool m_stopAtFirstFail = false;
 };
 
 } // namespace qs

@@ -80,6 +80,7 @@ const NamedText Captions[] = {
     {"ButtonTestBatchClear", {"清除", "Clear"}},
     {"LabelTestStepTotal", {"测试步骤总数", "Total Steps"}},
     {"CheckRadioBoxTestType", {"测量项", "Meas. Item"}},
+    {"CheckBoxTestStopAtFirstFail", {"首次不合格即停止", "Stop at the first failure"}},
     {"CheckRadioBoxTestMAX", {"最大值", "Max Value"}},
     {"CheckRadioBoxTestMIN", {"最小值", "Min Value"}},
     {"LabelTestDBName", {"保存的数据库名称", "Database Filename"}},
@@ -125,6 +126,19 @@ BilingualText verdictWord(bool passed) {
 }
 
 } // namespace
+
+BilingualText MeasuredItemHint(int index) {
+    switch (index) {
+    case 1:
+        return {"C：输出电流 (A)", "C: output current (A)"};
+    case 2:
+        return {"P：功率 = 电压 × 电流 (W)", "P: power = voltage × current (W)"};
+    case 3:
+        return {"D：DVM输入电压 (V)", "D: DVM input (V)"};
+    default:
+        return {"V：输出电压 (V)", "V: output voltage (V)"};
+    }
+}
 
 NamedTexts TestPageCaptions() {
     return Captions;

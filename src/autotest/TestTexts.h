@@ -16,6 +16,8 @@ QString TestMessageText(TestMessage message, UiLanguage language);
 // scheme dialogs.
 BilingualText TestGridHeader(int column);
 QVector<int> TestGridWidths(UiLanguage language);
+// What each measured item of the drop-downs judges, with its unit; in MeasuredItemChoices' order.
+BilingualText MeasuredItemHint(int index);
 BilingualText TestAddRowText();
 BilingualText TestInsertRowText();
 BilingualText TestDeleteRowText();

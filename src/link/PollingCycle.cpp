@@ -97,7 +97,8 @@ void PollingCycle::TimerAutoReadVCMTimer() {
         break;
     case 2:
         ++m_dvmPollCount;
-        if (m_para.AllowTrackDVMCurve || m_dvmPollCount % 10 == 1) {
+        if (m_para.AllowTrackDVMCurve || m_dvmNext || m_dvmPollCount % 10 == 1) {
+            m_dvmNext = false;
             commands.SendPowerReadMeasDVM(0);
             m_pollStep = 0;
         } else {

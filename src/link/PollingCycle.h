@@ -42,6 +42,11 @@ public:
     void Postpone(TimingRow row);
     // The next poll reads the voltage.
     void RestartAtVoltage() { m_pollStep = 0; }
+    // The next poll reads the DVM, whatever its turn (a test step judged on it).
+    void ReadDvmNext() {
+        m_dvmNext = true;
+        m_pollStep = 2;
+    }
     // The next polls read voltage (1) or current (2) `count` times.
     void SetFocusRead(int kind, int count);
     // A tick that found the line busy sends its poll now, if the line is free: a script's query
@@ -66,6 +71,7 @@ private:
     qint32 m_pollStep = 0;
     qint32 m_pollTickCount = 0;
     qint32 m_dvmPollCount = 0;
+    bool m_dvmNext = false;
     qint32 m_focusReadKind = 0;
     qint32 m_focusReadCount = 0;
     bool m_missedTick = false;

@@ -45,6 +45,7 @@ constexpr TextColumn TextColumns[] = {
     {"SchemeName", &TestRecord::SchemeName},
     {"TableDigest", &TestRecord::TableDigest},
     {"RunVerdict", &TestRecord::RunVerdict},
+    {"Attempt", &TestRecord::Attempt},
 };
 
 } // namespace

@@ -24,6 +24,8 @@ struct TestRecord {
     QString SerialNo{}, Operator{}, Station{}, SchemeName{}, TableDigest{};
     // "Pass"/"Fail" of the whole run; of the step itself for a single step's record.
     QString RunVerdict{};
+    // Which try of the step this is, "1" on; empty for a step never judged and in older files.
+    QString Attempt{};
 };
 
 // The columns of a record in table order ("DateTimeStr" ... "Pass", then "SerialNo" ...

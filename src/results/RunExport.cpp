@@ -73,7 +73,7 @@ QJsonValue isoText(const QDateTime& at, bool utc) {
 }
 
 QString unitOf(const TestRecord& step) {
-    return MeasuresCurrent(step.TestOption) ? QStringLiteral("A") : QStringLiteral("V");
+    return MeasuredItemUnit(step.TestOption);
 }
 
 // "measured 6 V outside [2, 3]", the bounds in order whichever way the table gave them.
@@ -134,7 +134,7 @@ QByteArray RunsJson(const QVector<RecordRun>& runs) {
                 {QStringLiteral("step"), n + 1},
                 {QStringLiteral("setVoltage"), jsonNumber(step.SetVoltage)},
                 {QStringLiteral("setCurrent"), jsonNumber(step.SetCurrent)},
-                {QStringLiteral("item"), MeasuresCurrent(step.TestOption) ? CurrentItem() : VoltageItem()},
+                {QStringLiteral("item"), MeasuredItemText(step.TestOption)},
                 {QStringLiteral("measured"), jsonNumber(step.RealValue)},
                 {QStringLiteral("max"), jsonNumber(step.MaxValue)},
                 {QStringLiteral("min"), jsonNumber(step.MinValue)},
@@ -203,8 +203,8 @@ QByteArray RunsJUnitXml(const QVector<RecordRun>& runs) {
             xml.writeAttribute(QStringLiteral("name"),
                                QStringLiteral("step %1: %2 set %3 V %4 A")
                                    .arg(n + 1)
-                                   .arg(MeasuresCurrent(step.TestOption) ? CurrentItem() : VoltageItem(),
-                                        numberText(step.SetVoltage), numberText(step.SetCurrent)));
+                                   .arg(MeasuredItemText(step.TestOption), numberText(step.SetVoltage),
+                                        numberText(step.SetCurrent)));
             xml.writeAttribute(QStringLiteral("classname"), classname);
             if (!passed(step)) {
                 xml.writeEmptyElement(QStringLiteral("failure"));

@@ -137,6 +137,7 @@ bool Station::prepareTest() {
     }
     m_sequencer = new TestSequencer(m_services.link(), m_services.activity(), m_services.results(),
                                     settings.Separators, settings.ResultStore, this);
+    m_sequencer->setPolling(&m_services.polling());
     connect(m_sequencer, &TestSequencer::runFinished, this,
             [this](bool passed, bool recorded, const QString&) { testFinished(passed, recorded); });
     connect(m_sequencer, &TestSequencer::storeProblem, this, [](StoreProblem problem, const QString& detail) {
@@ -314,7 +315,7 @@ void Station::printRun(bool passed) const {
         const TestStepValues step = table.step(row);
         printLine(stdout, QStringLiteral("  %1  %2 %3 (%4 .. %5)  %6")
                               .arg(row, 3)
-                              .arg(MeasuresCurrent(step.item) ? QStringLiteral("C") : QStringLiteral("V"),
+                              .arg(MeasuredItemText(step.item),
                                    table.actual(row).isEmpty() ? QStringLiteral("-") : table.actual(row))
                               .arg(qMin(step.min, step.max))
                               .arg(qMax(step.min, step.max))
