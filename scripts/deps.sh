@@ -2,7 +2,7 @@
 QS500_PACKAGES=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-serialport-dev qt6-svg-dev libqt6sql6-sqlite libgl-dev qt6-translations-l10n
-  libqcustomplot-dev libxlsxwriter-dev libminizip-dev
+  libqcustomplot-dev libxlsxwriter-dev libminizip-dev libsqlite3-dev
   xvfb x11-utils imagemagick fonts-wqy-microhei xdg-utils unzip locales poppler-utils
   desktop-file-utils postgresql libqt6sql6-psql
   python3-pyvisa python3-pyvisa-py python3-pymeasure python3-pandas

@@ -179,4 +179,74 @@ inline void verifyFixtureAnalysis(const LineAnalysis& result) {
     QCOMPARE(result.pareto[1].failures, 1);
 }
 
+// Retried steps (digest R1): SN5 fails its first attempt and passes the retry; SN6 fails both;
+// SN7's single step is tried twice, each attempt stamped with its own time; SN8 is from before
+// retries, its two records of one step both count.
+inline QVector<FixtureRun> retryRuns() {
+    const QString v = QStringLiteral("V"), hi = QStringLiteral("5.1000"), lo = QStringLiteral("4.9000");
+    const QString a = QStringLiteral("5.0000"), b = QStringLiteral("3.3000");
+    const QString pass = QStringLiteral("Pass"), fail = QStringLiteral("Fail"), st = QStringLiteral("A");
+    auto rec = [&](const QString& time, const QString& sn, const QString& set, const QString& value,
+                   const QString& verdict, const QString& attempt) {
+        TestRecord r = step(time, sn, QStringLiteral("alice"), st, v, set, value, set == a ? hi : QStringLiteral("3.4000"),
+                            set == a ? lo : QStringLiteral("3.2000"), verdict, QStringLiteral("R1"));
+        r.Attempt = attempt;
+        return r;
+    };
+    const QString t5 = QStringLiteral("2026-04-01 08:00:00"), t6 = QStringLiteral("2026-04-01 08:10:00"),
+                  t8 = QStringLiteral("2026-04-01 08:30:00");
+    return {
+        {st,
+         {rec(t5, QStringLiteral("SN5"), a, QStringLiteral("5.2"), fail, QStringLiteral("1")),
+          rec(t5, QStringLiteral("SN5"), a, QStringLiteral("5.0"), pass, QStringLiteral("2")),
+          rec(t5, QStringLiteral("SN5"), b, QStringLiteral("3.3"), pass, QStringLiteral("1"))}},
+        {st,
+         {rec(t6, QStringLiteral("SN6"), a, QStringLiteral("5.3"), fail, QStringLiteral("1")),
+          rec(t6, QStringLiteral("SN6"), a, QStringLiteral("5.25"), fail, QStringLiteral("2")),
+          rec(t6, QStringLiteral("SN6"), b, QStringLiteral("3.31"), pass, QStringLiteral("1"))}},
+        {st,
+         {rec(QStringLiteral("2026-04-01 08:20:00"), QStringLiteral("SN7"), a, QStringLiteral("5.15"), fail,
+              QStringLiteral("1")),
+          rec(QStringLiteral("2026-04-01 08:20:05"), QStringLiteral("SN7"), a, QStringLiteral("5.05"), pass,
+              QStringLiteral("2"))}},
+        {st,
+         {rec(t8, QStringLiteral("SN8"), a, QStringLiteral("5.3"), fail, QString()),
+          rec(t8, QStringLiteral("SN8"), a, QStringLiteral("5.0"), pass, QString())}},
+    };
+}
+
+inline AnalyticsFilter retryFilter() {
+    AnalyticsFilter filter;
+    filter.begin = QStringLiteral("2026-04-01 00:00:00");
+    filter.end = QStringLiteral("2026-04-01 23:59:59");
+    filter.scheme = QStringLiteral("R1");
+    return filter;
+}
+
+// A step passes on its last attempt: SN5 and SN7 pass their first run; every attempt is a
+// measurement and every failed attempt a failure of its step.
+inline void verifyRetryAnalysis(const LineAnalysis& result) {
+    QCOMPARE(result.firstPass.units, 4);
+    QCOMPARE(result.firstPass.passed, 2);
+    QCOMPARE(result.finalYield.passed, 2);
+    QCOMPARE(result.firstPassByDay.size(), 1);
+    QCOMPARE(result.firstPassByDay[0].units, 4);
+    QCOMPARE(result.steps.size(), 2);
+    const StepFigures& retried = result.steps[1];
+    QCOMPARE(retried.setVoltage, QStringLiteral("5.0000"));
+    const QStringList values{QStringLiteral("5.2"),  QStringLiteral("5.0"),  QStringLiteral("5.3"),
+                             QStringLiteral("5.25"), QStringLiteral("5.15"), QStringLiteral("5.05"),
+                             QStringLiteral("5.3"),  QStringLiteral("5.0")};
+    QCOMPARE(retried.count, values.size());
+    QCOMPARE(retried.failures, 5);
+    const QVector<double> py = pythonFigures(values, 5.1, 4.9);
+    QCOMPARE(py.size(), 4);
+    QVERIFY(std::abs(*retried.mean - py[0]) < 1e-9);
+    QVERIFY(std::abs(*retried.sigma - py[1]) < 1e-9);
+    QVERIFY(std::abs(*retried.cpk - py[3]) < 1e-9);
+    QCOMPARE(result.steps[0].failures, 0);
+    QCOMPARE(result.pareto.size(), 1);
+    QCOMPARE(result.pareto[0].failures, 5);
+}
+
 } // namespace qs::analytics

@@ -18,7 +18,7 @@ private slots:
         QVERIFY(superuser(QStringLiteral("DROP TABLE IF EXISTS qs500_results")));
         SharedResultStore store(sharedStoreSettings());
         QVERIFY2(store.Open(), qPrintable(store.lastError()));
-        for (const FixtureRun& run : fixtureRuns())
+        for (const FixtureRun& run : fixtureRuns() + retryRuns())
             QVERIFY2(store.RecordRun(StoredRun{NewRunId(), run.station, QStringLiteral("Line"), run.records}),
                      qPrintable(store.lastError()));
     }
@@ -28,6 +28,13 @@ private slots:
         LineAnalysis result;
         QVERIFY2(store.Analyse(fixtureFilter(), &result), qPrintable(store.lastError()));
         verifyFixtureAnalysis(result);
+    }
+
+    void retriedSteps() {
+        SharedResultStore store(sharedStoreSettings());
+        LineAnalysis result;
+        QVERIFY2(store.Analyse(retryFilter(), &result), qPrintable(store.lastError()));
+        verifyRetryAnalysis(result);
     }
 
     // The database name picks records too; a station narrows them.

@@ -5,6 +5,8 @@
 #include "app/Pages.h"
 #include "app/RecorderForm.h"
 #include "app/SysConfigForm.h"
+#include "autotest/LineAnalyticsForm.h"
+#include "autotest/LineAnalyticsTexts.h"
 #include "autotest/QueryAutoTestForm.h"
 #include "autotest/QueryTexts.h"
 #include "formrig.h"
@@ -43,6 +45,9 @@ struct Windows {
         recorder = std::make_unique<RecorderForm>(form.settings().Recorder, rig.dir.path(), language, &form);
         query = std::make_unique<QueryAutoTestForm>(&form, rig.dir.path(), form.link().comm(), language);
         trips = std::make_unique<TripRulesForm>(TripRules(), language, &form);
+        analytics = std::make_unique<LineAnalyticsForm>(
+            &form, LineSource{rig.dir.filePath(QStringLiteral("none.mdb")), {}}, QStringLiteral("2026-01-01 00:00:00"),
+            QStringLiteral("2026-01-02 00:00:00"), language);
     }
 
     FormRig rig;
@@ -52,6 +57,7 @@ struct Windows {
     std::unique_ptr<RecorderForm> recorder;
     std::unique_ptr<QueryAutoTestForm> query;
     std::unique_ptr<TripRulesForm> trips;
+    std::unique_ptr<LineAnalyticsForm> analytics;
 };
 
 struct Table {
@@ -84,6 +90,10 @@ const Table Tables[] = {
      [](Windows& w) -> QObject* { return w.trips.get(); }},
     {"trip rules accessible names", AccessibleName, TripRulesForm::AccessibleNames,
      [](Windows& w) -> QObject* { return w.trips.get(); }},
+    {"line analytics captions", Caption, [] { return NamedTexts(LineAnalyticsCaptions()); },
+     [](Windows& w) -> QObject* { return w.analytics.get(); }},
+    {"line analytics accessible names", AccessibleName, [] { return NamedTexts(LineAnalyticsAccessibleNames()); },
+     [](Windows& w) -> QObject* { return w.analytics.get(); }},
     {"plot window hints", AccessibleName, [] { return NamedTexts(PlotWindowHints()); },
      [](Windows& w) -> QObject* { return w.rig.form->plotForm(); }},
     {"plot menu items", MenuItem, [] { return NamedTexts(PlotPopupCaptions()); },

@@ -136,6 +136,7 @@ private slots:
     void digestShowsItsFirstDigits();
     void filterBySerialNo_data();
     void filterBySerialNo();
+    void filterByDigest();
     void exportRuns_data();
     void exportRuns();
     void testPageOpensIt();
@@ -534,6 +535,36 @@ void TestQueryWindow::filterBySerialNo() {
     form->ChangeLanguage(ChineseLanguage);
     QCOMPARE(label->text(), QStringLiteral("序列号"));
     QCOMPARE(filter->accessibleName(), QStringLiteral("序列号"));
+}
+
+// The digest narrows the listed records together with the serial number; deleting takes only
+// what is listed.
+void TestQueryWindow::filterByDigest() {
+    QueryRig rig;
+    const QString first = QStringLiteral("ab12").repeated(16), second = QStringLiteral("cd34").repeated(16);
+    QVector<TestRecord> records{unitRecord(at(0, "08:00:00"), 1, "SN-1"), unitRecord(at(0, "09:00:00"), 1, "SN-2"),
+                                unitRecord(at(0, "10:00:00"), 1, "SN-3"), record(at(0, "11:00:00"), 1)};
+    records[0].TableDigest = first;
+    records[1].TableDigest = second;
+    records[2].TableDigest = first;
+    QVERIFY(rig.add(QStringLiteral("ZeVO"), records));
+    auto form = rig.open();
+    QS_FIND(QLineEdit, digest, form.get(), "EditQueryDigest");
+    QS_FIND(QLabel, label, form.get(), "LabelQueryDigest");
+    QCOMPARE(label->text(), QStringLiteral("Table Digest"));
+    QCOMPARE(digest->accessibleName(), QStringLiteral("Table Digest"));
+    QCOMPARE(form->records().size(), 4);
+    QTest::keyClicks(digest, QStringLiteral("AB12ab"));
+    QCOMPARE(QueryRig::column(*form, QueryAutoTestForm::SerialNoColumn), (QStringList{"SN-3", "SN-1"}));
+    QTest::keyClicks(form->EditQuerySerialNo, QStringLiteral("3"));
+    QCOMPARE(QueryRig::column(*form, QueryAutoTestForm::SerialNoColumn), QStringList{"SN-3"});
+    form->ButtonDelete->click();
+    QCOMPARE(rig.count(QStringLiteral("ZeVO")), 3);
+    form->EditQuerySerialNo->clear();
+    digest->setText(second);
+    QCOMPARE(QueryRig::column(*form, QueryAutoTestForm::SerialNoColumn), QStringList{"SN-2"});
+    form->ChangeLanguage(ChineseLanguage);
+    QCOMPARE(label->text(), QStringLiteral("测试表摘要"));
 }
 
 void TestQueryWindow::exportRuns_data() {

@@ -1,5 +1,7 @@
 #include "autotest/QueryAutoTestForm.h"
 
+#include "autotest/LineAnalyticsForm.h"
+#include "autotest/LineAnalyticsTexts.h"
 #include "results/RunExport.h"
 
 #include "exports/DocxTable.h"
@@ -93,10 +95,12 @@ QueryAutoTestForm::QueryAutoTestForm(QWidget* owner, std::unique_ptr<ResultSourc
             &QueryAutoTestForm::ButtonQueryExportJsonClick);
     connect(ButtonQueryExportJUnit, &QPushButton::clicked, this,
             &QueryAutoTestForm::ButtonQueryExportJUnitClick);
-    connect(EditQuerySerialNo, &QLineEdit::textChanged, this, [this] {
-        applySerialFilter();
-        showRecords();
-    });
+    for (QLineEdit* edit : {EditQuerySerialNo, EditQueryDigest})
+        connect(edit, &QLineEdit::textChanged, this, [this] {
+            applyRecordFilters();
+            showRecords();
+        });
+    connect(ButtonLineAnalytics, &QPushButton::clicked, this, &QueryAutoTestForm::ButtonLineAnalyticsClick);
     ChangeLanguage(language);
     // Wide enough for every column where the owner's screen allows it.
     const int margins = layout()->contentsMargins().left() + layout()->contentsMargins().right();
@@ -136,6 +140,11 @@ void QueryAutoTestForm::buildLayout() {
     EditQuerySerialNo = named<QLineEdit>(this, "EditQuerySerialNo");
     EditQuerySerialNo->setClearButtonEnabled(true);
     LabelQuerySerialNo->setBuddy(EditQuerySerialNo);
+    LabelQueryDigest = named<QLabel>(this, "LabelQueryDigest");
+    EditQueryDigest = named<QLineEdit>(this, "EditQueryDigest");
+    EditQueryDigest->setClearButtonEnabled(true);
+    LabelQueryDigest->setBuddy(EditQueryDigest);
+    ButtonLineAnalytics = named<QPushButton>(this, "ButtonLineAnalytics");
 
     AdvStringGrid1 = named<BandedGrid>(this, "AdvStringGrid1", 1, GridColumns, 1);
     AdvStringGrid1->setBandLength(1);
@@ -173,12 +182,15 @@ void QueryAutoTestForm::buildLayout() {
     range->addSpacing(16);
     range->addWidget(LabelQuerySerialNo);
     range->addWidget(EditQuerySerialNo, 1);
+    range->addSpacing(16);
+    range->addWidget(LabelQueryDigest);
+    range->addWidget(EditQueryDigest, 1);
     // Enter queries again, wherever the focus is: it never deletes.
     for (QPushButton* button : findChildren<QPushButton*>())
         button->setAutoDefault(false);
     ButtonQuery->setDefault(true);
     auto* actions = new QHBoxLayout;
-    for (QPushButton* button : {ButtonQuery, ButtonDelete, ButtonPreview, ButtonPrint})
+    for (QPushButton* button : {ButtonQuery, ButtonDelete, ButtonPreview, ButtonPrint, ButtonLineAnalytics})
         actions->addWidget(button);
     actions->addStretch(1);
     actions->addWidget(CheckQueryExportRun);
@@ -270,7 +282,7 @@ void QueryAutoTestForm::ButtonQueryClick() {
     // On a failed read the list names a file the grid has nothing of: the previous file's rows
     // go, so neither the report, the exports nor a deletion can take them for this file's.
     m_readRecords = read ? std::move(found) : QVector<QStringList>();
-    applySerialFilter();
+    applyRecordFilters();
     showRecords();
     if (!read) {
         qWarning("Result database not read: %s", qPrintable(m_source->lastError()));
@@ -278,16 +290,19 @@ void QueryAutoTestForm::ButtonQueryClick() {
     }
 }
 
-void QueryAutoTestForm::applySerialFilter() {
+void QueryAutoTestForm::applyRecordFilters() {
     const QString serial = EditQuerySerialNo->text().trimmed();
+    const QString digest = EditQueryDigest->text().trimmed();
     const int serialIndex = TestRecordColumnNames().indexOf(QStringLiteral("SerialNo")) + 1;
-    if (serial.isEmpty()) {
+    const int digestIndex = TestRecordColumnNames().indexOf(QStringLiteral("TableDigest")) + 1;
+    if (serial.isEmpty() && digest.isEmpty()) {
         m_records = m_readRecords;
         return;
     }
     m_records.clear();
     for (const QStringList& record : std::as_const(m_readRecords)) {
-        if (record.value(serialIndex).contains(serial, Qt::CaseInsensitive))
+        if (record.value(serialIndex).contains(serial, Qt::CaseInsensitive) &&
+            record.value(digestIndex).contains(digest, Qt::CaseInsensitive))
             m_records.append(record);
     }
 }
@@ -475,6 +490,16 @@ void QueryAutoTestForm::exportRuns(bool json) {
                               QueryMessageText(QueryMessage::ExportFailed).in(m_language).arg(path),
                               QMessageBox::Ok);
     }
+}
+
+void QueryAutoTestForm::ButtonLineAnalyticsClick() {
+    const QString file = bsComboBoxFile->currentText();
+    if (!m_source->isShared() && file.isEmpty())
+        return;
+    LineAnalyticsForm form(this, m_source->lineSource(file), beginText(), endText(), m_language);
+    m_analytics = &form;
+    form.exec();
+    m_analytics = nullptr;
 }
 
 bool QueryAutoTestForm::ask(QueryMessage question) {

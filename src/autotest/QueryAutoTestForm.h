@@ -26,12 +26,14 @@ class QTimer;
 namespace qs {
 
 class BandedGrid;
+class LineAnalyticsForm;
 class CommLink;
 
 // The query and report window: the result databases of the DB folder (or the names on the shared
 // store), the records of one of them within a date and time range, deleting those records or the
 // whole file, the report (preview and print), the spreadsheet and word-processor exports, and
-// the runs as JSON or JUnit XML; the listed records can be narrowed to a serial number.
+// the runs as JSON or JUnit XML; the listed records can be narrowed to a serial number and a
+// table digest. Line analytics opens from here on the chosen file or the shared store.
 // Modal, made for each opening.
 class QueryAutoTestForm : public QDialog {
     Q_OBJECT
@@ -70,6 +72,9 @@ public:
     QPushButton* ButtonPrint;
     QLabel* LabelQuerySerialNo;
     QLineEdit* EditQuerySerialNo;
+    QLabel* LabelQueryDigest;
+    QLineEdit* EditQueryDigest;
+    QPushButton* ButtonLineAnalytics;
     QCheckBox* CheckQueryExportRun;
     QPushButton* ButtonQueryExportJson;
     QPushButton* ButtonQueryExportJUnit;
@@ -88,11 +93,15 @@ public:
     // JUnit XML in a file the user names.
     void ButtonQueryExportJsonClick();
     void ButtonQueryExportJUnitClick();
+    // The line analytics window on the chosen file (or the shared store) and this range.
+    void ButtonLineAnalyticsClick();
+    // The line analytics window while it is open, else null.
+    LineAnalyticsForm* analyticsForm() const { return m_analytics; }
 
     // The range's ends as the query compares them ("yyyy-MM-dd hh:mm:ss").
     QString beginText() const;
     QString endText() const;
-    // The listed records (those whose serial number holds the filter's text), each the key and
+    // The listed records (those whose serial number and table digest hold the filters' texts), each the key and
     // the record's values (TestRecordColumnNames).
     const QVector<QStringList>& records() const { return m_records; }
     // The report of the listed records on `printer`; false (and told) when it could not be made.
@@ -111,8 +120,8 @@ private:
     // The grid's header and rows, the visible columns, as the exports write them.
     QVector<QStringList> exportRows() const;
     void showRecords();
-    // m_records: the read records whose serial number holds the filter's text.
-    void applySerialFilter();
+    // m_records: the read records whose serial number and table digest hold the filters' texts.
+    void applyRecordFilters();
     void exportRuns(bool json);
     bool ask(QueryMessage question);
     void tell(QueryMessage error);
@@ -126,6 +135,7 @@ private:
     QVector<QStringList> m_records;
     FileOpener m_openFile;
     FileChooser m_chooseFile;
+    LineAnalyticsForm* m_analytics = nullptr;
 };
 
 } // namespace qs

@@ -25,6 +25,8 @@ const QVector<NamedText>& QueryFormCaptions() {
         {"CheckQueryExportRun", {"仅导出所选测试", "Selected run only"}},
         {"ButtonQueryExportJson", {"导出JSON", "Export JSON"}},
         {"ButtonQueryExportJUnit", {"导出JUnit", "Export JUnit"}},
+        {"LabelQueryDigest", {"测试表摘要", "Table Digest"}},
+        {"ButtonLineAnalytics", {"生产线分析", "Line analytics"}},
     };
     return texts;
 }
@@ -35,6 +37,7 @@ const QVector<NamedText>& QueryFormAccessibleNames() {
         {"bsSkinTimeEdit1", {"起始时间", "Begin time"}},     {"bsSkinDateEdit2", {"截止日期", "End date"}},
         {"bsSkinTimeEdit2", {"截止时间", "End time"}},       {"AdvStringGrid1", {"测试记录", "Test records"}},
         {"EditQuerySerialNo", {"序列号", "Serial No."}},
+        {"EditQueryDigest", {"测试表摘要", "Table Digest"}},
     };
     return names;
 }

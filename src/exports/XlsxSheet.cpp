@@ -9,23 +9,13 @@
 
 namespace qs {
 
-bool WriteXlsxSheet(const QString& folder, const QString& fileName, const QString& sheetName,
-                    const QVector<QStringList>& rows, const XlsxSheetLayout& layout) {
-    const QString scratch = CreateScratchFile(folder, fileName);
-    if (scratch.isEmpty())
-        return false;
-    QByteArray tmpdir = QFile::encodeName(folder);
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_FALSE;
-    options.tmpdir = tmpdir.data();
-    options.use_zip64 = LXW_FALSE;
-    lxw_workbook* workbook = workbook_new_opt(QFile::encodeName(scratch).constData(), &options);
-    if (!workbook) {
-        QFile::remove(scratch);
-        return false;
-    }
+namespace {
+
+bool writeSheet(lxw_workbook* workbook, const XlsxSheetData& data) {
+    const XlsxSheetLayout& layout = data.layout;
+    const QVector<QStringList>& rows = data.rows;
     bool ok = true;
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook, sheetName.toUtf8().constData());
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, data.name.toUtf8().constData());
     if (!sheet)
         ok = false;
     // Without centring the cells keep no format at all, as the LIST export has always written them.
@@ -57,6 +47,33 @@ bool WriteXlsxSheet(const QString& folder, const QString& fileName, const QStrin
             }
         }
     }
+    return ok;
+}
+
+} // namespace
+
+bool WriteXlsxSheet(const QString& folder, const QString& fileName, const QString& sheetName,
+                    const QVector<QStringList>& rows, const XlsxSheetLayout& layout) {
+    return WriteXlsxSheets(folder, fileName, {XlsxSheetData{sheetName, rows, layout}});
+}
+
+bool WriteXlsxSheets(const QString& folder, const QString& fileName, const QVector<XlsxSheetData>& sheets) {
+    const QString scratch = CreateScratchFile(folder, fileName);
+    if (scratch.isEmpty())
+        return false;
+    QByteArray tmpdir = QFile::encodeName(folder);
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_FALSE;
+    options.tmpdir = tmpdir.data();
+    options.use_zip64 = LXW_FALSE;
+    lxw_workbook* workbook = workbook_new_opt(QFile::encodeName(scratch).constData(), &options);
+    if (!workbook) {
+        QFile::remove(scratch);
+        return false;
+    }
+    bool ok = true;
+    for (const XlsxSheetData& sheet : sheets)
+        ok = ok && writeSheet(workbook, sheet);
     // workbook_close writes the file and frees the workbook, also after an error above.
     if (workbook_close(workbook) != LXW_NO_ERROR)
         ok = false;

@@ -19,4 +19,13 @@ struct XlsxSheetLayout {
 bool WriteXlsxSheet(const QString& folder, const QString& fileName, const QString& sheetName,
                     const QVector<QStringList>& rows, const XlsxSheetLayout& layout = {});
 
+// One worksheet of a workbook: its name, its rows as WriteXlsxSheet takes them and its layout.
+struct XlsxSheetData {
+    QString name;
+    QVector<QStringList> rows;
+    XlsxSheetLayout layout;
+};
+// The same with several worksheets, in this order.
+bool WriteXlsxSheets(const QString& folder, const QString& fileName, const QVector<XlsxSheetData>& sheets);
+
 } // namespace qs

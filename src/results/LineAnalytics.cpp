@@ -1,110 +1,385 @@
 #include "results/LineAnalytics.h"
 
 #include "results/RecordValues.h"
-#include "results/ResultDatabase.h"
+#include "results/SharedResultStore.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUrl>
 #include <QVariant>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace qs {
 
 namespace {
 
-// A plain decimal or exponent number, blanks around it allowed; anything else is left out.
-// No '?' in it: Qt would take one inside the SQL text for a placeholder.
+// A plain decimal or exponent number, blanks around it allowed; anything else is left out. Two
+// exponent digits at most: the server's cast of anything larger could fail the whole query. The
+// server matches it as a pattern, a local file's values go through ParseFigure, which accepts the
+// same texts. No '?' in it: Qt would take one inside the SQL text for a placeholder.
 const QString NumberPattern =
-    QStringLiteral("^\\s*[-+]{0,1}([0-9]+\\.{0,1}[0-9]*|\\.[0-9]+)([eE][-+]{0,1}[0-9]+){0,1}\\s*$");
+    QStringLiteral("^\\s*[-+]{0,1}([0-9]+\\.{0,1}[0-9]*|\\.[0-9]+)([eE][-+]{0,1}[0-9]{1,2}){0,1}\\s*$");
 
-// How one kind of store spells the record's columns and the few things SQL dialects disagree on.
-struct Dialect {
-    bool postgres = false;
-    QString table;
-    QHash<QString, QString> columns; // record column name -> expression
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
-    QString col(const char* name) const { return columns.value(QLatin1String(name)); }
-    QString isNumber(const QString& value) const {
-        return postgres ? QStringLiteral("(%1 ~ '%2')").arg(value, NumberPattern)
-                        : QStringLiteral("(%1 REGEXP '%2')").arg(value, NumberPattern);
-    }
-    QString number(const QString& value) const {
-        return QStringLiteral("CASE WHEN %1 THEN CAST(%2 AS %3) END")
-            .arg(isNumber(value), value,
-                 postgres ? QStringLiteral("double precision") : QStringLiteral("REAL"));
-    }
-    QString least(const QString& a, const QString& b) const {
-        // SQLite's min() of a NULL is NULL; PostgreSQL's LEAST skips it.
-        return postgres ? QStringLiteral("LEAST(%1, %2)").arg(a, b)
-                        : QStringLiteral("min(COALESCE(%1, %2), COALESCE(%2, %1))").arg(a, b);
-    }
-    QString greatest(const QString& a, const QString& b) const {
-        return postgres ? QStringLiteral("GREATEST(%1, %2)").arg(a, b)
-                        : QStringLiteral("max(COALESCE(%1, %2), COALESCE(%2, %1))").arg(a, b);
-    }
-    QString bin(const QString& x, const QString& low, const QString& high) const {
-        return postgres ? QStringLiteral("CASE WHEN %3 > %2 THEN LEAST(width_bucket(%1, %2, %3, %4), %4) - 1 "
-                                         "ELSE 0 END")
-                              .arg(x, low, high)
-                              .arg(AnalyticsBins)
-                        : QStringLiteral("CASE WHEN %3 > %2 THEN min(CAST((%1 - %2) * %4 / (%3 - %2) AS "
-                                         "INTEGER), %5) ELSE 0 END")
-                              .arg(x, low, high)
-                              .arg(AnalyticsBins)
-                              .arg(AnalyticsBins - 1);
+// A step's item, set point and window: the records of one step of the scheme.
+struct StepKey {
+    QString item, sv, sc, hi, lo;
+    bool operator<(const StepKey& o) const {
+        return std::tie(item, sv, sc, hi, lo) < std::tie(o.item, o.sv, o.sc, o.hi, o.lo);
     }
 };
 
-const QString StepKeys = QStringLiteral("item, sv, sc, hi, lo");
+// What the records of one step add up to; sigma is filled in for the server's figures.
+struct StepTotals {
+    StepKey key;
+    qint64 all = 0, count = 0, failures = 0;
+    std::optional<double> mean, sigma, minimum, maximum;
+};
 
-// The filtered records as f(t, unit, run, st, op, item, sv, sc, hi, lo, x, good), with the values
-// to bind in order.
-QString filteredRecords(const Dialect& d, const AnalyticsFilter& filter, QVariantList* binds) {
-    const QString value = QStringLiteral("COALESCE(%1, '')").arg(d.col("RealValue"));
-    const QString serial = QStringLiteral("COALESCE(%1, '')").arg(d.col("SerialNo"));
-    QString where = QStringLiteral("%1 >= ? AND %1 <= ?").arg(d.col("DateTimeStr"));
-    *binds << filter.begin << filter.end;
-    if (!filter.scheme.isEmpty()) {
-        QStringList names{d.col("TableDigest"), d.col("SchemeName")};
-        if (d.postgres)
-            names << QStringLiteral("test_db_name");
-        QStringList terms;
-        for (const QString& name : names) {
-            terms << name + QStringLiteral(" = ?");
-            *binds << filter.scheme;
+// Capability, histogram range and the ordering that both kinds of store share.
+StepFigures finishStep(const StepTotals& t) {
+    StepFigures step;
+    step.item = t.key.item;
+    step.setVoltage = t.key.sv;
+    step.setCurrent = t.key.sc;
+    step.maxText = t.key.hi;
+    step.minText = t.key.lo;
+    step.count = t.count;
+    step.leftOut = t.all - t.count;
+    step.failures = t.failures;
+    step.mean = t.mean;
+    if (step.count > 1)
+        step.sigma = t.sigma;
+    step.minimum = t.minimum;
+    step.maximum = t.maximum;
+    const std::optional<double> high = ParseFigure(step.maxText);
+    const std::optional<double> low = ParseFigure(step.minText);
+    // No window or no spread: no capability, never an infinity.
+    if (high && low && *high != *low && step.sigma && *step.sigma > 0 && step.mean) {
+        step.cp = (*high - *low) / (6 * *step.sigma);
+        step.cpk = std::min(*high - *step.mean, *step.mean - *low) / (3 * *step.sigma);
+    }
+    // The bins cover the data and the window together.
+    double binLow = step.minimum.value_or(0), binHigh = step.maximum.value_or(0);
+    if (step.minimum) {
+        for (const std::optional<double>& limit : {low, high}) {
+            if (limit) {
+                binLow = std::min(binLow, *limit);
+                binHigh = std::max(binHigh, *limit);
+            }
         }
-        where += QStringLiteral(" AND (%1)").arg(terms.join(QStringLiteral(" OR ")));
     }
-    if (!filter.station.isEmpty()) {
-        where += QStringLiteral(" AND %1 = ?").arg(d.col("Station"));
-        *binds << filter.station;
-    }
-    if (!filter.operatorName.isEmpty()) {
-        where += QStringLiteral(" AND %1 = ?").arg(d.col("Operator"));
-        *binds << filter.operatorName;
-    }
-    // A unit without a serial number is its run alone. The value is read once, in the inner
-    // query: OFFSET 0 keeps PostgreSQL from folding it into the outer one and matching twice.
-    return QStringLiteral("f AS (SELECT t, unit, run, st, op, item, sv, sc, hi, lo, x, "
-                          "CASE WHEN verdict = '%13' AND x IS NOT NULL THEN 1 ELSE 0 END AS good FROM "
-                          "(SELECT %1 AS t, CASE WHEN %2 = '' THEN '#' || %3 ELSE %2 END AS unit, %3 AS run, "
-                          "COALESCE(%4, '') AS st, COALESCE(%5, '') AS op, COALESCE(%6, '') AS item, "
-                          "COALESCE(%7, '') AS sv, COALESCE(%8, '') AS sc, COALESCE(%9, '') AS hi, "
-                          "COALESCE(%10, '') AS lo, %11 AS x, %12 AS verdict FROM %14 WHERE %15%16) s)")
-        .arg(d.col("DateTimeStr"), serial, d.col("Run"), d.col("Station"), d.col("Operator"),
-             d.col("TestOption"), d.col("SetVoltage"), d.col("SetCurrent"), d.col("MaxValue"))
-        .arg(d.col("MinValue"), d.number(value), d.col("Pass"), PassText(), d.table, where,
-             d.postgres ? QStringLiteral(" OFFSET 0") : QString());
+    step.binLow = binLow;
+    step.binHigh = binHigh;
+    step.bins = QVector<qint64>(AnalyticsBins, 0);
+    return step;
 }
 
-bool run(QSqlDatabase& db, const QString& text, const QVariantList& binds, QSqlQuery* query, QString* error) {
+int binOf(double x, double low, double high) {
+    return high > low ? std::clamp(int((x - low) * AnalyticsBins / (high - low)), 0, AnalyticsBins - 1) : 0;
+}
+
+void makePareto(LineAnalysis* result) {
+    // Failing steps, most failures first; ties in step order.
+    for (const StepFigures& step : std::as_const(result->steps)) {
+        if (step.failures > 0)
+            result->pareto << StepFailures{step.label(), step.failures};
+    }
+    std::stable_sort(result->pareto.begin(), result->pareto.end(),
+                     [](const StepFailures& a, const StepFailures& b) { return a.failures > b.failures; });
+}
+
+void sortGroups(LineAnalysis* result) {
+    const auto byGroup = [](const YieldFigure& a, const YieldFigure& b) { return a.group < b.group; };
+    std::sort(result->firstPassByDay.begin(), result->firstPassByDay.end(), byGroup);
+    std::sort(result->firstPassByStation.begin(), result->firstPassByStation.end(), byGroup);
+    std::sort(result->firstPassByOperator.begin(), result->firstPassByOperator.end(), byGroup);
+}
+
+// ---- Local result files: one pass over the records in file order ---------------------------
+
+// One run of one unit: the records that share the unit, time stamp, station and operator.
+struct RunTotals {
+    QString unit, time, station, op;
+    bool good = true;
+};
+
+// The yields from the runs: each unit by its first and its last run.
+void localYields(const std::vector<RunTotals>& runs, LineAnalysis* result) {
+    std::unordered_map<std::string, std::pair<int, int>> units; // unit -> first, last run
+    const auto earlier = [&](int a, int b) {
+        return std::tie(runs[a].time, runs[a].station, runs[a].op) <
+               std::tie(runs[b].time, runs[b].station, runs[b].op);
+    };
+    for (int i = 0; i < int(runs.size()); ++i) {
+        auto [it, added] = units.try_emplace(runs[i].unit.toStdString(), i, i);
+        if (added)
+            continue;
+        if (earlier(i, it->second.first))
+            it->second.first = i;
+        if (earlier(it->second.second, i))
+            it->second.second = i;
+    }
+    QHash<QString, YieldFigure> byDay, byStation, byOperator;
+    const auto add = [](QHash<QString, YieldFigure>& groups, const QString& group, bool good) {
+        YieldFigure& figure = groups[group];
+        figure.group = group;
+        ++figure.units;
+        figure.passed += good ? 1 : 0;
+    };
+    for (const auto& [unit, which] : units) {
+        const RunTotals& first = runs[which.first];
+        add(byDay, first.time.left(10), first.good);
+        add(byStation, first.station, first.good);
+        add(byOperator, first.op, first.good);
+        ++result->firstPass.units;
+        result->firstPass.passed += first.good ? 1 : 0;
+        ++result->finalYield.units;
+        result->finalYield.passed += runs[which.second].good ? 1 : 0;
+    }
+    result->firstPassByDay = byDay.values().toVector();
+    result->firstPassByStation = byStation.values().toVector();
+    result->firstPassByOperator = byOperator.values().toVector();
+    sortGroups(result);
+}
+
+std::string_view columnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text ? std::string_view(text, size_t(sqlite3_column_bytes(statement, column))) : std::string_view();
+}
+
+QString qtext(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// A positive attempt number, 0 for none (a record from before retries).
+int attemptOf(std::string_view text) {
+    int n = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    return ec == std::errc() && end == text.data() + text.size() && n > 0 ? n : 0;
+}
+
+class LocalScan {
+public:
+    explicit LocalScan(sqlite3* db) : m_db(db) {}
+
+    bool run(const AnalyticsFilter& filter, const QStringList& present, LineAnalysis* result, QString* error);
+
+private:
+    struct Pending {
+        int step = -1, attempt = 0;
+        bool good = false, failed = false;
+        std::string serial, unit, time, station, op;
+    };
+
+    bool fail(QString* error) const {
+        if (error)
+            *error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        return false;
+    }
+    int runIndex(std::string_view unit, std::string_view time, std::string_view station, std::string_view op);
+    void settle(const Pending& record);
+
+    sqlite3* m_db;
+    std::vector<RunTotals> m_runs;
+    std::unordered_map<std::string, int> m_runIndex;
+    std::string m_lastRunKey, m_key;
+    int m_lastRun = -1;
+};
+
+int LocalScan::runIndex(std::string_view unit, std::string_view time, std::string_view station,
+                        std::string_view op) {
+    m_key.assign(unit).append(1, '\x1f').append(time).append(1, '\x1f').append(station).append(1, '\x1f').append(op);
+    if (m_lastRun >= 0 && m_key == m_lastRunKey)
+        return m_lastRun;
+    auto [it, added] = m_runIndex.try_emplace(m_key, int(m_runs.size()));
+    if (added)
+        m_runs.push_back(RunTotals{qtext(unit), qtext(time), qtext(station), qtext(op)});
+    m_lastRunKey = m_key;
+    m_lastRun = it->second;
+    return m_lastRun;
+}
+
+// A record that is its step's last attempt counts for its run. A run of retried attempts alone
+// (a single step's attempts each carry their own time) is no run: its retry stands in another.
+void LocalScan::settle(const Pending& record) {
+    if (record.step < 0)
+        return;
+    const int run = runIndex(record.unit, record.time, record.station, record.op);
+    if (!record.good)
+        m_runs[size_t(run)].good = false;
+}
+
+bool LocalScan::run(const AnalyticsFilter& filter, const QStringList& present, LineAnalysis* result,
+                    QString* error) {
+    // Columns an older file lacks read as empty.
+    const auto col = [&](const char* name) {
+        const QString column = QLatin1String(name);
+        return present.contains(column.toLower()) ? QStringLiteral("COALESCE(%1, '')").arg(column)
+                                                  : QStringLiteral("''");
+    };
+    // Records are appended in time order, so the range's records lie between two row ids the time
+    // index finds; the scan then reads that stretch in file order, where a retry follows its
+    // failed attempt.
+    qint64 firstRow = 0, lastRow = -1;
+    {
+        sqlite3_stmt* bounds = nullptr;
+        if (sqlite3_prepare_v2(m_db,
+                               "SELECT min(rowid), max(rowid) FROM TestZeVO WHERE DateTimeStr >= ?1 AND "
+                               "DateTimeStr <= ?2",
+                               -1, &bounds, nullptr) != SQLITE_OK)
+            return fail(error);
+        const QByteArray begin = filter.begin.toUtf8(), end = filter.end.toUtf8();
+        sqlite3_bind_text(bounds, 1, begin.constData(), int(begin.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(bounds, 2, end.constData(), int(end.size()), SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(bounds);
+        if (rc == SQLITE_ROW && sqlite3_column_type(bounds, 0) != SQLITE_NULL) {
+            firstRow = sqlite3_column_int64(bounds, 0);
+            lastRow = sqlite3_column_int64(bounds, 1);
+        }
+        sqlite3_finalize(bounds);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            return fail(error);
+    }
+
+    QString where = QStringLiteral("rowid >= ? AND rowid <= ? AND +DateTimeStr >= ? AND +DateTimeStr <= ?");
+    QList<QByteArray> binds{filter.begin.toUtf8(), filter.end.toUtf8()};
+    if (!filter.scheme.isEmpty()) {
+        where += QStringLiteral(" AND (%1 = ? OR %2 = ?)").arg(col("TableDigest"), col("SchemeName"));
+        binds << filter.scheme.toUtf8() << filter.scheme.toUtf8();
+    }
+    if (!filter.station.isEmpty()) {
+        where += QStringLiteral(" AND %1 = ?").arg(col("Station"));
+        binds << filter.station.toUtf8();
+    }
+    if (!filter.operatorName.isEmpty()) {
+        where += QStringLiteral(" AND %1 = ?").arg(col("Operator"));
+        binds << filter.operatorName.toUtf8();
+    }
+    const QByteArray text =
+        QStringLiteral("SELECT DateTimeStr, %1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11 FROM TestZeVO WHERE %12 "
+                       "ORDER BY rowid")
+            .arg(col("SerialNo"), col("Station"), col("Operator"), col("TestOption"), col("SetVoltage"),
+                 col("SetCurrent"), col("MaxValue"), col("MinValue"), col("RealValue"))
+            .arg(col("Pass"), col("Attempt"), where)
+            .toUtf8();
+    sqlite3_stmt* scan = nullptr;
+    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &scan, nullptr) != SQLITE_OK)
+        return fail(error);
+    sqlite3_bind_int64(scan, 1, firstRow);
+    sqlite3_bind_int64(scan, 2, lastRow);
+    for (int i = 0; i < binds.size(); ++i)
+        sqlite3_bind_text(scan, 3 + i, binds[i].constData(), int(binds[i].size()), SQLITE_TRANSIENT);
+
+    struct StepValues {
+        StepTotals totals;
+        std::vector<double> values;
+    };
+    std::vector<StepValues> steps;
+    std::unordered_map<std::string, int> stepIndex;
+    const std::string_view passText = "Pass", failText = "Fail";
+    std::string stepKey;
+    Pending pending;
+    int rc;
+    while ((rc = sqlite3_step(scan)) == SQLITE_ROW) {
+        std::string_view f[12];
+        for (int i = 0; i < 12; ++i)
+            f[i] = columnText(scan, i);
+        const std::string_view &time = f[0], &serial = f[1], &verdict = f[10];
+        stepKey.assign(f[4]);
+        for (int i = 5; i <= 8; ++i)
+            stepKey.append(1, '\x1f').append(f[i]);
+        auto [it, added] = stepIndex.try_emplace(stepKey, int(steps.size()));
+        if (added)
+            steps.push_back(StepValues{
+                StepTotals{StepKey{qtext(f[4]), qtext(f[5]), qtext(f[6]), qtext(f[7]), qtext(f[8])}}, {}});
+        StepValues& step = steps[size_t(it->second)];
+        const std::optional<double> x = ParseFigure(f[9]);
+        const bool good = verdict == passText && x;
+        ++step.totals.all;
+        step.totals.failures += good ? 0 : 1;
+        if (x)
+            step.values.push_back(*x);
+
+        // A failed attempt followed at once by the next attempt of the same step and unit was
+        // retried: the retry, not the attempt, decides the step in the yield.
+        Pending record;
+        record.step = it->second;
+        record.attempt = attemptOf(f[11]);
+        record.good = good;
+        record.failed = verdict == failText;
+        record.serial.assign(serial);
+        const bool retried = pending.failed && pending.attempt > 0 && record.attempt == pending.attempt + 1 &&
+                             pending.step == record.step && pending.serial == record.serial;
+        if (!retried)
+            settle(pending);
+        record.unit = serial.empty() ? "#" + std::string(time) : std::string(serial);
+        record.time.assign(time);
+        record.station.assign(f[2]);
+        record.op.assign(f[3]);
+        pending = std::move(record);
+    }
+    sqlite3_finalize(scan);
+    if (rc != SQLITE_DONE)
+        return fail(error);
+    settle(pending);
+    localYields(m_runs, result);
+    for (StepValues& step : steps) {
+        StepTotals& t = step.totals;
+        t.count = qint64(step.values.size());
+        if (!step.values.empty()) {
+            double sum = 0;
+            for (double x : step.values)
+                sum += x;
+            const double mean = sum / double(t.count);
+            double squares = 0;
+            for (double x : step.values)
+                squares += (x - mean) * (x - mean);
+            t.mean = mean;
+            if (t.count > 1)
+                t.sigma = std::sqrt(squares / double(t.count - 1));
+            const auto [low, high] = std::minmax_element(step.values.begin(), step.values.end());
+            t.minimum = *low;
+            t.maximum = *high;
+        }
+    }
+    std::sort(steps.begin(), steps.end(),
+              [](const StepValues& a, const StepValues& b) { return a.totals.key < b.totals.key; });
+    for (const StepValues& step : steps) {
+        StepFigures figures = finishStep(step.totals);
+        for (double x : step.values)
+            ++figures.bins[binOf(x, figures.binLow, figures.binHigh)];
+        result->steps << figures;
+    }
+    makePareto(result);
+    return true;
+}
+
+// ---- The shared store: the server counts ----------------------------------------------------
+
+bool exec(QSqlDatabase& db, const QString& text, const QVariantList& binds, QSqlQuery* query, QString* error) {
     *query = QSqlQuery(db);
     query->setForwardOnly(true);
     if (query->prepare(text)) {
@@ -126,48 +401,94 @@ std::optional<double> optionalNumber(const QVariant& value) {
     return ok && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
 }
 
-std::optional<double> limitNumber(const QString& text) {
-    static const QRegularExpression pattern(NumberPattern);
-    if (!pattern.match(text).hasMatch())
-        return std::nullopt;
-    return QLocale::c().toDouble(text.trimmed());
+const QString SharedKeys = QStringLiteral("item, sv, sc, hi, lo");
+
+// The filtered records as f(run, unit, t, st, op, item, sv, sc, hi, lo, x, good, retried) with the
+// values to bind in order. `retried`: a failed attempt whose next attempt is the run's next record.
+QString sharedRecords(const AnalyticsFilter& filter, QVariantList* binds, bool withRuns) {
+    QString where = QStringLiteral("o.datetimestr >= ? AND o.datetimestr <= ?");
+    *binds << filter.begin << filter.end;
+    if (!filter.scheme.isEmpty()) {
+        where += QStringLiteral(" AND (o.tabledigest = ? OR o.schemename = ? OR o.test_db_name = ?)");
+        *binds << filter.scheme << filter.scheme << filter.scheme;
+    }
+    if (!filter.station.isEmpty()) {
+        where += QStringLiteral(" AND o.station = ?");
+        *binds << filter.station;
+    }
+    if (!filter.operatorName.isEmpty()) {
+        where += QStringLiteral(" AND o.operator = ?");
+        *binds << filter.operatorName;
+    }
+    const QString runs =
+        withRuns ? QStringLiteral(
+                       "o.run_id AS run, CASE WHEN COALESCE(o.serialno, '') = '' THEN '#' || o.run_id ELSE "
+                       "o.serialno END AS unit, o.datetimestr AS t, COALESCE(o.station, '') AS st, "
+                       "COALESCE(o.operator, '') AS op, "
+                       "CASE WHEN o.pass = '%1' AND o.attempt ~ '^[0-9]{1,9}$' THEN EXISTS (SELECT 1 FROM "
+                       "qs500_results n WHERE n.run_id = o.run_id AND n.step = o.step + 1 AND n.attempt = "
+                       "CAST(CAST(o.attempt AS integer) + 1 AS text)) ELSE false END AS retried, ")
+                       .arg(FailText())
+                 : QString();
+    // The value is matched once, in the inner query: OFFSET 0 keeps PostgreSQL from folding it
+    // into the outer one and matching twice.
+    return QStringLiteral("f AS (SELECT *, CASE WHEN verdict = '%1' AND x IS NOT NULL THEN 1 ELSE 0 END AS good "
+                          "FROM (SELECT %2COALESCE(o.testoption, '') AS item, COALESCE(o.setvoltage, '') AS sv, "
+                          "COALESCE(o.setcurrent, '') AS sc, COALESCE(o.maxvalue, '') AS hi, "
+                          "COALESCE(o.minvalue, '') AS lo, CASE WHEN COALESCE(o.realvalue, '') ~ '%3' THEN "
+                          "CAST(o.realvalue AS double precision) END AS x, o.pass AS verdict "
+                          "FROM qs500_results o WHERE %4 OFFSET 0) s)")
+        .arg(PassText(), runs, NumberPattern, where);
 }
 
-QString stepKey(const QSqlQuery& q) {
-    QStringList parts;
-    for (int i = 0; i < 5; ++i)
-        parts << q.value(i).toString();
-    return parts.join(QChar(0x1f));
-}
-
-bool analyse(QSqlDatabase db, const Dialect& d, const AnalyticsFilter& filter, LineAnalysis* result,
-             QString* error) {
-    *result = LineAnalysis();
+bool analyseShared(QSqlDatabase db, const AnalyticsFilter& filter, LineAnalysis* result, QString* error) {
     QSqlQuery q;
-
-    // Yields: each run passes when every one of its records does; a unit's first and last run.
+    QVector<StepTotals> steps;
+    // Steps and runs in one pass over the records; the units' first and last runs from the runs.
     {
         QVariantList binds;
-        const QString f = filteredRecords(d, filter, &binds);
         const QString text =
             QStringLiteral(
-                "WITH %1, r AS (SELECT unit, run, st, op, min(t) AS t, min(good) AS good FROM f "
-                "GROUP BY unit, run, st, op), "
+                "WITH %1, g AS (SELECT GROUPING(item, sv, sc, hi, lo) AS kind, item, sv, sc, hi, lo, run, "
+                "unit, st, op, count(*) AS n_all, count(x) AS n, avg(x) AS mean, stddev_samp(x) AS sd, "
+                "min(x) AS mn, max(x) AS mx, count(*) - sum(good) AS bad, min(t) AS t, "
+                "min(CASE WHEN retried THEN 1 ELSE good END) AS good, count(*) FILTER (WHERE NOT retried) "
+                "AS decided FROM f GROUP BY GROUPING SETS ((%2), (run, unit, st, op))), "
                 "u AS (SELECT unit, t, st, op, good, "
                 "ROW_NUMBER() OVER (PARTITION BY unit ORDER BY t, run) AS firstrank, "
-                "ROW_NUMBER() OVER (PARTITION BY unit ORDER BY t DESC, run DESC) AS lastrank FROM r) "
-                "SELECT 0, substr(t, 1, 10), count(*), sum(good) FROM u WHERE firstrank = 1 "
+                "ROW_NUMBER() OVER (PARTITION BY unit ORDER BY t DESC, run DESC) AS lastrank FROM g "
+                "WHERE kind <> 0 AND decided > 0) "
+                "SELECT 0, substr(t, 1, 10), count(*), sum(good), %3 FROM u WHERE firstrank = 1 "
                 "GROUP BY substr(t, 1, 10) "
-                "UNION ALL SELECT 1, st, count(*), sum(good) FROM u WHERE firstrank = 1 GROUP BY st "
-                "UNION ALL SELECT 2, op, count(*), sum(good) FROM u WHERE firstrank = 1 GROUP BY op "
-                "UNION ALL SELECT 3, '', count(*), sum(good) FROM u WHERE firstrank = 1 "
-                "UNION ALL SELECT 4, '', count(*), sum(good) FROM u WHERE lastrank = 1")
-                .arg(f);
-        if (!run(db, text, binds, &q, error))
+                "UNION ALL SELECT 1, st, count(*), sum(good), %3 FROM u WHERE firstrank = 1 GROUP BY st "
+                "UNION ALL SELECT 2, op, count(*), sum(good), %3 FROM u WHERE firstrank = 1 GROUP BY op "
+                "UNION ALL SELECT 3, '', count(*), sum(good), %3 FROM u WHERE firstrank = 1 "
+                "UNION ALL SELECT 4, '', count(*), sum(good), %3 FROM u WHERE lastrank = 1 "
+                "UNION ALL SELECT 5, '', 0, 0, item, sv, sc, hi, lo, n_all, n, mean, sd, mn, mx, bad FROM g "
+                "WHERE kind = 0")
+                .arg(sharedRecords(filter, &binds, true), SharedKeys,
+                     QStringLiteral("NULL, NULL, NULL, NULL, NULL, NULL::bigint, NULL::bigint, NULL::float8, "
+                                    "NULL::float8, NULL::float8, NULL::float8, NULL::bigint"));
+        if (!exec(db, text, binds, &q, error))
             return false;
         while (q.next()) {
+            const int kind = q.value(0).toInt();
+            if (kind == 5) {
+                StepTotals t;
+                t.key = StepKey{q.value(4).toString(), q.value(5).toString(), q.value(6).toString(),
+                                q.value(7).toString(), q.value(8).toString()};
+                t.all = q.value(9).toLongLong();
+                t.count = q.value(10).toLongLong();
+                t.mean = optionalNumber(q.value(11));
+                t.sigma = optionalNumber(q.value(12));
+                t.minimum = optionalNumber(q.value(13));
+                t.maximum = optionalNumber(q.value(14));
+                t.failures = q.value(15).toLongLong();
+                steps << t;
+                continue;
+            }
             const YieldFigure figure{q.value(1).toString(), q.value(2).toLongLong(), q.value(3).toLongLong()};
-            switch (q.value(0).toInt()) {
+            switch (kind) {
             case 0:
                 result->firstPassByDay << figure;
                 break;
@@ -185,114 +506,270 @@ bool analyse(QSqlDatabase db, const Dialect& d, const AnalyticsFilter& filter, L
                 break;
             }
         }
-        const auto byGroup = [](const YieldFigure& a, const YieldFigure& b) { return a.group < b.group; };
-        std::sort(result->firstPassByDay.begin(), result->firstPassByDay.end(), byGroup);
-        std::sort(result->firstPassByStation.begin(), result->firstPassByStation.end(), byGroup);
-        std::sort(result->firstPassByOperator.begin(), result->firstPassByOperator.end(), byGroup);
+        sortGroups(result);
     }
+    std::sort(steps.begin(), steps.end(), [](const StepTotals& a, const StepTotals& b) { return a.key < b.key; });
+    for (const StepTotals& t : std::as_const(steps))
+        result->steps << finishStep(t);
 
-    // Step figures. SQLite has no standard deviation: the squares are summed about the mean
-    // in a second pass rather than as a difference of large sums.
-    QHash<QString, int> stepIndex;
-    {
-        QVariantList binds;
-        const QString f = filteredRecords(d, filter, &binds);
-        const QString text =
-            d.postgres
-                ? QStringLiteral("WITH %1 SELECT %2, count(*), count(x), avg(x), stddev_samp(x), min(x), "
-                                 "max(x), count(*) - sum(good) FROM f GROUP BY %2 ORDER BY %2")
-                      .arg(f, StepKeys)
-                : QStringLiteral(
-                      "WITH %1, m AS (SELECT %2, count(*) AS n_all, count(x) AS n, avg(x) AS mean, "
-                      "min(x) AS mn, max(x) AS mx, count(*) - sum(good) AS bad FROM f GROUP BY %2) "
-                      "SELECT m.item, m.sv, m.sc, m.hi, m.lo, m.n_all, m.n, m.mean, "
-                      "CASE WHEN m.n > 1 THEN sqrt(sum((f.x - m.mean) * (f.x - m.mean)) / (m.n - 1)) END, "
-                      "m.mn, m.mx, m.bad FROM m JOIN f ON f.item = m.item AND f.sv = m.sv AND f.sc = m.sc "
-                      "AND "
-                      "f.hi = m.hi AND f.lo = m.lo GROUP BY m.item, m.sv, m.sc, m.hi, m.lo, m.n_all, m.n, "
-                      "m.mean, m.mn, m.mx, m.bad "
-                      "ORDER BY m.item, m.sv, m.sc, m.hi, m.lo")
-                      .arg(f, StepKeys);
-        if (!run(db, text, binds, &q, error))
-            return false;
-        while (q.next()) {
-            StepFigures step;
-            step.item = q.value(0).toString();
-            step.setVoltage = q.value(1).toString();
-            step.setCurrent = q.value(2).toString();
-            step.maxText = q.value(3).toString();
-            step.minText = q.value(4).toString();
-            step.count = q.value(6).toLongLong();
-            step.leftOut = q.value(5).toLongLong() - step.count;
-            step.mean = optionalNumber(q.value(7));
-            if (step.count > 1)
-                step.sigma = optionalNumber(q.value(8));
-            step.minimum = optionalNumber(q.value(9));
-            step.maximum = optionalNumber(q.value(10));
-            step.failures = q.value(11).toLongLong();
-            const std::optional<double> high = limitNumber(step.maxText);
-            const std::optional<double> low = limitNumber(step.minText);
-            // No window or no spread: no capability, never an infinity.
-            if (high && low && *high != *low && step.sigma && *step.sigma > 0 && step.mean) {
-                step.cp = (*high - *low) / (6 * *step.sigma);
-                step.cpk = std::min(*high - *step.mean, *step.mean - *low) / (3 * *step.sigma);
-            }
-            double binLow = step.minimum.value_or(0), binHigh = step.maximum.value_or(0);
-            if (step.minimum) {
-                if (low)
-                    binLow = std::min(binLow, *low);
-                if (high)
-                    binHigh = std::max(binHigh, *high);
-                if (low)
-                    binHigh = std::max(binHigh, *low);
-                if (high)
-                    binLow = std::min(binLow, *high);
-            }
-            step.binLow = binLow;
-            step.binHigh = binHigh;
-            step.bins = QVector<qint64>(AnalyticsBins, 0);
-            stepIndex.insert(stepKey(q), result->steps.size());
-            result->steps << step;
-        }
+    // Histograms: a second pass, binned on the server over each step's range.
+    QStringList ranges;
+    QVariantList binds;
+    const QString f = sharedRecords(filter, &binds, false);
+    for (int i = 0; i < result->steps.size(); ++i) {
+        const StepFigures& s = result->steps[i];
+        if (!s.minimum)
+            continue;
+        ranges << QStringLiteral("(%1, ?, ?, ?, ?, ?, CAST(%2 AS float8), CAST(%3 AS float8))")
+                      .arg(i)
+                      .arg(QString::number(s.binLow, 'g', 17), QString::number(s.binHigh, 'g', 17));
+        binds << s.item << s.setVoltage << s.setCurrent << s.maxText << s.minText;
     }
-
-    // Histograms, binned on the server over data and window.
-    {
-        QVariantList binds;
-        const QString f = filteredRecords(d, filter, &binds);
-        const QString hi = d.number(QStringLiteral("hi"));
-        const QString lo = d.number(QStringLiteral("lo"));
-        const QString text =
-            QStringLiteral(
-                "WITH %1, b AS (SELECT %2, %3 AS a, %4 AS z FROM (SELECT %2, min(x) AS dmin, max(x) AS dmax "
-                "FROM f GROUP BY %2) s) "
-                "SELECT b.item, b.sv, b.sc, b.hi, b.lo, %5 AS k, count(*) FROM f JOIN b ON f.item = b.item "
-                "AND f.sv = b.sv AND f.sc = b.sc AND f.hi = b.hi AND f.lo = b.lo WHERE f.x IS NOT NULL "
-                "GROUP BY b.item, b.sv, b.sc, b.hi, b.lo, k")
-                .arg(f, StepKeys, d.least(d.least(QStringLiteral("dmin"), lo), hi),
-                     d.greatest(d.greatest(QStringLiteral("dmax"), hi), lo),
-                     d.bin(QStringLiteral("f.x"), QStringLiteral("b.a"), QStringLiteral("b.z")));
-        if (!run(db, text, binds, &q, error))
-            return false;
-        while (q.next()) {
-            const int index = stepIndex.value(stepKey(q), -1);
-            const int bin = q.value(5).toInt();
-            if (index >= 0 && bin >= 0 && bin < AnalyticsBins)
-                result->steps[index].bins[bin] += q.value(6).toLongLong();
-        }
+    if (ranges.isEmpty()) {
+        makePareto(result);
+        return true;
     }
-
-    // Failing steps, most failures first; ties in step order.
-    for (const StepFigures& step : std::as_const(result->steps)) {
-        if (step.failures > 0)
-            result->pareto << StepFailures{step.label(), step.failures};
+    const QString text =
+        QStringLiteral("WITH %1, b(i, item, sv, sc, hi, lo, a, z) AS (VALUES %2) "
+                       "SELECT b.i, CASE WHEN b.z > b.a THEN LEAST(width_bucket(f.x, b.a, b.z, %3), %3) - 1 "
+                       "ELSE 0 END AS k, count(*) FROM f JOIN b ON f.item = b.item AND f.sv = b.sv AND "
+                       "f.sc = b.sc AND f.hi = b.hi AND f.lo = b.lo WHERE f.x IS NOT NULL GROUP BY b.i, k")
+            .arg(f, ranges.join(QStringLiteral(", ")))
+            .arg(AnalyticsBins);
+    if (!exec(db, text, binds, &q, error))
+        return false;
+    while (q.next()) {
+        const int index = q.value(0).toInt();
+        const int bin = q.value(1).toInt();
+        if (index >= 0 && index < result->steps.size() && bin >= 0 && bin < AnalyticsBins)
+            result->steps[index].bins[bin] += q.value(2).toLongLong();
     }
-    std::stable_sort(result->pareto.begin(), result->pareto.end(),
-                     [](const StepFailures& a, const StepFailures& b) { return a.failures > b.failures; });
+    makePareto(result);
     return true;
 }
 
+// Distinct digest, scheme, station and operator of the range's records, as rows of four texts.
+void addChoice(LineChoices* choices, QSet<QString>* seen, const QString& digest, const QString& scheme,
+               const QString& station, const QString& op) {
+    const QString key = digest.isEmpty() ? scheme : digest;
+    if (!key.isEmpty() && !seen->contains(QStringLiteral("k") + key)) {
+        seen->insert(QStringLiteral("k") + key);
+        choices->schemes << LineChoices::Scheme{key, scheme};
+    }
+    if (!station.isEmpty() && !choices->stations.contains(station))
+        choices->stations << station;
+    if (!op.isEmpty() && !choices->operators.contains(op))
+        choices->operators << op;
+}
+
+void sortChoices(LineChoices* choices) {
+    std::sort(choices->schemes.begin(), choices->schemes.end(),
+              [](const LineChoices::Scheme& a, const LineChoices::Scheme& b) {
+                  return std::tie(a.name, a.key) < std::tie(b.name, b.key);
+              });
+    choices->stations.sort();
+    choices->operators.sort();
+}
+
+bool localChoices(const QString& path, const QString& begin, const QString& end, LineChoices* choices,
+                  QString* error) {
+    if (!QFileInfo(path).isFile()) {
+        if (error)
+            *error = QStringLiteral("no database file at %1").arg(path);
+        return false;
+    }
+    sqlite3* db = nullptr;
+    bool ok = false;
+    if (sqlite3_open_v2(QFile::encodeName(QFileInfo(path).absoluteFilePath()).constData(), &db,
+                        SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 1000);
+        QStringList present;
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('TestZeVO')", -1, &statement, nullptr) ==
+            SQLITE_OK) {
+            while (sqlite3_step(statement) == SQLITE_ROW)
+                present << qtext(columnText(statement, 0)).toLower();
+        }
+        sqlite3_finalize(statement);
+        const auto col = [&](const char* name) {
+            const QString column = QLatin1String(name);
+            return present.contains(column.toLower()) ? QStringLiteral("COALESCE(%1, '')").arg(column)
+                                                      : QStringLiteral("''");
+        };
+        const QByteArray text = QStringLiteral("SELECT DISTINCT %1, %2, %3, %4 FROM TestZeVO WHERE DateTimeStr >= ?1 "
+                                               "AND DateTimeStr <= ?2")
+                                    .arg(col("TableDigest"), col("SchemeName"), col("Station"), col("Operator"))
+                                    .toUtf8();
+        const QByteArray from = begin.toUtf8(), to = end.toUtf8();
+        if (!present.isEmpty() && sqlite3_prepare_v2(db, text.constData(), -1, &statement, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(statement, 1, from.constData(), int(from.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(statement, 2, to.constData(), int(to.size()), SQLITE_TRANSIENT);
+            QSet<QString> seen;
+            int rc;
+            while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+                addChoice(choices, &seen, qtext(columnText(statement, 0)), qtext(columnText(statement, 1)),
+                          qtext(columnText(statement, 2)), qtext(columnText(statement, 3)));
+            ok = rc == SQLITE_DONE;
+        }
+        sqlite3_finalize(statement);
+        if (!ok && error)
+            *error = present.isEmpty() ? QStringLiteral("%1 has no table TestZeVO").arg(path)
+                                       : QString::fromUtf8(sqlite3_errmsg(db));
+    } else if (error) {
+        *error = QStringLiteral("cannot open %1").arg(path);
+    }
+    sqlite3_close(db);
+    return ok;
+}
+
+QJsonValue jsonNumber(const std::optional<double>& value) {
+    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonObject jsonYield(const YieldFigure& figure) {
+    QJsonObject object{{QStringLiteral("units"), figure.units},
+                       {QStringLiteral("passed"), figure.passed},
+                       {QStringLiteral("yield"), jsonNumber(figure.yield())}};
+    if (!figure.group.isEmpty())
+        object.insert(QStringLiteral("group"), figure.group);
+    return object;
+}
+
+QJsonArray jsonYields(const QVector<YieldFigure>& figures) {
+    QJsonArray array;
+    for (const YieldFigure& figure : figures)
+        array << jsonYield(figure);
+    return array;
+}
+
 } // namespace
+
+bool LineAnalytics::Analyse(const LineSource& source, const AnalyticsFilter& filter, LineAnalysis* result,
+                            QString* error) {
+    if (!source.isShared())
+        return AnalyseLocalFile(source.localFile, filter, result, error);
+    SharedResultStore store(source.shared);
+    if (store.Analyse(filter, result))
+        return true;
+    if (error)
+        *error = store.lastError();
+    return false;
+}
+
+bool LineAnalytics::ReadChoices(const LineSource& source, const QString& begin, const QString& end,
+                                LineChoices* choices, QString* error) {
+    *choices = LineChoices();
+    bool ok = false;
+    if (!source.isShared()) {
+        ok = localChoices(source.localFile, begin, end, choices, error);
+    } else {
+        SharedResultStore store(source.shared);
+        QVector<QStringList> rows;
+        ok = store.SelectDistinct({QStringLiteral("tabledigest"), QStringLiteral("schemename"),
+                                   QStringLiteral("station"), QStringLiteral("operator")},
+                                  begin, end, &rows);
+        if (!ok && error)
+            *error = store.lastError();
+        QSet<QString> seen;
+        for (const QStringList& row : std::as_const(rows))
+            addChoice(choices, &seen, row.value(0), row.value(1), row.value(2), row.value(3));
+    }
+    if (ok)
+        sortChoices(choices);
+    else
+        *choices = LineChoices();
+    return ok;
+}
+
+QByteArray LineAnalysisJson(const AnalyticsFilter& filter, const LineAnalysis& analysis) {
+    QJsonArray steps;
+    for (const StepFigures& s : analysis.steps) {
+        QJsonArray bins;
+        for (qint64 n : s.bins)
+            bins << n;
+        steps << QJsonObject{{QStringLiteral("step"), s.label()},
+                             {QStringLiteral("item"), s.item},
+                             {QStringLiteral("setVoltage"), s.setVoltage},
+                             {QStringLiteral("setCurrent"), s.setCurrent},
+                             {QStringLiteral("max"), s.maxText},
+                             {QStringLiteral("min"), s.minText},
+                             {QStringLiteral("count"), s.count},
+                             {QStringLiteral("leftOut"), s.leftOut},
+                             {QStringLiteral("failures"), s.failures},
+                             {QStringLiteral("mean"), jsonNumber(s.mean)},
+                             {QStringLiteral("sigma"), jsonNumber(s.sigma)},
+                             {QStringLiteral("minimum"), jsonNumber(s.minimum)},
+                             {QStringLiteral("maximum"), jsonNumber(s.maximum)},
+                             {QStringLiteral("cp"), jsonNumber(s.cp)},
+                             {QStringLiteral("cpk"), jsonNumber(s.cpk)},
+                             {QStringLiteral("binLow"), s.binLow},
+                             {QStringLiteral("binHigh"), s.binHigh},
+                             {QStringLiteral("bins"), bins}};
+    }
+    QJsonArray pareto;
+    for (const StepFailures& f : analysis.pareto)
+        pareto << QJsonObject{{QStringLiteral("step"), f.label}, {QStringLiteral("failures"), f.failures}};
+    const QJsonObject root{
+        {QStringLiteral("begin"), filter.begin},
+        {QStringLiteral("end"), filter.end},
+        {QStringLiteral("scheme"), filter.scheme},
+        {QStringLiteral("station"), filter.station},
+        {QStringLiteral("operator"), filter.operatorName},
+        {QStringLiteral("firstPass"), jsonYield(analysis.firstPass)},
+        {QStringLiteral("finalYield"), jsonYield(analysis.finalYield)},
+        {QStringLiteral("firstPassByDay"), jsonYields(analysis.firstPassByDay)},
+        {QStringLiteral("firstPassByStation"), jsonYields(analysis.firstPassByStation)},
+        {QStringLiteral("firstPassByOperator"), jsonYields(analysis.firstPassByOperator)},
+        {QStringLiteral("steps"), steps},
+        {QStringLiteral("pareto"), pareto},
+    };
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+std::optional<double> ParseFigure(std::string_view text) {
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    std::string_view body = text;
+    if (!body.empty() && (body.front() == '+' || body.front() == '-'))
+        body.remove_prefix(1);
+    size_t i = 0, digits = 0;
+    while (i < body.size() && isDigit(body[i]))
+        ++i, ++digits;
+    if (i < body.size() && body[i] == '.') {
+        ++i;
+        while (i < body.size() && isDigit(body[i]))
+            ++i, ++digits;
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (i < body.size() && (body[i] == 'e' || body[i] == 'E')) {
+        ++i;
+        if (i < body.size() && (body[i] == '+' || body[i] == '-'))
+            ++i;
+        const size_t exponent = i;
+        while (i < body.size() && isDigit(body[i]))
+            ++i;
+        if (i == exponent || i - exponent > 2)
+            return std::nullopt;
+    }
+    if (i != body.size())
+        return std::nullopt;
+    // from_chars takes no '+'.
+    if (text.front() == '+')
+        text.remove_prefix(1);
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (end != text.data() + text.size() || ec != std::errc() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> ParseFigure(const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    return ParseFigure(std::string_view(utf8.constData(), size_t(utf8.size())));
+}
 
 std::optional<double> YieldFigure::yield() const {
     return units > 0 ? std::optional<double>(double(passed) / double(units)) : std::nullopt;
@@ -308,56 +785,49 @@ QString FigureText(const std::optional<double>& value, int decimals) {
 
 bool LineAnalytics::AnalyseLocalFile(const QString& path, const AnalyticsFilter& filter, LineAnalysis* result,
                                      QString* error) {
-    const QString connection = UniqueConnectionName("qs-analytics");
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-        url.setQuery(QStringLiteral("mode=ro"));
-        db.setDatabaseName(url.toString(QUrl::FullyEncoded));
-        db.setConnectOptions(QStringLiteral(
-            "QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY;QSQLITE_ENABLE_REGEXP;QSQLITE_BUSY_TIMEOUT=1000"));
-        if (!QFileInfo(path).isFile()) {
-            if (error)
-                *error = QStringLiteral("no database file at %1").arg(path);
-        } else if (!db.open()) {
-            if (error)
-                *error = db.lastError().text();
-        } else {
-            Dialect d;
-            d.table = QStringLiteral("TestZeVO");
-            QSqlQuery columns(db);
-            QStringList present;
-            if (columns.exec(QStringLiteral("SELECT name FROM pragma_table_info('TestZeVO')")))
-                while (columns.next())
-                    present << columns.value(0).toString().toLower();
-            if (present.isEmpty()) {
-                if (error)
-                    *error = QStringLiteral("%1 has no table TestZeVO").arg(path);
-            } else {
-                // Columns an older file lacks read as empty.
-                for (const QString& name : TestRecordColumnNames())
-                    d.columns.insert(name, present.contains(name.toLower()) ? name : QStringLiteral("''"));
-                // A run's records share their time stamp and unit.
-                d.columns.insert(QStringLiteral("Run"), d.columns.value(QStringLiteral("DateTimeStr")));
-                ok = analyse(db, d, filter, result, error);
-            }
-        }
-        db.close();
+    *result = LineAnalysis();
+    if (!QFileInfo(path).isFile()) {
+        if (error)
+            *error = QStringLiteral("no database file at %1").arg(path);
+        return false;
     }
-    QSqlDatabase::removeDatabase(connection);
+    sqlite3* db = nullptr;
+    const QByteArray name = QFileInfo(path).absoluteFilePath().toUtf8();
+    bool ok = false;
+    if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 1000);
+        QStringList present;
+        sqlite3_stmt* columns = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('TestZeVO')", -1, &columns, nullptr) ==
+            SQLITE_OK) {
+            while (sqlite3_step(columns) == SQLITE_ROW)
+                present << qtext(columnText(columns, 0)).toLower();
+        }
+        sqlite3_finalize(columns);
+        if (present.isEmpty()) {
+            if (error)
+                *error = sqlite3_errcode(db) != SQLITE_OK && sqlite3_errcode(db) != SQLITE_DONE
+                             ? QString::fromUtf8(sqlite3_errmsg(db))
+                             : QStringLiteral("%1 has no table TestZeVO").arg(path);
+        } else {
+            ok = LocalScan(db).run(filter, present, result, error);
+        }
+    } else if (error) {
+        *error = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("cannot open %1").arg(path);
+    }
+    sqlite3_close(db);
+    if (!ok)
+        *result = LineAnalysis();
     return ok;
 }
 
 bool LineAnalytics::AnalyseShared(QSqlDatabase db, const AnalyticsFilter& filter, LineAnalysis* result,
                                   QString* error) {
-    Dialect d;
-    d.postgres = true;
-    d.table = QStringLiteral("qs500_results");
-    for (const QString& name : TestRecordColumnNames())
-        d.columns.insert(name, name.toLower());
-    d.columns.insert(QStringLiteral("Run"), QStringLiteral("run_id"));
-    return analyse(db, d, filter, result, error);
+    *result = LineAnalysis();
+    if (analyseShared(db, filter, result, error))
+        return true;
+    *result = LineAnalysis();
+    return false;
 }
 
 } // namespace qs

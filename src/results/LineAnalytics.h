@@ -3,11 +3,16 @@
 // Yields and step figures of a line over a date range, for the local result files and the shared
 // store. The server (or SQLite) does the counting: only the figures come back, never the records.
 
+#include "settings/ResultStoreSettings.h"
+
+#include <QByteArray>
 #include <QSqlDatabase>
+#include <QStringList>
 #include <QString>
 #include <QVector>
 
 #include <optional>
+#include <string_view>
 
 namespace qs {
 
@@ -35,7 +40,7 @@ struct StepFigures {
     QString item, setVoltage, setCurrent, maxText, minText;
     qint64 count = 0;    // records with a numeric actual value
     qint64 leftOut = 0;  // records whose actual value is empty or not a number
-    qint64 failures = 0; // records that failed, or whose value is left out
+    qint64 failures = 0; // records that failed, or whose value is left out; every attempt counts
     std::optional<double> mean, sigma, minimum, maximum, cp, cpk;
     // AnalyticsBins bins from binLow to binHigh (the data and the window together).
     double binLow = 0, binHigh = 0;
@@ -55,8 +60,31 @@ struct LineAnalysis {
     QVector<StepFailures> pareto; // most failures first
 };
 
+// The number a record's text holds (a plain decimal or exponent number, blanks around it), C
+// locale; absent for anything else.
+std::optional<double> ParseFigure(std::string_view text);
+std::optional<double> ParseFigure(const QString& text);
+
 // "—" for an absent figure, else the number with `decimals` decimals (C locale).
 QString FigureText(const std::optional<double>& value, int decimals = 4);
+
+// Where the figures come from: one local result file, or the shared store. Each analysis opens a
+// connection of its own, so it may run on any thread.
+struct LineSource {
+    QString localFile; // the result file's path; empty: the shared store
+    ResultStoreSettings shared;
+    bool isShared() const { return localFile.isEmpty(); }
+};
+
+// What a filter may pick among the records present: the schemes (each a digest, or a scheme name
+// where older records have no digest, with its scheme name), the stations and the operators.
+struct LineChoices {
+    struct Scheme {
+        QString key, name;
+    };
+    QVector<Scheme> schemes;
+    QStringList stations, operators;
+};
 
 class LineAnalytics {
 public:
@@ -67,6 +95,14 @@ public:
     // An open connection to the shared store (table qs500_results).
     static bool AnalyseShared(QSqlDatabase db, const AnalyticsFilter& filter, LineAnalysis* result,
                               QString* error = nullptr);
+    // Either, opening its own connection.
+    static bool Analyse(const LineSource& source, const AnalyticsFilter& filter, LineAnalysis* result,
+                        QString* error = nullptr);
+    static bool ReadChoices(const LineSource& source, const QString& begin, const QString& end,
+                            LineChoices* choices, QString* error = nullptr);
 };
+
+// The figures as a JSON document: the filter, the yields, the steps and the failing steps.
+QByteArray LineAnalysisJson(const AnalyticsFilter& filter, const LineAnalysis& analysis);
 
 } // namespace qs

@@ -330,6 +330,10 @@ QStringList ResultDatabase::ListDatabaseFiles() const {
                             QDir::Name | QDir::IgnoreCase);
 }
 
+QString ResultDatabase::ListedDatabasePath(const QString& fileName) const {
+    return IsSafeTestDBName(fileName) ? listedPath(fileName) : QString();
+}
+
 QString ResultDatabase::listedPath(const QString& fileName) const {
     return QDir(m_programFolder).filePath(DBFolderName + QLatin1Char('/') + fileName);
 }

@@ -104,6 +104,9 @@ public:
     // nothing: false if a file exists there or on any failure.
     static bool CreateTemplate(const QString& path, QString* error = nullptr);
 
+    // The path of the listed database `fileName` ("<name>.mdb"); empty for an unsafe name.
+    QString ListedDatabasePath(const QString& fileName) const;
+
 private:
     // One connection name per object: it is removed with the object.
     ResultDatabase(const ResultDatabase&) = delete;

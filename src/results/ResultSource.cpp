@@ -30,6 +30,14 @@ public:
         return m_database.isOpen() && m_database.DeleteRecords(keys);
     }
     bool DeleteName(const QString& name) override { return m_database.DeleteDatabaseFile(name); }
+    LineSource lineSource(const QString& name) const override {
+        LineSource source;
+        source.localFile = m_database.ListedDatabasePath(name);
+        // An unsafe name reads no file at all rather than the shared store.
+        if (source.localFile.isEmpty())
+            source.localFile = QStringLiteral("/");
+        return source;
+    }
     bool isShared() const override { return false; }
     QString problemText(UiLanguage) const override { return QString(); }
     QString lastError() const override { return m_database.lastError(); }
@@ -40,7 +48,7 @@ private:
 
 class SharedResultSource : public ResultSource {
 public:
-    explicit SharedResultSource(const ResultStoreSettings& settings) : m_store(settings) {}
+    explicit SharedResultSource(const ResultStoreSettings& settings) : m_settings(settings), m_store(settings) {}
 
     bool ListNames(QStringList* names) override {
         *names = m_store.ListDatabaseNames();
@@ -52,6 +60,7 @@ public:
     }
     bool DeleteRecords(const QVector<qint64>& keys) override { return m_store.DeleteRecords(keys); }
     bool DeleteName(const QString& name) override { return m_store.DeleteDatabaseName(name); }
+    LineSource lineSource(const QString&) const override { return LineSource{QString(), m_settings}; }
     bool isShared() const override { return true; }
     QString problemText(UiLanguage language) const override {
         return StoreProblemText(m_store.problem(), m_store.lastError(), language);
@@ -59,6 +68,7 @@ public:
     QString lastError() const override { return m_store.lastError(); }
 
 private:
+    ResultStoreSettings m_settings;
     SharedResultStore m_store;
 };
 

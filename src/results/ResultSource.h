@@ -3,6 +3,7 @@
 // Where the query window finds its records: the local result files or the shared store. The
 // window does the same things with either; only the finding differs.
 
+#include "results/LineAnalytics.h"
 #include "settings/ResultStoreSettings.h"
 #include "settings/UiLanguage.h"
 
@@ -28,6 +29,8 @@ public:
     virtual bool DeleteRecords(const QVector<qint64>& keys) = 0;
     // Deletes `name` with every record it holds.
     virtual bool DeleteName(const QString& name) = 0;
+    // Where the line figures of `name` come from: that file, or the whole shared store.
+    virtual LineSource lineSource(const QString& name) const = 0;
     // The shared store: its failures are the server's.
     virtual bool isShared() const = 0;
     // What the user is told about the last failure beside the window's own message; empty when

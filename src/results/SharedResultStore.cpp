@@ -402,4 +402,30 @@ bool SharedResultStore::Analyse(const AnalyticsFilter& filter, LineAnalysis* res
     return fail(StoreProblem::Failed, error);
 }
 
+bool SharedResultStore::SelectDistinct(const QStringList& columns, const QString& begin, const QString& end,
+                                       QVector<QStringList>* rows) {
+    rows->clear();
+    if (!Open())
+        return false;
+    QStringList terms;
+    for (const QString& column : columns)
+        terms << QStringLiteral("COALESCE(%1, '')").arg(column);
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    const bool ok = query.prepare(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE datetimestr >= ? AND "
+                                                 "datetimestr <= ?")
+                                      .arg(terms.join(QStringLiteral(", ")), Table));
+    query.addBindValue(begin);
+    query.addBindValue(end);
+    if (!ok || !query.exec())
+        return fail(classify(query.lastError()), errorText(query.lastError()));
+    while (query.next()) {
+        QStringList row;
+        for (int i = 0; i < columns.size(); ++i)
+            row << query.value(i).toString();
+        rows->append(row);
+    }
+    return true;
+}
+
 } // namespace qs

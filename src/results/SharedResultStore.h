@@ -85,6 +85,10 @@ public:
     bool DeleteDatabaseName(const QString& name);
     // Yields and step figures of the records `filter` picks, counted on the server.
     bool Analyse(const AnalyticsFilter& filter, LineAnalysis* result);
+    // The distinct combinations of `columns` (the table's own names) among the records with
+    // begin <= DateTimeStr <= end, NULL read as "".
+    bool SelectDistinct(const QStringList& columns, const QString& begin, const QString& end,
+                        QVector<QStringList>* rows);
 
     static QString TableName();
     static QString ChargeTableName();

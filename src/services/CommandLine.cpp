@@ -64,8 +64,24 @@ CommandLine ParseCommandLine(const QStringList& arguments, CommandLineProgram pr
         QStringLiteral("Run one CC-CV charge with the Charge section of the settings file; exit status 0 "
                        "when an end condition ended it, 1 when it was stopped, 2 when it could not run or "
                        "failed."));
+    const QCommandLineOption analyse(
+        QStringLiteral("analyse"),
+        QStringLiteral("Write the line figures (yields, step statistics, failing steps) of the records from "
+                       "--from to --to as JSON to FILE (- for standard output) and exit: 0 written, 2 not."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption from(QStringLiteral("from"),
+                                  QStringLiteral("With --analyse: the range's begin, \"yyyy-MM-dd hh:mm:ss\"."),
+                                  QStringLiteral("TIME"));
+    const QCommandLineOption to(QStringLiteral("to"), QStringLiteral("With --analyse: the range's end."),
+                                QStringLiteral("TIME"));
+    const QCommandLineOption database(
+        QStringLiteral("database"),
+        QStringLiteral("With --analyse: the local result database NAME; on the shared store a database name, "
+                       "scheme or table digest that narrows the records."),
+        QStringLiteral("NAME"));
     if (station)
-        parser.addOptions({runTest, serial, operatorName, json, junit, runList, runCharge});
+        parser.addOptions({runTest, serial, operatorName, json, junit, runList, runCharge, analyse, from, to,
+                           database});
 
     if (!parser.parse(arguments))
         return exitWith(2, parser.errorText() + QStringLiteral("\n\n") + parser.helpText());
@@ -96,6 +112,18 @@ CommandLine ParseCommandLine(const QStringList& arguments, CommandLineProgram pr
             return exitWith(2, QStringLiteral("--run-list takes a LIST file number from 1.\n"));
     }
     result.runCharge = parser.isSet(runCharge);
+    result.analyseFile = parser.value(analyse);
+    result.analyseFrom = parser.value(from).trimmed();
+    result.analyseTo = parser.value(to).trimmed();
+    result.analyseDatabase = parser.value(database).trimmed();
+    if (!result.analyseFile.isEmpty()) {
+        if (!result.runTest.isEmpty() || result.runList > 0 || result.runCharge)
+            return exitWith(2, QStringLiteral("--analyse runs nothing: give it alone.\n"));
+        if (result.analyseFrom.isEmpty() || result.analyseTo.isEmpty())
+            return exitWith(2, QStringLiteral("--analyse needs --from and --to.\n"));
+    } else if (parser.isSet(from) || parser.isSet(to) || parser.isSet(database)) {
+        return exitWith(2, QStringLiteral("--from, --to and --database go with --analyse.\n"));
+    }
     if (int(!result.runTest.isEmpty()) + int(result.runList > 0) + int(result.runCharge) > 1)
         return exitWith(2, QStringLiteral("Give one of --run-test, --run-list and --run-charge.\n"));
     if (!result.runTest.isEmpty() && result.serial.isEmpty())

@@ -27,6 +27,10 @@ struct CommandLine {
     int runList = 0;
     // One charge with the settings file's Charge section.
     bool runCharge = false;
+    // The line figures from `analyseFrom` to `analyseTo` (database `analyseDatabase`) as JSON
+    // into this file ("-": standard output); nothing is run.
+    QString analyseFile;
+    QString analyseFrom, analyseTo, analyseDatabase;
 };
 
 // `arguments` as QCoreApplication::arguments() gives them, the program's name first.

@@ -9,12 +9,16 @@
 #include "link/TimerUtil.h"
 #include "results/MeasurementRecorder.h"
 #include "results/ResultRecorder.h"
+#include "services/LineFigures.h"
 #include "services/ScriptRuns.h"
 #include "services/SupplyCounters.h"
 #include "services/TripWatch.h"
 #include "settings/ProgramFolders.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QPointer>
+#include <QThreadPool>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -44,6 +48,7 @@ Services::Services(const ProgramFolders& folders, const QString& portOverride, Q
     wire();
     addCounterCommands();
     addTripCommands();
+    addAnalyticsCommands();
 }
 
 Services::~Services() = default;
@@ -134,6 +139,48 @@ void Services::addTripCommands() {
                                       QStringLiteral("Mass storage error; settings file not written"), line);
                           });
     }
+}
+
+// PROG:TEST:ANAL? "<begin>","<end>"[,"<name>"]: the line's first pass and final yields and its
+// number of steps. Counted off the event loop; the client waits, held, for its answer.
+void Services::addAnalyticsCommands() {
+    AutomationServer& server = *m_automation;
+    server.AddCommand(
+        QStringLiteral("PROGram:TEST:ANALyse?"), AutomationServer::Arguments::Taken,
+        [this, &server](AutomationServer::Client client, const QString& arguments, const QString& line) {
+            const QStringList parts = ScriptArguments(arguments);
+            if (parts.size() < 2 || parts.size() > 3)
+                return server.QueueError(client, parts.size() < 2 ? -109 : -108,
+                                         parts.size() < 2 ? QStringLiteral("Missing parameter")
+                                                          : QStringLiteral("Parameter not allowed"),
+                                         line);
+            const QString name = parts.value(2);
+            LineSource source;
+            QString error;
+            if (!LineSourceFor(m_settings.ResultStore, m_settings.DataFolder, name, &source, &error))
+                return server.QueueError(client, -224, QStringLiteral("Illegal parameter value; ") + error, line);
+            const AnalyticsFilter filter = LineFilterFor(m_settings.ResultStore, parts[0], parts[1], name);
+            server.Hold(client);
+            QPointer<AutomationServer> answerer(&server);
+            QThreadPool::globalInstance()->start([answerer, client, source, filter, line] {
+                LineAnalysis analysis;
+                QString why;
+                const bool ok = LineAnalytics::Analyse(source, filter, &analysis, &why);
+                const QString reply = ok ? LineFiguresReply(analysis) : QString();
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [answerer, client, ok, reply, why, line] {
+                        if (!answerer)
+                            return;
+                        if (ok)
+                            answerer->Reply(client, reply);
+                        else
+                            answerer->QueueError(client, -250, QStringLiteral("Mass storage error; ") + why, line);
+                        answerer->Release(client);
+                    },
+                    Qt::QueuedConnection);
+            });
+        });
 }
 
 QString Services::TripRuleText(const TripRule& rule) {

@@ -88,6 +88,7 @@ private:
     void wire();
     void addCounterCommands();
     void addTripCommands();
+    void addAnalyticsCommands();
 
     SystemSettings m_settings;
     std::unique_ptr<InstrumentLink> m_link;
