@@ -403,8 +403,10 @@ std::optional<double> optionalNumber(const QVariant& value) {
 
 const QString SharedKeys = QStringLiteral("item, sv, sc, hi, lo");
 
-// The filtered records as f(run, unit, t, st, op, item, sv, sc, hi, lo, x, good, retried) with the
-// values to bind in order. `retried`: a failed attempt whose next attempt is the run's next record.
+// The filtered records as f(run, unit, t, st, op, retry, item, sv, sc, hi, lo, x, verdict, good) with
+// the values to bind in order. `retry`: 1 for a second or later attempt. Only a failed attempt is
+// tried again, so each retry stands for one failed record its step's later attempt decides: a run
+// passes when its failures are no more than its retries.
 QString sharedRecords(const AnalyticsFilter& filter, QVariantList* binds, bool withRuns) {
     QString where = QStringLiteral("o.datetimestr >= ? AND o.datetimestr <= ?");
     *binds << filter.begin << filter.end;
@@ -425,24 +427,35 @@ QString sharedRecords(const AnalyticsFilter& filter, QVariantList* binds, bool w
                        "o.run_id AS run, CASE WHEN COALESCE(o.serialno, '') = '' THEN '#' || o.run_id ELSE "
                        "o.serialno END AS unit, o.datetimestr AS t, COALESCE(o.station, '') AS st, "
                        "COALESCE(o.operator, '') AS op, "
-                       "CASE WHEN o.pass = '%1' AND o.attempt ~ '^[0-9]{1,9}$' THEN EXISTS (SELECT 1 FROM "
-                       "qs500_results n WHERE n.run_id = o.run_id AND n.step = o.step + 1 AND n.attempt = "
-                       "CAST(CAST(o.attempt AS integer) + 1 AS text)) ELSE false END AS retried, ")
-                       .arg(FailText())
+                       "CASE WHEN COALESCE(o.attempt, '') IN ('', '1') THEN 0 ELSE 1 END AS retry, ")
                  : QString();
-    // The value is matched once, in the inner query: OFFSET 0 keeps PostgreSQL from folding it
-    // into the outer one and matching twice.
+    // Where the value is used many times it is matched once, in the inner query: OFFSET 0 keeps
+    // PostgreSQL from folding it into the outer one and matching again for each use. A single use
+    // leaves the query free to be folded, and so to be split among parallel workers.
     return QStringLiteral("f AS (SELECT *, CASE WHEN verdict = '%1' AND x IS NOT NULL THEN 1 ELSE 0 END AS good "
                           "FROM (SELECT %2COALESCE(o.testoption, '') AS item, COALESCE(o.setvoltage, '') AS sv, "
                           "COALESCE(o.setcurrent, '') AS sc, COALESCE(o.maxvalue, '') AS hi, "
                           "COALESCE(o.minvalue, '') AS lo, CASE WHEN COALESCE(o.realvalue, '') ~ '%3' THEN "
                           "CAST(o.realvalue AS double precision) END AS x, o.pass AS verdict "
-                          "FROM qs500_results o WHERE %4 OFFSET 0) s)")
-        .arg(PassText(), runs, NumberPattern, where);
+                          "FROM qs500_results o WHERE %4%5) s)")
+        .arg(PassText(), runs, NumberPattern, where, withRuns ? QStringLiteral(" OFFSET 0") : QString());
 }
 
 bool analyseShared(QSqlDatabase db, const AnalyticsFilter& filter, LineAnalysis* result, QString* error) {
     QSqlQuery q;
+    // Two passes over up to millions of records: compiling them (JIT) costs more than it saves,
+    // and the groups (a few thousand at most, though the planner cannot tell) are counted in a
+    // hash table rather than by sorting every record.
+    for (const char* setting : {"SET LOCAL jit = off", "SET LOCAL work_mem = '64MB'",
+                                "SET LOCAL enable_sort = off"}) {
+        // A SET cannot be prepared.
+        q = QSqlQuery(db);
+        if (!q.exec(QLatin1String(setting))) {
+            if (error)
+                *error = q.lastError().text();
+            return false;
+        }
+    }
     QVector<StepTotals> steps;
     // Steps and runs in one pass over the records; the units' first and last runs from the runs.
     {
@@ -451,13 +464,12 @@ bool analyseShared(QSqlDatabase db, const AnalyticsFilter& filter, LineAnalysis*
             QStringLiteral(
                 "WITH %1, g AS (SELECT GROUPING(item, sv, sc, hi, lo) AS kind, item, sv, sc, hi, lo, run, "
                 "unit, st, op, count(*) AS n_all, count(x) AS n, avg(x) AS mean, stddev_samp(x) AS sd, "
-                "min(x) AS mn, max(x) AS mx, count(*) - sum(good) AS bad, min(t) AS t, "
-                "min(CASE WHEN retried THEN 1 ELSE good END) AS good, count(*) FILTER (WHERE NOT retried) "
-                "AS decided FROM f GROUP BY GROUPING SETS ((%2), (run, unit, st, op))), "
-                "u AS (SELECT unit, t, st, op, good, "
+                "min(x) AS mn, max(x) AS mx, count(*) - sum(good) AS bad, min(t) AS t, sum(retry) AS retries "
+                "FROM f GROUP BY GROUPING SETS ((%2), (run, unit, st, op))), "
+                "u AS (SELECT unit, t, st, op, CASE WHEN bad <= retries THEN 1 ELSE 0 END AS good, "
                 "ROW_NUMBER() OVER (PARTITION BY unit ORDER BY t, run) AS firstrank, "
                 "ROW_NUMBER() OVER (PARTITION BY unit ORDER BY t DESC, run DESC) AS lastrank FROM g "
-                "WHERE kind <> 0 AND decided > 0) "
+                "WHERE kind <> 0) "
                 "SELECT 0, substr(t, 1, 10), count(*), sum(good), %3 FROM u WHERE firstrank = 1 "
                 "GROUP BY substr(t, 1, 10) "
                 "UNION ALL SELECT 1, st, count(*), sum(good), %3 FROM u WHERE firstrank = 1 GROUP BY st "
@@ -512,7 +524,8 @@ bool analyseShared(QSqlDatabase db, const AnalyticsFilter& filter, LineAnalysis*
     for (const StepTotals& t : std::as_const(steps))
         result->steps << finishStep(t);
 
-    // Histograms: a second pass, binned on the server over each step's range.
+    // Histograms: a second pass, binned on the server over each step's range. The value is used
+    // once, in the bin, so it is matched once; a value left out has no bin.
     QStringList ranges;
     QVariantList binds;
     const QString f = sharedRecords(filter, &binds, false);
@@ -531,16 +544,20 @@ bool analyseShared(QSqlDatabase db, const AnalyticsFilter& filter, LineAnalysis*
     }
     const QString text =
         QStringLiteral("WITH %1, b(i, item, sv, sc, hi, lo, a, z) AS (VALUES %2) "
-                       "SELECT b.i, CASE WHEN b.z > b.a THEN LEAST(width_bucket(f.x, b.a, b.z, %3), %3) - 1 "
-                       "ELSE 0 END AS k, count(*) FROM f JOIN b ON f.item = b.item AND f.sv = b.sv AND "
-                       "f.sc = b.sc AND f.hi = b.hi AND f.lo = b.lo WHERE f.x IS NOT NULL GROUP BY b.i, k")
+                       "SELECT b.i, CASE WHEN b.z > b.a THEN width_bucket(f.x, b.a, b.z, %3) "
+                       "ELSE 1 + 0 * f.x END AS k, count(*) FROM f JOIN b ON f.item = b.item AND f.sv = b.sv AND "
+                       "f.sc = b.sc AND f.hi = b.hi AND f.lo = b.lo GROUP BY b.i, k")
             .arg(f, ranges.join(QStringLiteral(", ")))
             .arg(AnalyticsBins);
     if (!exec(db, text, binds, &q, error))
         return false;
     while (q.next()) {
+        // No bin: the value is left out.
+        if (q.value(1).isNull())
+            continue;
         const int index = q.value(0).toInt();
-        const int bin = q.value(1).toInt();
+        // Buckets from 1; the top of the range is bucket bins + 1, counted in the last bin.
+        const int bin = std::min(q.value(1).toInt(), AnalyticsBins) - 1;
         if (index >= 0 && index < result->steps.size() && bin >= 0 && bin < AnalyticsBins)
             result->steps[index].bins[bin] += q.value(2).toLongLong();
     }
@@ -824,10 +841,17 @@ bool LineAnalytics::AnalyseLocalFile(const QString& path, const AnalyticsFilter&
 bool LineAnalytics::AnalyseShared(QSqlDatabase db, const AnalyticsFilter& filter, LineAnalysis* result,
                                   QString* error) {
     *result = LineAnalysis();
-    if (analyseShared(db, filter, result, error))
-        return true;
-    *result = LineAnalysis();
-    return false;
+    // The settings hold for this transaction only; it changes nothing.
+    if (!db.transaction()) {
+        if (error)
+            *error = db.lastError().text();
+        return false;
+    }
+    const bool ok = analyseShared(db, filter, result, error);
+    db.rollback();
+    if (!ok)
+        *result = LineAnalysis();
+    return ok;
 }
 
 } // namespace qs
