@@ -16,6 +16,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <vector>
 
@@ -75,22 +77,34 @@ AnalyticsFilter wholeRange(const QString& station = QString()) {
     return filter;
 }
 
+// This process's processor time: on a busy machine the wall clock says more about the others.
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 template <typename Analyse> void measure(const char* what, Analyse analyse) {
-    std::vector<double> seconds;
+    std::vector<double> seconds, cpu;
     LineAnalysis result;
     for (int i = 0; i < Repeats; ++i) {
         QElapsedTimer clock;
         clock.start();
+        const double cpuBefore = cpuSeconds();
         if (!analyse(&result)) {
             std::printf("%-40s FAILED\n", what);
             return;
         }
         seconds.push_back(clock.nsecsElapsed() / 1e9);
+        cpu.push_back(cpuSeconds() - cpuBefore);
     }
     std::sort(seconds.begin(), seconds.end());
-    std::printf("%-40s min %6.2f  median %6.2f s per analysis (%d runs; %d steps, first pass %lld/%lld)\n",
-                what, seconds.front(), seconds[seconds.size() / 2], Repeats, int(result.steps.size()),
-                result.firstPass.passed, result.firstPass.units);
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("%-40s min %6.2f  median %6.2f s per analysis, this process's CPU %5.2f s (%d runs; %d steps, "
+                "first pass %lld/%lld)\n",
+                what, seconds.front(), seconds[seconds.size() / 2], cpu[cpu.size() / 2], Repeats,
+                int(result.steps.size()), result.firstPass.passed, result.firstPass.units);
 }
 
 } // namespace

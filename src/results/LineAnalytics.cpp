@@ -18,6 +18,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -124,6 +125,7 @@ void sortGroups(LineAnalysis* result) {
 struct RunTotals {
     QString unit, time, station, op;
     bool good = true;
+    int decided = 0; // records that are their step's last attempt
 };
 
 // The yields from the runs: each unit by its first and its last run.
@@ -134,6 +136,8 @@ void localYields(const std::vector<RunTotals>& runs, LineAnalysis* result) {
                std::tie(runs[b].time, runs[b].station, runs[b].op);
     };
     for (int i = 0; i < int(runs.size()); ++i) {
+        if (runs[i].decided == 0)
+            continue;
         auto [it, added] = units.try_emplace(runs[i].unit.toStdString(), i, i);
         if (added)
             continue;
@@ -189,9 +193,8 @@ public:
 
 private:
     struct Pending {
-        int step = -1, attempt = 0;
+        int run = -1, step = -1, attempt = 0;
         bool good = false, failed = false;
-        std::string serial, unit, time, station, op;
     };
 
     bool fail(QString* error) const {
@@ -199,37 +202,43 @@ private:
             *error = QString::fromUtf8(sqlite3_errmsg(m_db));
         return false;
     }
-    int runIndex(std::string_view unit, std::string_view time, std::string_view station, std::string_view op);
+    int runIndex(std::string_view serial, std::string_view time, std::string_view station, std::string_view op);
     void settle(const Pending& record);
 
     sqlite3* m_db;
     std::vector<RunTotals> m_runs;
     std::unordered_map<std::string, int> m_runIndex;
-    std::string m_lastRunKey, m_key;
+    // The last record's run: the records of a run follow each other.
+    std::string m_lastFields[4], m_key;
     int m_lastRun = -1;
 };
 
-int LocalScan::runIndex(std::string_view unit, std::string_view time, std::string_view station,
+int LocalScan::runIndex(std::string_view serial, std::string_view time, std::string_view station,
                         std::string_view op) {
-    m_key.assign(unit).append(1, '\x1f').append(time).append(1, '\x1f').append(station).append(1, '\x1f').append(op);
-    if (m_lastRun >= 0 && m_key == m_lastRunKey)
+    const std::string_view fields[4] = {serial, time, station, op};
+    if (m_lastRun >= 0 && std::equal(std::begin(fields), std::end(fields), std::begin(m_lastFields)))
         return m_lastRun;
+    for (int i = 0; i < 4; ++i)
+        m_lastFields[i].assign(fields[i]);
+    // A unit without a serial number is its run alone.
+    const std::string unit = serial.empty() ? "#" + std::string(time) : std::string(serial);
+    m_key.assign(unit).append(1, '\x1f').append(time).append(1, '\x1f').append(station).append(1, '\x1f').append(op);
     auto [it, added] = m_runIndex.try_emplace(m_key, int(m_runs.size()));
     if (added)
-        m_runs.push_back(RunTotals{qtext(unit), qtext(time), qtext(station), qtext(op)});
-    m_lastRunKey = m_key;
+        m_runs.push_back(RunTotals{QString::fromStdString(unit), qtext(time), qtext(station), qtext(op)});
     m_lastRun = it->second;
     return m_lastRun;
 }
 
-// A record that is its step's last attempt counts for its run. A run of retried attempts alone
-// (a single step's attempts each carry their own time) is no run: its retry stands in another.
+// A record that is its step's last attempt decides for its run. A run of retried attempts alone
+// (a single step's attempts each carry their own time) decides nothing: its retry stands in another.
 void LocalScan::settle(const Pending& record) {
-    if (record.step < 0)
+    if (record.run < 0)
         return;
-    const int run = runIndex(record.unit, record.time, record.station, record.op);
+    RunTotals& run = m_runs[size_t(record.run)];
+    ++run.decided;
     if (!record.good)
-        m_runs[size_t(run)].good = false;
+        run.good = false;
 }
 
 bool LocalScan::run(const AnalyticsFilter& filter, const QStringList& present, LineAnalysis* result,
@@ -299,23 +308,38 @@ bool LocalScan::run(const AnalyticsFilter& filter, const QStringList& present, L
     };
     std::vector<StepValues> steps;
     std::unordered_map<std::string, int> stepIndex;
+    // The steps of a scheme come in the same order run after run: the step that followed this
+    // one last time is tried before the table. Its key's texts as they were read.
+    std::vector<int> nextStep;
+    std::vector<std::array<std::string, 5>> stepTexts;
     const std::string_view passText = "Pass", failText = "Fail";
     std::string stepKey;
     Pending pending;
+    int lastStep = -1;
     int rc;
     while ((rc = sqlite3_step(scan)) == SQLITE_ROW) {
         std::string_view f[12];
         for (int i = 0; i < 12; ++i)
             f[i] = columnText(scan, i);
         const std::string_view &time = f[0], &serial = f[1], &verdict = f[10];
-        stepKey.assign(f[4]);
-        for (int i = 5; i <= 8; ++i)
-            stepKey.append(1, '\x1f').append(f[i]);
-        auto [it, added] = stepIndex.try_emplace(stepKey, int(steps.size()));
-        if (added)
-            steps.push_back(StepValues{
-                StepTotals{StepKey{qtext(f[4]), qtext(f[5]), qtext(f[6]), qtext(f[7]), qtext(f[8])}}, {}});
-        StepValues& step = steps[size_t(it->second)];
+        int index = lastStep >= 0 ? nextStep[size_t(lastStep)] : -1;
+        if (index < 0 || !std::equal(f + 4, f + 9, stepTexts[size_t(index)].begin())) {
+            stepKey.assign(f[4]);
+            for (int i = 5; i <= 8; ++i)
+                stepKey.append(1, '\x1f').append(f[i]);
+            auto [it, added] = stepIndex.try_emplace(stepKey, int(steps.size()));
+            if (added) {
+                steps.push_back(StepValues{
+                    StepTotals{StepKey{qtext(f[4]), qtext(f[5]), qtext(f[6]), qtext(f[7]), qtext(f[8])}}, {}});
+                nextStep.push_back(-1);
+                stepTexts.push_back({std::string(f[4]), std::string(f[5]), std::string(f[6]), std::string(f[7]),
+                                     std::string(f[8])});
+            }
+            index = it->second;
+            if (lastStep >= 0)
+                nextStep[size_t(lastStep)] = index;
+        }
+        StepValues& step = steps[size_t(index)];
         const std::optional<double> x = ParseFigure(f[9]);
         const bool good = verdict == passText && x;
         ++step.totals.all;
@@ -326,20 +350,18 @@ bool LocalScan::run(const AnalyticsFilter& filter, const QStringList& present, L
         // A failed attempt followed at once by the next attempt of the same step and unit was
         // retried: the retry, not the attempt, decides the step in the yield.
         Pending record;
-        record.step = it->second;
+        record.step = index;
         record.attempt = attemptOf(f[11]);
         record.good = good;
         record.failed = verdict == failText;
-        record.serial.assign(serial);
+        const bool sameUnit = pending.run >= 0 && m_lastFields[0] == serial;
         const bool retried = pending.failed && pending.attempt > 0 && record.attempt == pending.attempt + 1 &&
-                             pending.step == record.step && pending.serial == record.serial;
+                             pending.step == record.step && sameUnit;
         if (!retried)
             settle(pending);
-        record.unit = serial.empty() ? "#" + std::string(time) : std::string(serial);
-        record.time.assign(time);
-        record.station.assign(f[2]);
-        record.op.assign(f[3]);
-        pending = std::move(record);
+        record.run = runIndex(serial, time, f[2], f[3]);
+        pending = record;
+        lastStep = index;
     }
     sqlite3_finalize(scan);
     if (rc != SQLITE_DONE)
@@ -811,8 +833,11 @@ bool LineAnalytics::AnalyseLocalFile(const QString& path, const AnalyticsFilter&
     sqlite3* db = nullptr;
     const QByteArray name = QFileInfo(path).absoluteFilePath().toUtf8();
     bool ok = false;
-    if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    // One thread uses the connection: no locking around every column read. The file is read
+    // through a memory map rather than a system call per page.
+    if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(db, 1000);
+        sqlite3_exec(db, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
         QStringList present;
         sqlite3_stmt* columns = nullptr;
         if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('TestZeVO')", -1, &columns, nullptr) ==
