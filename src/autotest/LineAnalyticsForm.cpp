@@ -161,7 +161,7 @@ void LineAnalyticsForm::buildLayout() {
     filters->addWidget(EditAnalyticsBegin, 0, 1);
     filters->addWidget(LabelAnalyticsEnd, 0, 2);
     filters->addWidget(EditAnalyticsEnd, 0, 3);
-    filters->addWidget(ButtonAnalyse, 0, 5);
+    filters->addWidget(ButtonAnalyse, 0, 5, Qt::AlignRight);
     filters->addWidget(LabelAnalyticsScheme, 1, 0);
     filters->addWidget(ComboAnalyticsScheme, 1, 1);
     filters->addWidget(LabelAnalyticsStation, 1, 2);
@@ -186,6 +186,8 @@ void LineAnalyticsForm::buildLayout() {
     view->setStretchFactor(0, 3);
     view->setStretchFactor(1, 2);
     view->setChildrenCollapsible(false);
+    // The charts get two fifths of the width, whatever the window's size.
+    view->setSizes({600, 400});
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(LabelAnalyticsStatus, 1);
@@ -378,6 +380,8 @@ void LineAnalyticsForm::showAnalysis() {
     fillTable(GridAnalyticsSteps, stepRows());
     for (QTableWidget* table : {GridAnalyticsYield, GridAnalyticsSteps})
         table->resizeColumnsToContents();
+    // The group takes what room is left; a step's figures scroll rather than cut its name.
+    GridAnalyticsYield->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     qint64 leftOut = 0;
     for (const StepFigures& s : m_analysis.steps)
         leftOut += s.leftOut;
@@ -408,8 +412,11 @@ void LineAnalyticsForm::showStep(int row) {
     }
     const StepFigures& s = m_analysis.steps[row];
     plot->plotLayout()->insertRow(0);
-    auto* title = new QCPTextElement(plot, LineHistogramTitle().in(m_language).arg(s.label()));
+    // The step in the title, its window under the axis: a long title would be cut off.
+    auto* title = new QCPTextElement(
+        plot, LineHistogramTitle().in(m_language).arg(QStringLiteral("%1 %2 V %3 A").arg(s.item, s.setVoltage, s.setCurrent)));
     title->setTextColor(Theme::Text);
+    plot->xAxis->setLabel(QStringLiteral("[%1 .. %2]").arg(s.minText, s.maxText));
     plot->plotLayout()->addElement(0, 0, title);
     auto* bars = new QCPBars(plot->xAxis, plot->yAxis);
     bars->setObjectName(QStringLiteral("HistogramBars"));
@@ -478,7 +485,7 @@ void LineAnalyticsForm::drawPareto() {
     bars->setData(keys, values, true);
     cumulative->setData(keys, shares, true);
     plot->xAxis->setTicker(ticker);
-    plot->xAxis->setTickLabelRotation(keys.size() > 4 ? 60 : 0);
+    plot->xAxis->setTickLabelRotation(keys.size() > 2 ? 45 : 0);
     plot->xAxis->setRange(0.4, std::max<double>(1, keys.size()) + 0.6);
     plot->yAxis->setRange(0, std::max<double>(1, double(most) * 1.1));
     plot->yAxis2->setVisible(true);
