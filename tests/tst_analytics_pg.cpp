@@ -49,6 +49,28 @@ private slots:
         QCOMPARE(result.firstPass.passed, 2);
     }
 
+    // What the window offers to narrow by: digests, database names, stations, operators; and the
+    // analysis on a connection of its own.
+    void choicesAndOwnConnection() {
+        LineSource source;
+        source.shared = sharedStoreSettings();
+        LineChoices choices;
+        QString error;
+        QVERIFY2(LineAnalytics::ReadChoices(source, QStringLiteral("2026-03-01"), QStringLiteral("2026-03-03"),
+                                            &choices, &error),
+                 qPrintable(error));
+        QStringList keys;
+        for (const LineChoices::Scheme& scheme : choices.schemes)
+            keys << scheme.key;
+        keys.sort();
+        QCOMPARE(keys, (QStringList{"D1", "D2", "Line"}));
+        QCOMPARE(choices.stations, (QStringList{"A", "B"}));
+        QCOMPARE(choices.operators, (QStringList{"alice", "bob"}));
+        LineAnalysis result;
+        QVERIFY2(LineAnalytics::Analyse(source, fixtureFilter(), &result, &error), qPrintable(error));
+        verifyFixtureAnalysis(result);
+    }
+
     void unreachableServer() {
         ResultStoreSettings settings = sharedStoreSettings();
         settings.Host = QStringLiteral("127.0.0.1");

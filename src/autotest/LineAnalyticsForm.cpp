@@ -80,7 +80,7 @@ void fillTable(QTableWidget* table, const QVector<QStringList>& rows) {
 } // namespace
 
 LineAnalyticsForm::LineAnalyticsForm(QWidget* owner, const LineSource& source, const QString& begin,
-                                     const QString& end, UiLanguage language)
+                                     const QString& end, UiLanguage language, const QString& scheme)
     : QDialog(owner), m_source(source), m_language(language), m_openFile(DesktopFileOpener()),
       m_chooseFile(DialogFileChooser(this)) {
     setObjectName(QStringLiteral("TLineAnalyticsForm"));
@@ -93,6 +93,10 @@ LineAnalyticsForm::LineAnalyticsForm(QWidget* owner, const LineSource& source, c
     connect(ButtonAnalyticsClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(GridAnalyticsSteps, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int, int) { showStep(row); });
+    if (!scheme.isEmpty()) {
+        ComboAnalyticsScheme->addItem(scheme, scheme);
+        ComboAnalyticsScheme->setCurrentIndex(1);
+    }
     ChangeLanguage(language);
     resize(1000, 700);
     readChoices();
@@ -297,6 +301,11 @@ void LineAnalyticsForm::showChoices(const LineChoices& choices) {
         stations.append({station, station});
     for (const QString& op : choices.operators)
         operators.append({op, op});
+    // A choice given from the start stays offered.
+    if (!chosen.scheme.isEmpty() && std::none_of(schemes.begin(), schemes.end(), [&](const auto& item) {
+            return item.second == chosen.scheme;
+        }))
+        schemes.prepend({chosen.scheme, chosen.scheme});
     fill(ComboAnalyticsScheme, schemes, chosen.scheme);
     fill(ComboAnalyticsStation, stations, chosen.station);
     fill(ComboAnalyticsOperator, operators, chosen.operatorName);

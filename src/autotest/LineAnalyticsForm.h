@@ -23,8 +23,9 @@ namespace qs {
 class LineAnalyticsForm : public QDialog {
     Q_OBJECT
 public:
+    // `scheme`: a digest, scheme or (shared store) database name chosen from the start.
     LineAnalyticsForm(QWidget* owner, const LineSource& source, const QString& begin, const QString& end,
-                      UiLanguage language);
+                      UiLanguage language, const QString& scheme = QString());
     ~LineAnalyticsForm() override;
 
     QLabel* LabelAnalyticsSource;

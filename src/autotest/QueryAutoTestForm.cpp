@@ -496,7 +496,9 @@ void QueryAutoTestForm::ButtonLineAnalyticsClick() {
     const QString file = bsComboBoxFile->currentText();
     if (!m_source->isShared() && file.isEmpty())
         return;
-    LineAnalyticsForm form(this, m_source->lineSource(file), beginText(), endText(), m_language);
+    // On the shared store the chosen database name narrows the figures from the start.
+    LineAnalyticsForm form(this, m_source->lineSource(file), beginText(), endText(), m_language,
+                           m_source->isShared() ? file : QString());
     m_analytics = &form;
     form.exec();
     m_analytics = nullptr;

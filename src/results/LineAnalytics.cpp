@@ -705,13 +705,17 @@ bool LineAnalytics::ReadChoices(const LineSource& source, const QString& begin, 
         SharedResultStore store(source.shared);
         QVector<QStringList> rows;
         ok = store.SelectDistinct({QStringLiteral("tabledigest"), QStringLiteral("schemename"),
-                                   QStringLiteral("station"), QStringLiteral("operator")},
+                                   QStringLiteral("station"), QStringLiteral("operator"),
+                                   QStringLiteral("test_db_name")},
                                   begin, end, &rows);
         if (!ok && error)
             *error = store.lastError();
         QSet<QString> seen;
-        for (const QStringList& row : std::as_const(rows))
+        for (const QStringList& row : std::as_const(rows)) {
             addChoice(choices, &seen, row.value(0), row.value(1), row.value(2), row.value(3));
+            // The database names the query window lists narrow the figures too.
+            addChoice(choices, &seen, row.value(4), row.value(4), QString(), QString());
+        }
     }
     if (ok)
         sortChoices(choices);
