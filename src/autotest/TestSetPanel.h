@@ -8,6 +8,7 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QSpinBox;
 
 namespace qs {
 
@@ -55,6 +56,16 @@ public:
     QPushButton* ButtonTestBatchSet;
     QPushButton* ButtonTestBatchClear;
     QCheckBox* CheckBoxTestStopAtFirstFail;
+    // Retries of the step of the grid's current row.
+    QLabel* LabelTestStepRetries;
+    QSpinBox* SpinBoxTestStepRetries;
+    QCheckBox* CheckBoxTestVerdictScreen;
+    QCheckBox* CheckBoxTestVerdictBox;
+    // Locks or unlocks the table and the scheme controls with a password.
+    QPushButton* ButtonTestLock;
+
+    // What the lock holds still: everything that edits the table or the scheme.
+    QList<QWidget*> schemeControls() const;
 
     // The four maximum and minimum inputs.
     QList<NumericField*> windowInputs() const;
