@@ -777,7 +777,7 @@ void TestPage::tellText(const QString& text) {
 
 void TestPage::tellLock(LockRefusal refusal) {
     if (refusal != LockRefusal::None)
-        tellText(LockRefusalText(refusal, m_ctx.language()).arg(QDir::toNativeSeparators(m_lock.keptSchemePath())));
+        tellText(LockRefusalText(refusal, QDir::toNativeSeparators(m_lock.keptSchemePath()), m_ctx.language()));
 }
 
 void TestPage::tellAdmission(SchemeAdmission admission, const QString& path) {

@@ -173,7 +173,7 @@ QString SchemeLockedText(UiLanguage language) {
         .in(language);
 }
 
-QString LockRefusalText(LockRefusal refusal, UiLanguage language) {
+QString LockRefusalText(LockRefusal refusal, const QString& keptIn, UiLanguage language) {
     switch (refusal) {
     case LockRefusal::None:
         return QString();
@@ -193,8 +193,9 @@ QString LockRefusalText(LockRefusal refusal, UiLanguage language) {
     case LockRefusal::NotSaved:
         break;
     }
-    return BilingualText{"无法写入 %1；锁定状态未改变。", "%1 cannot be written; the lock was left as it was."}.in(
-        language);
+    return BilingualText{"无法写入 %1；锁定状态未改变。", "%1 cannot be written; the lock was left as it was."}
+        .in(language)
+        .arg(keptIn);
 }
 
 QString SchemeAdmissionText(SchemeAdmission admission, UiLanguage language) {

@@ -37,11 +37,11 @@ QString VerdictAccessibleName(bool passed, UiLanguage language);
 // Under the verdict screen's word: how to go on.
 BilingualText VerdictScreenHint();
 
-// The lock: the button's caption, and why an edit, a lock or an unlock did not happen (%1: the
+// The lock: the button's caption, why an edit, a lock or an unlock did not happen (`keptIn`: the
 // file the lock is kept in), or why a file's table was not taken (%1: the file).
 BilingualText TestLockButtonText(bool locked);
 QString SchemeLockedText(UiLanguage language);
-QString LockRefusalText(LockRefusal refusal, UiLanguage language);
+QString LockRefusalText(LockRefusal refusal, const QString& keptIn, UiLanguage language);
 QString SchemeAdmissionText(SchemeAdmission admission, UiLanguage language);
 
 } // namespace qs

@@ -18,14 +18,14 @@ QStringList FailedStepLines(const TestTable& table, const QString& separator, Ui
             continue;
         const TestStepValues step = table.step(row);
         const QString unit = MeasuredItemUnit(step.item);
-        auto number = [&](double value) { return FormatCellNumber(value, 4, separator) + QLatin1Char(' ') + unit; };
+        auto number = [&](double value) { return FormatCellNumber(value, 4, separator); };
         const QString actual = table.actual(row).isEmpty()
                                    ? BilingualText{"无读数", "no reading"}.in(language)
                                    : table.actual(row) + QLatin1Char(' ') + unit;
         lines << BilingualText{"步骤 %1：%2（%3 … %4）", "step %1: %2 (%3 … %4)"}
                      .in(language)
                      .arg(row)
-                     .arg(actual, number(qMin(step.min, step.max)), number(qMax(step.min, step.max)));
+                     .arg(actual, number(qMin(step.min, step.max)), number(qMax(step.min, step.max)) + QLatin1Char(' ') + unit);
     }
     return lines;
 }
