@@ -223,8 +223,9 @@ void TestStation::couldNotRun() {
         QVERIFY(writeFile(rig.path("other.Gng"), scheme("0.7000", "0.4000")));
         const DecimalSeparators separators;
         TestSchemeLock lock(rig.config);
-        QCOMPARE(lock.Lock("pw", "pw", ReadTestParaRecord(IniFile(rig.path("other.Gng")), separators), separators),
-                 LockRefusal::None);
+        QCOMPARE(
+            lock.Lock("pw", "pw", ReadTestParaRecord(IniFile(rig.path("other.Gng")), separators), separators),
+            LockRefusal::None);
     }
 
     QCOMPARE(rig.run(arguments), 2);

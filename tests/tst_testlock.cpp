@@ -2,9 +2,9 @@
 // password changes nothing, edits, opening and saving are refused in the page's operations (not
 // only greyed), files cannot carry another table past the lock, the password never reaches a
 // file, and a script may run a locked scheme but not replace it.
+#include "automationtesting.h"
 #include "autotest/TestLock.h"
 #include "autotest/TestPara.h"
-#include "automationtesting.h"
 #include "settings/IniFile.h"
 #include "testrig.h"
 #include "testwidgets.h"
@@ -115,9 +115,10 @@ void TestTestLock::lockRefusesEditOpenAndSave() {
 
     // Greyed, and refused where the operation itself is called.
     QCOMPARE(rig.grid().editTriggers(), QAbstractItemView::NoEditTriggers);
-    for (QWidget* control : QList<QWidget*>{rig.set().ButtonTestBatchSet, rig.set().bsComboBoxTestStepTotal,
-                                            rig.set().SpinBoxTestStepRetries, rig.run().ButtonTestOpenTestTable,
-                                            rig.run().ButtonTestSaveTestTable})
+    for (QWidget* control :
+         QList<QWidget*>{rig.set().ButtonTestBatchSet, rig.set().bsComboBoxTestStepTotal,
+                         rig.set().SpinBoxTestStepRetries, rig.run().ButtonTestOpenTestTable,
+                         rig.run().ButtonTestSaveTestTable})
         QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
     QVERIFY(rig.set().ButtonTestLock->isEnabled() && rig.run().ButtonTestRun->isEnabled());
     rig.boxes.clear();

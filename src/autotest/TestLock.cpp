@@ -58,8 +58,10 @@ TestLockRecord MakeTestLock(const QString& password, const QString& digest) {
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), SaltBytes / 4);
     TestLockRecord r;
     r.Salt = QString::fromLatin1(salt.toHex());
-    r.Hash = QStringLiteral("%1:%2:%3").arg(Scheme).arg(Iterations).arg(
-        QString::fromLatin1(derive(password, salt, Iterations).toHex()));
+    r.Hash = QStringLiteral("%1:%2:%3")
+                 .arg(Scheme)
+                 .arg(Iterations)
+                 .arg(QString::fromLatin1(derive(password, salt, Iterations).toHex()));
     r.Digest = digest;
     return r;
 }
@@ -89,8 +91,8 @@ TestSchemeLock::TestSchemeLock(const QString& settingsPath) {
 }
 
 void TestSchemeLock::setSettingsPath(const QString& settingsPath) {
-    m_keptPath = settingsPath.isEmpty() ? QString()
-                                        : QFileInfo(settingsPath).absoluteDir().filePath(KeptSchemeName);
+    m_keptPath =
+        settingsPath.isEmpty() ? QString() : QFileInfo(settingsPath).absoluteDir().filePath(KeptSchemeName);
 }
 
 bool TestSchemeLock::keep(const TestParaRecord& scheme, const DecimalSeparators& separators) {
@@ -103,8 +105,8 @@ bool TestSchemeLock::keep(const TestParaRecord& scheme, const DecimalSeparators&
     return ini.save();
 }
 
-LockRefusal TestSchemeLock::Lock(const QString& password, const QString& repeated, const TestParaRecord& scheme,
-                                 const DecimalSeparators& separators) {
+LockRefusal TestSchemeLock::Lock(const QString& password, const QString& repeated,
+                                 const TestParaRecord& scheme, const DecimalSeparators& separators) {
     if (isLocked())
         return LockRefusal::AlreadyLocked;
     if (password.isEmpty())
@@ -154,7 +156,8 @@ SchemeAdmission TestSchemeLock::Check(const IniFile& ini, const TestParaRecord& 
     if (isLocked())
         return digest == m_record.Digest ? SchemeAdmission::Taken : SchemeAdmission::NotTheLockedScheme;
     const TestLockRecord own = ReadTestLockRecord(ini);
-    return own.isLocked() && own.Digest != digest ? SchemeAdmission::LockDoesNotMatch : SchemeAdmission::Taken;
+    return own.isLocked() && own.Digest != digest ? SchemeAdmission::LockDoesNotMatch
+                                                  : SchemeAdmission::Taken;
 }
 
 SchemeAdmission TestSchemeLock::Admit(const IniFile& ini, const TestParaRecord& incoming,

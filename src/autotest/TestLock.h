@@ -76,7 +76,8 @@ public:
     std::optional<TestParaRecord> Restore(const DecimalSeparators& separators);
     // Whether `incoming` (read from `ini`) may replace the bench's scheme. A file's own lock is
     // taken up when the bench has none, even when its table is refused.
-    SchemeAdmission Admit(const IniFile& ini, const TestParaRecord& incoming, const DecimalSeparators& separators);
+    SchemeAdmission Admit(const IniFile& ini, const TestParaRecord& incoming,
+                          const DecimalSeparators& separators);
     // The same judgement, the bench's lock left as it is (a run that only reads the scheme).
     SchemeAdmission Check(const IniFile& ini, const TestParaRecord& incoming,
                           const DecimalSeparators& separators) const;

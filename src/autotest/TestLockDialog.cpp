@@ -26,9 +26,10 @@ TestLockDialog::TestLockDialog(QWidget* parent, bool locking, UiLanguage languag
                        .in(language));
     auto* form = new QFormLayout(this);
     auto* explain = new QLabel(
-        (locking ? BilingualText{"锁定后，操作员只能运行测试，不能修改、打开或保存方案。",
-                                 "While locked, operators can run tests but cannot edit, open or save schemes."}
-                 : BilingualText{"输入锁定时设置的密码。", "Enter the password the scheme was locked with."})
+        (locking
+             ? BilingualText{"锁定后，操作员只能运行测试，不能修改、打开或保存方案。",
+                             "While locked, operators can run tests but cannot edit, open or save schemes."}
+             : BilingualText{"输入锁定时设置的密码。", "Enter the password the scheme was locked with."})
             .in(language),
         this);
     explain->setWordWrap(true);

@@ -69,7 +69,9 @@ TestPage::TestPage(FrontPanelContext& context, QWidget* testSetPanel, QWidget* t
                 tellLater(std::nullopt);
             });
     m_chooseFile = DialogFileChooser(m_ctx.window);
-    m_askPassword = [this](bool locking) { return AskTestLockPassword(m_ctx.window, locking, m_ctx.language()); };
+    m_askPassword = [this](bool locking) {
+        return AskTestLockPassword(m_ctx.window, locking, m_ctx.language());
+    };
     m_editTriggers = int(m_set->AdvStringGridTest->editTriggers());
     InitAutoTestGrd();
     FillNumbers(m_set->bsComboBoxTestStepTotal, 1, MaxTestSteps);
@@ -777,7 +779,8 @@ void TestPage::tellText(const QString& text) {
 
 void TestPage::tellLock(LockRefusal refusal) {
     if (refusal != LockRefusal::None)
-        tellText(LockRefusalText(refusal, QDir::toNativeSeparators(m_lock.keptSchemePath()), m_ctx.language()));
+        tellText(
+            LockRefusalText(refusal, QDir::toNativeSeparators(m_lock.keptSchemePath()), m_ctx.language()));
 }
 
 void TestPage::tellAdmission(SchemeAdmission admission, const QString& path) {
@@ -828,10 +831,10 @@ void TestPage::ChangeLanguage(UiLanguage language) {
     showVerdictText(language);
     m_set->ButtonTestLock->setText(TestLockButtonText(m_lock.isLocked()).in(language));
     if (m_screen && m_screen->isVisible() && m_verdict) {
-        m_screen->showVerdict(*m_verdict, VerdictWord(*m_verdict).in(language),
-                              FailedStepLines(m_sequencer->table(), m_ctx.settings.Separators.SystemDecimalSeparator,
-                                              language),
-                              VerdictScreenHint().in(language), VerdictAccessibleName(*m_verdict, language));
+        m_screen->showVerdict(
+            *m_verdict, VerdictWord(*m_verdict).in(language),
+            FailedStepLines(m_sequencer->table(), m_ctx.settings.Separators.SystemDecimalSeparator, language),
+            VerdictScreenHint().in(language), VerdictAccessibleName(*m_verdict, language));
     }
     // The captions just changed (the main window set them); their room follows.
     m_set->relayout();

@@ -92,23 +92,24 @@ void TestPage::AddScriptCommands(ScriptRuns& runs) {
                       [this, &server](Client client, const QString&, const QString&) {
                           server.Reply(client, quoted(runIdentity().SchemeName));
                       });
-    server.AddCommand(QStringLiteral("PROGram:TEST:SCHeme"), AutomationServer::Arguments::Taken,
-                      [this, &server](Client client, const QString& arguments, const QString& line) {
-                          // The password is the only way past the lock; -203 is SCPI's "protected".
-                          if (isSchemeLocked()) {
-                              server.QueueError(client, -203, QStringLiteral("Command protected; test scheme locked"),
-                                                line);
-                              return;
-                          }
-                          const ActivityKind busy = m_ctx.activity.Current();
-                          if (busy != NoActivity) {
-                              server.QueueError(client, -221, ActivityConflictText(busy), line);
-                              return;
-                          }
-                          QString why;
-                          if (!OpenScheme(unquoted(arguments.trimmed()), &why))
-                              server.QueueError(client, -256, QStringLiteral("File name not found; ") + why, line);
-                      });
+    server.AddCommand(
+        QStringLiteral("PROGram:TEST:SCHeme"), AutomationServer::Arguments::Taken,
+        [this, &server](Client client, const QString& arguments, const QString& line) {
+            // The password is the only way past the lock; -203 is SCPI's "protected".
+            if (isSchemeLocked()) {
+                server.QueueError(client, -203, QStringLiteral("Command protected; test scheme locked"),
+                                  line);
+                return;
+            }
+            const ActivityKind busy = m_ctx.activity.Current();
+            if (busy != NoActivity) {
+                server.QueueError(client, -221, ActivityConflictText(busy), line);
+                return;
+            }
+            QString why;
+            if (!OpenScheme(unquoted(arguments.trimmed()), &why))
+                server.QueueError(client, -256, QStringLiteral("File name not found; ") + why, line);
+        });
 }
 
 } // namespace qs

@@ -104,13 +104,18 @@ TestSetPanel::TestSetPanel(QWidget* panel) : PanelFiller(panel, CaptionPerPanelH
 }
 
 QList<QWidget*> TestSetPanel::schemeControls() const {
-    return {bsComboBoxTestStepTotal,  bsComboBoxTestStepFrom, bsComboBoxTestStepTo,  CheckRadioBoxTestSetV,
-            iAnalogTestSetVFrom,      iAnalogTestSetVTo,      CheckRadioBoxTestSetC, iAnalogTestSetCFrom,
-            iAnalogTestSetCTo,        CheckRadioBoxTestType,  bsComboBoxTestStepType, CheckRadioBoxTestMAX,
-            iAnalogTestMAXFrom,       iAnalogTestMAXTo,       CheckRadioBoxTestMIN,  iAnalogTestMINFrom,
-            iAnalogTestMINTo,         CheckRadioBoxTestDelay, iAnalogTestDelay,      ButtonTestBatchSet,
-            ButtonTestBatchClear,     CheckBoxTestStopAtFirstFail, SpinBoxTestStepRetries,
-            bsComboBoxTestGrdEditStepType};
+    return {bsComboBoxTestStepTotal, bsComboBoxTestStepFrom,
+            bsComboBoxTestStepTo,    CheckRadioBoxTestSetV,
+            iAnalogTestSetVFrom,     iAnalogTestSetVTo,
+            CheckRadioBoxTestSetC,   iAnalogTestSetCFrom,
+            iAnalogTestSetCTo,       CheckRadioBoxTestType,
+            bsComboBoxTestStepType,  CheckRadioBoxTestMAX,
+            iAnalogTestMAXFrom,      iAnalogTestMAXTo,
+            CheckRadioBoxTestMIN,    iAnalogTestMINFrom,
+            iAnalogTestMINTo,        CheckRadioBoxTestDelay,
+            iAnalogTestDelay,        ButtonTestBatchSet,
+            ButtonTestBatchClear,    CheckBoxTestStopAtFirstFail,
+            SpinBoxTestStepRetries,  bsComboBoxTestGrdEditStepType};
 }
 
 QList<NumericField*> TestSetPanel::windowInputs() const {

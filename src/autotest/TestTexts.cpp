@@ -178,14 +178,16 @@ QString LockRefusalText(LockRefusal refusal, const QString& keptIn, UiLanguage l
     case LockRefusal::None:
         return QString();
     case LockRefusal::EmptyPassword:
-        return BilingualText{"密码不能为空；方案未锁定。", "The password must not be empty; the scheme was not locked."}
+        return BilingualText{"密码不能为空；方案未锁定。",
+                             "The password must not be empty; the scheme was not locked."}
             .in(language);
     case LockRefusal::PasswordsDiffer:
         return BilingualText{"两次输入的密码不一致；方案未锁定。",
                              "The two passwords differ; the scheme was not locked."}
             .in(language);
     case LockRefusal::WrongPassword:
-        return BilingualText{"密码错误；方案仍然锁定。", "Wrong password; the scheme stays locked."}.in(language);
+        return BilingualText{"密码错误；方案仍然锁定。", "Wrong password; the scheme stays locked."}.in(
+            language);
     case LockRefusal::AlreadyLocked:
         return SchemeLockedText(language);
     case LockRefusal::NotLocked:
@@ -193,7 +195,8 @@ QString LockRefusalText(LockRefusal refusal, const QString& keptIn, UiLanguage l
     case LockRefusal::NotSaved:
         break;
     }
-    return BilingualText{"无法写入 %1；锁定状态未改变。", "%1 cannot be written; the lock was left as it was."}
+    return BilingualText{"无法写入 %1；锁定状态未改变。",
+                         "%1 cannot be written; the lock was left as it was."}
         .in(language)
         .arg(keptIn);
 }

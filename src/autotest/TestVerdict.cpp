@@ -22,10 +22,9 @@ QStringList FailedStepLines(const TestTable& table, const QString& separator, Ui
         const QString actual = table.actual(row).isEmpty()
                                    ? BilingualText{"无读数", "no reading"}.in(language)
                                    : table.actual(row) + QLatin1Char(' ') + unit;
-        lines << BilingualText{"步骤 %1：%2（%3 … %4）", "step %1: %2 (%3 … %4)"}
-                     .in(language)
-                     .arg(row)
-                     .arg(actual, number(qMin(step.min, step.max)), number(qMax(step.min, step.max)) + QLatin1Char(' ') + unit);
+        lines << BilingualText{"步骤 %1：%2（%3 … %4）", "step %1: %2 (%3 … %4)"}.in(language).arg(row).arg(
+            actual, number(qMin(step.min, step.max)),
+            number(qMax(step.min, step.max)) + QLatin1Char(' ') + unit);
     }
     return lines;
 }

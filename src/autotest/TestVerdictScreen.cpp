@@ -35,7 +35,8 @@ TestVerdictScreen::TestVerdictScreen(QWidget* window) : QFrame(window) {
     layout->addWidget(LabelTestVerdictScreenSteps);
     layout->addStretch(1);
     layout->addWidget(LabelTestVerdictScreenHint);
-    for (QLabel* label : {LabelTestVerdictScreenWord, LabelTestVerdictScreenSteps, LabelTestVerdictScreenHint}) {
+    for (QLabel* label :
+         {LabelTestVerdictScreenWord, LabelTestVerdictScreenSteps, LabelTestVerdictScreenHint}) {
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);
         label->setFocusPolicy(Qt::NoFocus);
