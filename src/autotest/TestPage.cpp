@@ -117,18 +117,12 @@ void TestPage::connectControls() {
     connect(s.ButtonTestBatchSet, &QPushButton::clicked, this, &TestPage::ButtonTestBatchSetClick);
     connect(s.ButtonTestBatchClear, &QPushButton::clicked, this, &TestPage::ButtonTestBatchClearClick);
     // An unticked column is not written by a batch set; its inputs grey out to show it.
-    auto follow = [this](QCheckBox* box, QList<QWidget*> inputs) {
-        connect(box, &QCheckBox::toggled, this, [inputs](bool on) {
+    for (const auto& [box, inputs] : s.batchColumns()) {
+        connect(box, &QCheckBox::toggled, this, [inputs = inputs](bool on) {
             for (QWidget* input : inputs)
                 input->setEnabled(on);
         });
-    };
-    follow(s.CheckRadioBoxTestSetV, {s.iAnalogTestSetVFrom, s.iAnalogTestSetVTo});
-    follow(s.CheckRadioBoxTestSetC, {s.iAnalogTestSetCFrom, s.iAnalogTestSetCTo});
-    follow(s.CheckRadioBoxTestType, {s.bsComboBoxTestStepType});
-    follow(s.CheckRadioBoxTestMAX, {s.iAnalogTestMAXFrom, s.iAnalogTestMAXTo});
-    follow(s.CheckRadioBoxTestMIN, {s.iAnalogTestMINFrom, s.iAnalogTestMINTo});
-    follow(s.CheckRadioBoxTestDelay, {s.iAnalogTestDelay});
+    }
     connect(grid, &QTableWidget::currentCellChanged, this, &TestPage::showStepRetries);
     connect(s.SpinBoxTestStepRetries, &QSpinBox::valueChanged, this, &TestPage::SpinBoxTestStepRetriesChange);
     connect(s.ButtonTestLock, &QPushButton::clicked, this, &TestPage::ButtonTestLockClick);
@@ -747,13 +741,7 @@ void TestPage::applyLockState() {
         s.bsComboBoxTestGrdEditStepType->hide();
     else
         // Unticked batch columns keep their inputs greyed.
-        for (auto [box, inputs] : std::initializer_list<std::pair<QCheckBox*, QList<QWidget*>>>{
-                 {s.CheckRadioBoxTestSetV, {s.iAnalogTestSetVFrom, s.iAnalogTestSetVTo}},
-                 {s.CheckRadioBoxTestSetC, {s.iAnalogTestSetCFrom, s.iAnalogTestSetCTo}},
-                 {s.CheckRadioBoxTestType, {s.bsComboBoxTestStepType}},
-                 {s.CheckRadioBoxTestMAX, {s.iAnalogTestMAXFrom, s.iAnalogTestMAXTo}},
-                 {s.CheckRadioBoxTestMIN, {s.iAnalogTestMINFrom, s.iAnalogTestMINTo}},
-                 {s.CheckRadioBoxTestDelay, {s.iAnalogTestDelay}}}) {
+        for (const auto& [box, inputs] : s.batchColumns()) {
             for (QWidget* input : inputs)
                 input->setEnabled(box->isChecked());
         }

@@ -103,6 +103,15 @@ TestSetPanel::TestSetPanel(QWidget* panel) : PanelFiller(panel, CaptionPerPanelH
         label->setAlignment(Qt::AlignCenter);
 }
 
+QList<std::pair<QCheckBox*, QList<QWidget*>>> TestSetPanel::batchColumns() const {
+    return {{CheckRadioBoxTestSetV, {iAnalogTestSetVFrom, iAnalogTestSetVTo}},
+            {CheckRadioBoxTestSetC, {iAnalogTestSetCFrom, iAnalogTestSetCTo}},
+            {CheckRadioBoxTestType, {bsComboBoxTestStepType}},
+            {CheckRadioBoxTestMAX, {iAnalogTestMAXFrom, iAnalogTestMAXTo}},
+            {CheckRadioBoxTestMIN, {iAnalogTestMINFrom, iAnalogTestMINTo}},
+            {CheckRadioBoxTestDelay, {iAnalogTestDelay}}};
+}
+
 QList<QWidget*> TestSetPanel::schemeControls() const {
     return {bsComboBoxTestStepTotal, bsComboBoxTestStepFrom,
             bsComboBoxTestStepTo,    CheckRadioBoxTestSetV,

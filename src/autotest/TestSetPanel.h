@@ -2,6 +2,8 @@
 
 #include "widgets/PanelFiller.h"
 
+#include <utility>
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -64,6 +66,8 @@ public:
     // Locks or unlocks the table and the scheme controls with a password.
     QPushButton* ButtonTestLock;
 
+    // Each batch column's check box with the inputs it enables.
+    QList<std::pair<QCheckBox*, QList<QWidget*>>> batchColumns() const;
     // What the lock holds still: everything that edits the table or the scheme.
     QList<QWidget*> schemeControls() const;
 

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -97,6 +98,14 @@ void TestVerdictScreen::keyPressEvent(QKeyEvent* event) {
     QFrame::keyPressEvent(event);
 }
 
+void TestVerdictScreen::mousePressEvent(QMouseEvent* event) {
+    // A click takes it away without starting anything, as Escape does.
+    event->accept();
+    m_scanned.clear();
+    hide();
+    emit cancelled();
+}
+
 void TestVerdictScreen::focusOutEvent(QFocusEvent* event) {
     QFrame::focusOutEvent(event);
     // A click elsewhere in the window would leave the scanner typing into nothing: the screen
@@ -136,7 +145,7 @@ void TestVerdictScreen::fitFonts() {
     steps.setPixelSize(std::max(QFontInfo(font()).pixelSize() + 4, height() / 20));
     LabelTestVerdictScreenSteps->setFont(steps);
     QFont hint = font();
-    hint.setPixelSize(std::max(QFontInfo(font()).pixelSize() + 2, height() / 36));
+    hint.setPixelSize(std::max(QFontInfo(font()).pixelSize() + 2, height() / 28));
     LabelTestVerdictScreenHint->setFont(hint);
 }
 

@@ -10,8 +10,8 @@ namespace qs {
 
 // The verdict after a run over the whole window, read from across the bench: a large PASS on
 // green or FAIL on red, the failed steps below. It holds the keyboard: a scanner's characters
-// and their Enter, or Enter alone, dismiss it (dismissed() with what was scanned); Escape only
-// takes it away.
+// and their Enter, or Enter alone, dismiss it (dismissed() with what was scanned); Escape or a
+// click only take it away.
 class TestVerdictScreen : public QFrame {
     Q_OBJECT
 public:
@@ -34,6 +34,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
