@@ -111,6 +111,9 @@ void TestTestLock::lockRefusesEditOpenAndSave() {
     QVERIFY(page.isSchemeLocked());
     QCOMPARE(asked, 2);
     QCOMPARE(rig.set().ButtonTestLock->text(), unlockCaption);
+    // The records of this table name the digest the lock keeps for finding them.
+    QCOMPARE(page.schemeLock().record().TableDigest, page.table().digest());
+    QVERIFY(rig.set().ButtonTestLock->toolTip().contains(page.table().digest()));
     const QStringList locked = tableTexts(rig);
 
     // Greyed, and refused where the operation itself is called.

@@ -18,6 +18,7 @@ const QString Section = QStringLiteral("TestPara");
 const QString HashKey = QStringLiteral("TestLockHash");
 const QString SaltKey = QStringLiteral("TestLockSalt");
 const QString DigestKey = QStringLiteral("TestLockDigest");
+const QString TableDigestKey = QStringLiteral("TestLockTableDigest");
 const QString KeptSchemeName = QStringLiteral("TestLock.Gng");
 const QString Scheme = QStringLiteral("pbkdf2-sha256");
 constexpr int Iterations = 20000;
@@ -35,6 +36,7 @@ TestLockRecord ReadTestLockRecord(const IniFile& ini) {
     r.Hash = ini.readRawString(Section, HashKey, QString()).trimmed();
     r.Salt = ini.readRawString(Section, SaltKey, QString()).trimmed();
     r.Digest = ini.readRawString(Section, DigestKey, QString()).trimmed();
+    r.TableDigest = ini.readRawString(Section, TableDigestKey, QString()).trimmed();
     return r;
 }
 
@@ -42,6 +44,7 @@ void WriteTestLockRecord(IniFile& ini, const TestLockRecord& r) {
     ini.writeString(Section, HashKey, r.Hash);
     ini.writeString(Section, SaltKey, r.Salt);
     ini.writeString(Section, DigestKey, r.Digest);
+    ini.writeString(Section, TableDigestKey, r.TableDigest);
 }
 
 QString TestSchemeDigest(const TestParaRecord& record, const DecimalSeparators& separators) {
@@ -53,7 +56,7 @@ QString TestSchemeDigest(const TestParaRecord& record, const DecimalSeparators& 
     return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex());
 }
 
-TestLockRecord MakeTestLock(const QString& password, const QString& digest) {
+TestLockRecord MakeTestLock(const QString& password, const QString& digest, const QString& tableDigest) {
     QByteArray salt(SaltBytes, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), SaltBytes / 4);
     TestLockRecord r;
@@ -63,6 +66,7 @@ TestLockRecord MakeTestLock(const QString& password, const QString& digest) {
                  .arg(Iterations)
                  .arg(QString::fromLatin1(derive(password, salt, Iterations).toHex()));
     r.Digest = digest;
+    r.TableDigest = tableDigest;
     return r;
 }
 
@@ -113,7 +117,8 @@ LockRefusal TestSchemeLock::Lock(const QString& password, const QString& repeate
         return LockRefusal::EmptyPassword;
     if (password != repeated)
         return LockRefusal::PasswordsDiffer;
-    m_record = MakeTestLock(password, TestSchemeDigest(scheme, separators));
+    m_record = MakeTestLock(password, TestSchemeDigest(scheme, separators),
+                            TestTable::FromRecord(scheme, separators).digest());
     if (!keep(scheme, separators)) {
         m_record = TestLockRecord();
         return LockRefusal::NotSaved;

@@ -18,6 +18,9 @@ struct TestLockRecord {
     QString Salt;
     // TestSchemeDigest of the scheme locked.
     QString Digest;
+    // The locked table's digest as its records name it (TestLockTableDigest): to find them, not
+    // checked.
+    QString TableDigest;
     bool isLocked() const { return !Hash.isEmpty(); }
 };
 
@@ -30,7 +33,8 @@ void WriteTestLockRecord(IniFile& ini, const TestLockRecord& record);
 QString TestSchemeDigest(const TestParaRecord& record, const DecimalSeparators& separators);
 
 // A new lock of `digest` by `password`, with a fresh random salt.
-TestLockRecord MakeTestLock(const QString& password, const QString& digest);
+TestLockRecord MakeTestLock(const QString& password, const QString& digest,
+                            const QString& tableDigest = QString());
 bool TestLockAccepts(const TestLockRecord& record, const QString& password);
 
 // Why the lock did not change.

@@ -737,21 +737,31 @@ void TestPage::applyLockState() {
     TestSetPanel& s = *m_set;
     for (QWidget* control : s.schemeControls())
         control->setEnabled(!locked);
-    if (locked)
+    if (locked) {
         s.bsComboBoxTestGrdEditStepType->hide();
-    else
+    } else {
         // Unticked batch columns keep their inputs greyed.
         for (const auto& [box, inputs] : s.batchColumns()) {
             for (QWidget* input : inputs)
                 input->setEnabled(box->isChecked());
         }
+    }
     s.AdvStringGridTest->setEditTriggers(locked ? QAbstractItemView::NoEditTriggers
                                                 : QAbstractItemView::EditTriggers(m_editTriggers));
     for (QAction* action : s.PopupMenuAdvStringGridTest->actions())
         action->setEnabled(!locked);
-    const UiLanguage language = m_ctx.language();
-    s.ButtonTestLock->setText(TestLockButtonText(locked).in(language));
+    showLockButton(m_ctx.language());
     updateRunButtons();
+}
+
+void TestPage::showLockButton(UiLanguage language) {
+    const bool locked = m_lock.isLocked();
+    QPushButton* button = m_set->ButtonTestLock;
+    button->setText(TestLockButtonText(locked).in(language));
+    // Which records came from the locked table: the digest they name.
+    button->setToolTip(locked && !m_lock.record().TableDigest.isEmpty()
+                           ? LockedTableHint().in(language).arg(m_lock.record().TableDigest)
+                           : QString());
 }
 
 bool TestPage::refusedWhileLocked() {
@@ -817,7 +827,7 @@ void TestPage::ChangeLanguage(UiLanguage language) {
     m_set->PopupMenuAdvStringGridTestInsert->setText(TestInsertRowText().in(language));
     m_set->PopupMenuAdvStringGridTestDelete->setText(TestDeleteRowText().in(language));
     showVerdictText(language);
-    m_set->ButtonTestLock->setText(TestLockButtonText(m_lock.isLocked()).in(language));
+    showLockButton(language);
     if (m_screen && m_screen->isVisible() && m_verdict) {
         m_screen->showVerdict(
             *m_verdict, VerdictWord(*m_verdict).in(language),

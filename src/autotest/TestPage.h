@@ -153,6 +153,8 @@ private:
     void applyTestParaRecord(const TestParaRecord& r);
     // The lock's state on the controls: the grid read-only, the scheme controls disabled.
     void applyLockState();
+    // Lock or Unlock, with the locked table's digest as its hint.
+    void showLockButton(UiLanguage language);
     // Edits of the table and scheme refused while locked: true (and told) when locked.
     bool refusedWhileLocked();
     // A file's table not taken: told once the window is up.

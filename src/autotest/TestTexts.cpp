@@ -167,6 +167,10 @@ BilingualText TestLockButtonText(bool locked) {
     return locked ? BilingualText{"解锁", "Unlock"} : BilingualText{"锁定", "Lock"};
 }
 
+BilingualText LockedTableHint() {
+    return {"已锁定的测试表摘要：%1", "Digest of the locked table: %1"};
+}
+
 QString SchemeLockedText(UiLanguage language) {
     return BilingualText{"测试方案已锁定：可以运行，但不能修改、打开或保存方案。",
                          "The test scheme is locked: it can run, but it cannot be edited, opened or saved."}

@@ -40,6 +40,8 @@ BilingualText VerdictScreenHint();
 // The lock: the button's caption, why an edit, a lock or an unlock did not happen (`keptIn`: the
 // file the lock is kept in), or why a file's table was not taken (%1: the file).
 BilingualText TestLockButtonText(bool locked);
+// %1: the locked table's digest, as its records name it.
+BilingualText LockedTableHint();
 QString SchemeLockedText(UiLanguage language);
 QString LockRefusalText(LockRefusal refusal, const QString& keptIn, UiLanguage language);
 QString SchemeAdmissionText(SchemeAdmission admission, UiLanguage language);
