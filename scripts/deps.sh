@@ -5,6 +5,7 @@ QS500_PACKAGES=(
   libqcustomplot-dev libxlsxwriter-dev libminizip-dev libsqlite3-dev
   xvfb x11-utils imagemagick fonts-wqy-microhei xdg-utils unzip locales poppler-utils
   desktop-file-utils postgresql libqt6sql6-psql
+  dpkg-dev fakeroot lintian appstream
   python3-pyvisa python3-pyvisa-py python3-pymeasure python3-pandas
 )
 

@@ -21,13 +21,15 @@ prefix=$tmp/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 program=$prefix/lib/qs500
 for file in "$program/qs500" "$program/sysdb.dll" "$program/English(United States).html" \
-  "$program/Chinese(PRC).html" "$prefix/share/applications/qs500.desktop" \
-  "$prefix/share/icons/hicolor/scalable/apps/qs500.svg"; do
+  "$program/Chinese(PRC).html" "$prefix/share/applications/io.github.qs500.qs500.desktop" \
+  "$prefix/share/icons/hicolor/scalable/apps/io.github.qs500.qs500.svg" \
+  "$prefix/share/metainfo/io.github.qs500.qs500.metainfo.xml" "$prefix/share/man/man1/qs500.1.gz" \
+  "$prefix/lib/udev/rules.d/60-qs500.rules"; do
   [ -f "$file" ] || fail "not installed: $file"
 done
 [ -x "$program/qs500" ] || fail "$program/qs500 is not executable"
 [ "$(readlink "$prefix/bin/qs500")" = "../lib/qs500/qs500" ] || fail "bin/qs500 is not a link to ../lib/qs500/qs500"
-desktop-file-validate "$prefix/share/applications/qs500.desktop" || fail "the desktop entry is not valid"
+desktop-file-validate "$prefix/share/applications/io.github.qs500.qs500.desktop" || fail "the desktop entry is not valid"
 printed=$("$prefix/bin/qs500" --version)
 [ "$printed" = "qs500 $version" ] || fail "--version printed \"$printed\""
 # The station beside it, reached the same way, and its unit example.

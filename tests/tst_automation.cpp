@@ -29,6 +29,7 @@ private slots:
     void fetchMatchesDisplay_data();
     void fetchMatchesDisplay();
     void clientsHaveTheirOwnRepliesAndErrors();
+    void selfTestAndReset();
     void unixSocketIsTheUsersOnly();
     void clientThatNeverReadsIsDropped();
     void nonLoopbackAddressIsNotListenedOn();
@@ -85,6 +86,19 @@ void TestAutomation::commandsAnswered_data() {
         floodReplies << QStringLiteral("-113,\"Undefined header\"");
     floodReplies << QStringLiteral("-350,\"Queue overflow\"") << noError;
     QTest::newRow("error queue overflow") << flood << floodReplies;
+
+    // IEEE 488.2 status: errors set ESR by class; ESE masks it into STB's bit 5, SRE into MSS.
+    QTest::newRow("*ESR? by error class, cleared by reading")
+        << QByteArray("*CLS\nFOO\n*ESR?\n*ESR?\n*ESE 300\nSYST:ERR?\nSYST:ERR?\n*ESR?\n*CLS\n")
+        << QStringList{"32", "0", "-113,\"Undefined header\"", "-222,\"Data out of range\"", "16"};
+    QTest::newRow("*STB? with ESE and SRE")
+        << QByteArray("*CLS\n*ESE 32\n*SRE 36\n*ESE?\n*SRE?\n*STB?\nFOO\n*STB?\n*CLS\n*STB?\n*ESE 0\n*SRE 0\n")
+        << QStringList{"32", "36", "0", "100", "0"};
+    QTest::newRow("*SRE cannot enable MSS") << QByteArray("*SRE 255\n*SRE?\n*SRE 0\n") << QStringList{"191"};
+    QTest::newRow("*OPC sets the OPC bit at once with nothing running")
+        << QByteArray("*CLS\n*OPC\n*ESR?\n*OPC?\n*WAI\nSYST:PROG:BUSY?\n") << QStringList{"1", "1", "NONE"};
+    QTest::newRow("*ESE without a number") << QByteArray("*ESE x\n*ESE\nSYST:ERR?\nSYST:ERR?\n*CLS\n")
+                                           << QStringList{"-104,\"Data type error\"", "-109,\"Missing parameter\""};
 }
 
 void TestAutomation::commandsAnswered() {
@@ -133,6 +147,16 @@ void TestAutomation::clientsHaveTheirOwnRepliesAndErrors() {
 
     second.abort();
     QVERIFY(SimProcess::pumpUntil([&] { return remote->text() == QStringLiteral("Remote: 1"); }, 3000));
+}
+
+// *TST? is 0 while the supply answers; *RST switches its output off.
+void TestAutomation::selfTestAndReset() {
+    QCOMPARE(ask(m_client, "*TST?\n", 1), QStringList{"0"});
+    m_rig->sim.clearReceived();
+    m_client.write("OUTP 1\n");
+    QVERIFY(SimProcess::pumpUntil([&] { return m_rig->sim.received().contains(QStringLiteral("OUTP 1")); }, 3000));
+    QCOMPARE(ask(m_client, "*RST\n*OPC?\nSYST:ERR?\n", 2), (QStringList{"1", "0,\"No error\""}));
+    QVERIFY(SimProcess::pumpUntil([&] { return m_rig->sim.received().contains(QStringLiteral("OUTP 0")); }, 3000));
 }
 
 void TestAutomation::unixSocketIsTheUsersOnly() {

@@ -4,11 +4,14 @@
 #include "automationtesting.h"
 #include "formrig.h"
 #include "link/AutomationServer.h"
+#include "list/ListRunPanel.h"
 #include "testwidgets.h"
 #include "widgets/Knob.h"
 #include "widgets/SevenSegmentDisplay.h"
 
+#include <QComboBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -47,6 +50,7 @@ private slots:
     void cleanupTestCase();
     void scriptDrivesRunningProgram_data();
     void scriptDrivesRunningProgram();
+    void commonCommandsExample();
 
 private:
     QTemporaryDir m_runtime;
@@ -163,6 +167,35 @@ void TestPyvisa::scriptDrivesRunningProgram() {
             },
             3000),
         qPrintable(QStringLiteral("set display %1, knob %2").arg(setDisplay->value()).arg(knob->position())));
+}
+
+// The IEEE 488.2 example: *OPC? after a LIST run the script loaded from CSV and started, *ESR?
+// after a wrong command, *CLS, and a second client's status of its own.
+void TestPyvisa::commonCommandsExample() {
+    QS_FIND(QComboBox, steps, m_rig->form.get(), "bsComboBoxProgramRunFileStepCount");
+    steps->setCurrentIndex(steps->findText(QStringLiteral("3")));
+    QCOMPARE(steps->currentText(), QStringLiteral("3"));
+    // Played through once, not a step per start.
+    auto* runPanel = m_rig->form->findChild<ListRunPanel*>();
+    QVERIFY(runPanel);
+    runPanel->setRunOption(2);
+    m_rig->sim.clearReceived();
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(python, {QStringLiteral(QS500_SOURCE_DIR "/examples/ieee488_opc.py"), QString::number(m_port)});
+    const bool ended =
+        SimProcess::pumpUntil([&] { return process.state() == QProcess::NotRunning; }, ScriptTimeoutMs);
+    if (!ended) {
+        process.kill();
+        process.waitForFinished();
+    }
+    const QString output = QString::fromLocal8Bit(process.readAll());
+    QVERIFY2(ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("*OPC? answered 1 after the LIST run")), qPrintable(output));
+    // The run's three steps reached the supply before *OPC? answered.
+    const QStringList lines = m_rig->sim.received();
+    const QRegularExpression lastStep(QStringLiteral("^VOLT 3(\\.0*)?(;|$)"));
+    QVERIFY2(!lines.filter(lastStep).isEmpty(), qPrintable(lines.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestPyvisa)

@@ -2,6 +2,8 @@
 // no display, no platform plug-in named. A unit's run gives its exit status, its records and the
 // same JSON the query window exports; what keeps a run from being run or finished gives exit 2
 // and a reason; SIGTERM hands the supply back last.
+#include "autotest/TestLock.h"
+#include "autotest/TestPara.h"
 #include "results/ResultSource.h"
 #include "results/RunExport.h"
 #include "settings/IniFile.h"
@@ -194,6 +196,8 @@ void TestStation::couldNotRun_data() {
                                                << "not a writable folder";
     QTest::newRow("no serial") << "serial"
                                << "--serial";
+    QTest::newRow("bench locked to another scheme") << "locked"
+                                                    << "is not the locked scheme";
 }
 
 void TestStation::couldNotRun() {
@@ -214,6 +218,15 @@ void TestStation::couldNotRun() {
     // A plain file where the folder should be stops root too.
     if (problem == "database")
         QVERIFY(writeFile(rig.path("DB"), "not a folder"));
+    // An engineer locked this bench to another table; the copy kept beside the settings says so.
+    if (problem == "locked") {
+        QVERIFY(writeFile(rig.path("other.Gng"), scheme("0.7000", "0.4000")));
+        const DecimalSeparators separators;
+        TestSchemeLock lock(rig.config);
+        QCOMPARE(
+            lock.Lock("pw", "pw", ReadTestParaRecord(IniFile(rig.path("other.Gng")), separators), separators),
+            LockRefusal::None);
+    }
 
     QCOMPARE(rig.run(arguments), 2);
     const QString err = rig.err();

@@ -1,6 +1,7 @@
 // The unit under test on the test page against qs500-sim: a required serial number refuses a
 // start, a scanned serial and its Enter start a run, the verdict banner after it, and the
 // operator, the option and the scheme's name kept across program starts.
+#include "autotest/TestVerdictScreen.h"
 #include "settings/IniFile.h"
 #include "testrig.h"
 #include "testwidgets.h"
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QtTest>
 
 using namespace qs;
@@ -26,6 +28,9 @@ private slots:
     void legacySettingsFileNamesTheDatabase();
     void resultsStayWholeInView_data();
     void resultsStayWholeInView();
+    void retriesFollowTheCurrentStep();
+    void verdictScreenDismissedByAScan_data();
+    void verdictScreenDismissedByAScan();
 };
 
 namespace {
@@ -304,6 +309,102 @@ void TestTestPage::resultsStayWholeInView() {
         QVERIFY2(verdict.right() < grid.viewport()->width(), qPrintable(where));
     else
         QCOMPARE(actual.left(), grid.fixedWidth());
+}
+
+// The spin box edits the retries of the grid's current step; they move with their step when a
+// row is inserted or deleted, and come back from the settings.
+void TestTestPage::retriesFollowTheCurrentStep() {
+    TestRig rig(TestRig::NoSupply);
+    QS_REQUIRE_NAMED(rig.form.get(), (QStringList{"SpinBoxTestStepRetries", "LabelTestStepRetries"}));
+    QSpinBox* spin = rig.set().SpinBoxTestStepRetries;
+    QCOMPARE(spin->maximum(), 5);
+    rig.setStepTotal(3);
+    rig.grid().setCurrentStep(2);
+    spin->setFocus();
+    QTest::keyClick(spin, Qt::Key_Up);
+    QTest::keyClick(spin, Qt::Key_Up);
+    QCOMPARE(rig.page().table().step(2).retries, 2);
+    rig.grid().setCurrentStep(1);
+    QCOMPARE(spin->value(), 0);
+    rig.page().PopupMenuAdvStringGridTestInsertClick();
+    QCOMPARE(rig.page().table().step(3).retries, 2);
+    rig.grid().setCurrentStep(3);
+    QCOMPARE(spin->value(), 2);
+    rig.grid().setCurrentStep(2);
+    rig.page().PopupMenuAdvStringGridTestDeleteClick();
+    QCOMPARE(rig.page().table().step(2).retries, 2);
+    rig.reopen();
+    QCOMPARE(rig.stored(QStringLiteral("TestPara"), QStringLiteral("GrdRetry_2")), QStringLiteral("2"));
+    rig.grid().setCurrentStep(2);
+    QCOMPARE(rig.set().SpinBoxTestStepRetries->value(), 2);
+}
+
+void TestTestPage::verdictScreenDismissedByAScan_data() {
+    QTest::addColumn<UiLanguage>("language");
+    QTest::addColumn<QStringList>("step");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("steps");
+    QTest::newRow("pass, English") << EnglishLanguage << PassingStep << QStringLiteral("PASS") << QString();
+    QTest::newRow("fail, English") << EnglishLanguage << FailingStep << QStringLiteral("FAIL")
+                                   << QString::fromUtf8("step 1: 5.0000 V (2.0000 … 3.0000 V)");
+    QTest::newRow("fail, Chinese") << ChineseLanguage << FailingStep << QString::fromUtf8("不合格")
+                                   << QString::fromUtf8("步骤 1：5.0000 V（2.0000 … 3.0000 V）");
+}
+
+// With the screen on and the box off, a scan into the screen dismisses it and tests the next
+// unit under the scanned serial; Enter alone, with a serial required, waits for the next scan.
+void TestTestPage::verdictScreenDismissedByAScan() {
+    QFETCH(UiLanguage, language);
+    QFETCH(QStringList, step);
+    QFETCH(QString, word);
+    QFETCH(QString, steps);
+    TestRig rig(TestRig::Simulated, language);
+    QVERIFY(rig.ready && rig.templateMade);
+    QS_REQUIRE_NAMED(rig.form.get(), (QStringList{"CheckBoxTestVerdictScreen", "CheckBoxTestVerdictBox"}));
+    QVERIFY(rig.waitWorking());
+    rig.setRow(1, step);
+    TestRunPanel& run = rig.run();
+    run.CheckBoxTestSerialRequired->setChecked(true);
+    // The verdict box stays the default; the screen is the option.
+    QVERIFY(rig.set().CheckBoxTestVerdictBox->isChecked());
+    QVERIFY(!rig.set().CheckBoxTestVerdictScreen->isChecked());
+    rig.set().CheckBoxTestVerdictScreen->setChecked(true);
+    rig.set().CheckBoxTestVerdictBox->setChecked(false);
+    rig.boxes.clear();
+
+    QLineEdit* serial = run.EditTestSerialNo;
+    serial->setFocus();
+    QTest::keyClicks(serial, QStringLiteral("SN-0001"));
+    QTest::keyClick(serial, Qt::Key_Return);
+    QVERIFY(idleAgain(rig));
+    TestVerdictScreen* screen = rig.page().verdictScreen();
+    QVERIFY(screen);
+    QTRY_VERIFY(screen->isVisible());
+    QCOMPARE(screen->LabelTestVerdictScreenWord->text(), word);
+    QCOMPARE(screen->LabelTestVerdictScreenSteps->text(), steps);
+    QVERIFY(screen->accessibleName().contains(word));
+    QCOMPARE(screen->geometry(), rig.form->rect());
+    QTRY_COMPARE(rig.form->focusWidget(), screen);
+
+    // The next unit's scan goes to the screen: it goes, and that unit's run starts.
+    QTest::keyClicks(rig.form->focusWidget(), QStringLiteral("SN-0002"));
+    QTest::keyClick(rig.form->focusWidget(), Qt::Key_Return);
+    QVERIFY(!screen->isVisible());
+    QVERIFY(rig.page().sequencer().isRunning());
+    QCOMPARE(rig.page().runIdentity().SerialNo, QStringLiteral("SN-0002"));
+    QVERIFY(idleAgain(rig));
+    QTRY_VERIFY(screen->isVisible());
+    QCOMPARE(rig.records().size(), 2);
+
+    // Enter alone: the screen goes, the serial field waits empty for the next scan.
+    QTRY_COMPARE(rig.form->focusWidget(), screen);
+    QTest::keyClick(screen, Qt::Key_Enter);
+    QVERIFY(!screen->isVisible());
+    QVERIFY(rig.form->activity().IsIdle());
+    QCOMPARE(serial->text(), QString());
+    QTRY_COMPARE(rig.form->focusWidget(), serial);
+    // No verdict box came up.
+    QVERIFY(rig.boxes.isEmpty());
 }
 
 QTEST_MAIN(TestTestPage)

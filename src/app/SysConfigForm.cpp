@@ -1,5 +1,6 @@
 #include "app/SysConfigForm.h"
 
+#include "link/PortCheck.h"
 #include "link/PortDiscovery.h"
 #include "link/ReplyParse.h"
 #include "results/SharedResultStore.h"
@@ -15,12 +16,15 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -74,6 +78,7 @@ constexpr NamedText Texts[] = {
      {"密码不保存在这里：取自 ~/.pgpass 或环境变量 PGPASSWORD。",
       "The password is not kept here: it comes from ~/.pgpass or PGPASSWORD."}},
     {"ButtonTestConnection", {"测试连接", "Test connection"}},
+    {"ButtonCheckPort", {"检查端口", "Check port"}},
     {"LabelAutomation", {"脚本接口", "Script access"}},
     {"CheckBoxAutomationEnabled", {"接受本机脚本的命令", "Accept commands from scripts on this computer"}},
     {"LabelAutomationListeners", {"监听", "Listening on"}},
@@ -126,6 +131,10 @@ constexpr BilingualText PortNotNumberText = {"端口必须是 1 到 65535 之间
                                              "The port must be a whole number from 1 to 65535."};
 
 constexpr BilingualText CaptionText = {"系统配置", "System Config"};
+constexpr BilingualText CheckPortCaption = {"检查端口", "Check port"};
+constexpr BilingualText PortCheckResultName = {"端口检查结果", "Port check result"};
+constexpr BilingualText CopyCommandText = {"复制安装命令", "Copy the command"};
+constexpr BilingualText CloseText = {"关闭", "Close"};
 constexpr BilingualText TrackHint = {"显示/隐藏 曲线", "Show/hide the curve"};
 constexpr BilingualText BaudNotNumberText = {"波特率必须是整数。", "The baud rate must be a whole number."};
 
@@ -211,6 +220,7 @@ SysConfigForm::SysConfigForm(SystemSettings& settings, UiLanguage language, QWid
     connect(m_manualLanguage, &QRadioButton::toggled, this, &SysConfigForm::RadioLanguageOptionSet2Click);
     connect(m_storeShared, &QRadioButton::toggled, this, &SysConfigForm::RadioResultStoreKindClick);
     connect(m_testConnection, &QPushButton::clicked, this, &SysConfigForm::ButtonTestConnectionClick);
+    connect(m_checkPort, &QPushButton::clicked, this, &SysConfigForm::ButtonCheckPortClick);
     connect(m_automationEnabled, &QCheckBox::toggled, this, &SysConfigForm::CheckBoxAutomationEnabledClick);
     connect(m_automationPort, qOverload<int>(&QSpinBox::valueChanged), this,
             &SysConfigForm::showAutomationHelp);
@@ -248,6 +258,9 @@ QWidget* SysConfigForm::createSystemPage() {
     addRow(comm, named<QLabel>(page, "LabelComm2"), m_port);
     addRow(comm, named<QLabel>(page, "LabelComm1"), m_baud);
     addRow(comm, named<QLabel>(page, "LabelComm3"), m_parity);
+    m_checkPort = named<QPushButton>(page, "ButtonCheckPort");
+    m_checkPort->setAutoDefault(false);
+    comm->addWidget(m_checkPort, comm->rowCount(), 1, Qt::AlignLeft);
 
     QGridLayout* languageGroup = group(left, page, "LabelLanguage");
     auto* modes = new QWidget(page);
@@ -506,6 +519,44 @@ void SysConfigForm::TimerEnumComPortsTimer() {
     if (m_port->findText(typed, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0)
         return;
     m_port->setEditText(ExtractField(typed, QLatin1Char('('), 0).trimmed());
+}
+
+QString SysConfigForm::PortInForm() const {
+    return ExtractField(m_port->currentText(), QLatin1Char('('), 0).trimmed();
+}
+
+void SysConfigForm::ButtonCheckPortClick() {
+    const PortCheckResult result = CheckPort(PortInForm(), m_language);
+    // Window-modal and opened, not run: the configuration stays as it is behind it.
+    auto* dialog = named<QDialog>(this, "PortCheckForm");
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(CheckPortCaption.in(m_language));
+    auto* layout = new QVBoxLayout(dialog);
+    auto* memo = named<QPlainTextEdit>(dialog, "MemoPortCheck");
+    memo->setReadOnly(true);
+    memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    memo->setPlainText(result.text());
+    memo->setAccessibleName(PortCheckResultName.in(m_language));
+    memo->setMinimumSize(fontMetrics().averageCharWidth() * 72, fontMetrics().height() * 14);
+    layout->addWidget(memo);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    if (!result.installCommand.isEmpty()) {
+        auto* copy = named<QPushButton>(dialog, "ButtonCopyUdevCommand");
+        copy->setText(CopyCommandText.in(m_language));
+        copy->setAutoDefault(false);
+        const QString command = result.installCommand;
+        connect(copy, &QPushButton::clicked, copy, [command] { QGuiApplication::clipboard()->setText(command); });
+        buttons->addWidget(copy);
+    }
+    auto* close = named<QPushButton>(dialog, "ButtonClosePortCheck");
+    close->setText(CloseText.in(m_language));
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, dialog, &QDialog::accept);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->open();
 }
 
 void SysConfigForm::RadioLanguageOptionSet1Click() {

@@ -53,6 +53,8 @@ public:
     void CheckBoxAutomationEnabledClick();
     // Opens the store the form describes now (not the stored one) and says how that went.
     void ButtonTestConnectionClick();
+    // Tells what keeps the port in the field from opening and how to mend it; reads only.
+    void ButtonCheckPortClick();
     void ButtonOkClick() override;
 
 private:
@@ -65,6 +67,8 @@ private:
     // The result store as the form holds it; false when the port is no whole number in range.
     bool resultStoreFromForm(ResultStoreSettings* store) const;
     AutomationSettings automationFromForm() const;
+    // The port in the field without the kind the list adds to it.
+    QString PortInForm() const;
 
     SystemSettings& m_settings;
     PortLister m_listPorts;
@@ -74,6 +78,7 @@ private:
     QComboBox* m_port;
     QComboBox* m_baud;
     QComboBox* m_parity;
+    QPushButton* m_checkPort;
     QRadioButton* m_autoLanguage;
     QRadioButton* m_manualLanguage;
     QRadioButton* m_chinese;

@@ -2,10 +2,13 @@
 
 #include "autotest/QueryAutoTestForm.h"
 #include "autotest/TestGrid.h"
+#include "autotest/TestLockDialog.h"
 #include "autotest/TestPara.h"
 #include "autotest/TestRunPanel.h"
 #include "autotest/TestSequencer.h"
 #include "autotest/TestSetPanel.h"
+#include "autotest/TestVerdict.h"
+#include "autotest/TestVerdictScreen.h"
 #include "link/InstrumentLink.h"
 #include "panel/FrontPanelContext.h"
 #include "panel/PanelLock.h"
@@ -29,6 +32,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTimer>
 
 namespace qs {
 
@@ -64,6 +69,10 @@ TestPage::TestPage(FrontPanelContext& context, QWidget* testSetPanel, QWidget* t
                 tellLater(std::nullopt);
             });
     m_chooseFile = DialogFileChooser(m_ctx.window);
+    m_askPassword = [this](bool locking) {
+        return AskTestLockPassword(m_ctx.window, locking, m_ctx.language());
+    };
+    m_editTriggers = int(m_set->AdvStringGridTest->editTriggers());
     InitAutoTestGrd();
     FillNumbers(m_set->bsComboBoxTestStepTotal, 1, MaxTestSteps);
     bsComboBoxTestStepTotalChange();
@@ -71,6 +80,7 @@ TestPage::TestPage(FrontPanelContext& context, QWidget* testSetPanel, QWidget* t
     connect(&context.activity, &SupplyActivity::changed, this, &TestPage::updateRunButtons);
     connect(&context.activity, &SupplyActivity::changed, this, &TestPage::followActivity);
     updateRunButtons();
+    showStepRetries();
 }
 
 TestPage::~TestPage() = default;
@@ -93,6 +103,8 @@ void TestPage::connectControls() {
     connect(grid, &TestGrid::editingDone, this, &TestPage::AdvStringGridTestEditingDone);
     connect(grid, &TestGrid::mouseDown, this, &TestPage::AdvStringGridTestMouseDown);
     connect(grid, &TestGrid::itemChoiceRequested, this, [this](const QPoint& pos) {
+        if (m_lock.isLocked())
+            return;
         openItemChoice(pos);
         QComboBox* choice = m_set->bsComboBoxTestGrdEditStepType;
         choice->setFocus();
@@ -105,18 +117,15 @@ void TestPage::connectControls() {
     connect(s.ButtonTestBatchSet, &QPushButton::clicked, this, &TestPage::ButtonTestBatchSetClick);
     connect(s.ButtonTestBatchClear, &QPushButton::clicked, this, &TestPage::ButtonTestBatchClearClick);
     // An unticked column is not written by a batch set; its inputs grey out to show it.
-    auto follow = [this](QCheckBox* box, QList<QWidget*> inputs) {
-        connect(box, &QCheckBox::toggled, this, [inputs](bool on) {
+    for (const auto& [box, inputs] : s.batchColumns()) {
+        connect(box, &QCheckBox::toggled, this, [inputs = inputs](bool on) {
             for (QWidget* input : inputs)
                 input->setEnabled(on);
         });
-    };
-    follow(s.CheckRadioBoxTestSetV, {s.iAnalogTestSetVFrom, s.iAnalogTestSetVTo});
-    follow(s.CheckRadioBoxTestSetC, {s.iAnalogTestSetCFrom, s.iAnalogTestSetCTo});
-    follow(s.CheckRadioBoxTestType, {s.bsComboBoxTestStepType});
-    follow(s.CheckRadioBoxTestMAX, {s.iAnalogTestMAXFrom, s.iAnalogTestMAXTo});
-    follow(s.CheckRadioBoxTestMIN, {s.iAnalogTestMINFrom, s.iAnalogTestMINTo});
-    follow(s.CheckRadioBoxTestDelay, {s.iAnalogTestDelay});
+    }
+    connect(grid, &QTableWidget::currentCellChanged, this, &TestPage::showStepRetries);
+    connect(s.SpinBoxTestStepRetries, &QSpinBox::valueChanged, this, &TestPage::SpinBoxTestStepRetriesChange);
+    connect(s.ButtonTestLock, &QPushButton::clicked, this, &TestPage::ButtonTestLockClick);
 
     TestRunPanel& r = *m_run;
     connect(r.ButtonTestStep, &QPushButton::clicked, this, &TestPage::StartStep);
@@ -139,6 +148,8 @@ void TestPage::updateRunButtons() {
          QList<QWidget*>{r.ButtonTestStep, r.ButtonTestRun, r.EditTestDBName, r.ButtonTestClearRealValue,
                          r.ButtonTestOpenTestTable, r.ButtonTestSaveTestTable, r.ButtonTestReportManage})
         control->setEnabled(idle);
+    for (QWidget* control : QList<QWidget*>{r.ButtonTestOpenTestTable, r.ButtonTestSaveTestTable})
+        control->setEnabled(idle && !m_lock.isLocked());
     r.ButtonTestStop->setEnabled(current == &TestRunActivity);
     // The records take the identity at the run's end: it must not change meanwhile. The serial
     // field stays read-only rather than disabled, so it keeps the focus for the next scan.
@@ -153,10 +164,15 @@ void TestPage::followActivity() {
     if (testing && !m_testing) {
         m_verdict.reset();
         m_run->hideVerdict();
+        if (m_screen)
+            m_screen->hide();
     } else if (!testing && m_testing) {
         // A run stopped or over: whoever starts the next one is told its outcome.
         m_startedHere = false;
-        focusSerialNo();
+        if (m_screen && m_screen->isVisible())
+            m_screen->setFocus(Qt::OtherFocusReason);
+        else
+            focusSerialNo();
     }
     m_testing = testing;
 }
@@ -165,6 +181,27 @@ void TestPage::focusSerialNo() {
     QLineEdit* serial = m_run->EditTestSerialNo;
     serial->setFocus(Qt::OtherFocusReason);
     serial->selectAll();
+}
+
+void TestPage::verdictScreenDismissed(const QString& scanned) {
+    if (!scanned.isEmpty()) {
+        // The scan is the next unit's serial: as if it had gone into the serial field.
+        if (!SetSerialNo(scanned)) {
+            focusSerialNo();
+            return;
+        }
+        m_run->EditTestSerialNo->setFocus(Qt::OtherFocusReason);
+        EditTestSerialNoReturnPressed();
+        return;
+    }
+    if (m_run->CheckBoxTestSerialRequired->isChecked()) {
+        // The next unit needs its own serial: the field waits for its scan.
+        m_run->EditTestSerialNo->clear();
+        focusSerialNo();
+        return;
+    }
+    m_run->EditTestSerialNo->setFocus(Qt::OtherFocusReason);
+    EditTestSerialNoReturnPressed();
 }
 
 void TestPage::EditTestSerialNoReturnPressed() {
@@ -199,6 +236,10 @@ void TestPage::tellRefusal(TestRefusal refusal) {
 void TestPage::tellLater(std::optional<TestMessage> message) {
     if (!m_startedHere)
         return;
+    // A scanner bench reads the verdict from the screen: no box to close between two units.
+    if ((message == TestMessage::Passed || message == TestMessage::Failed) &&
+        !m_set->CheckBoxTestVerdictBox->isChecked())
+        message.reset();
     if (message)
         m_outcome = message;
     if (m_tellScheduled)
@@ -253,6 +294,11 @@ void TestPage::InitAutoTestGrd() {
 }
 
 void TestPage::bsComboBoxTestStepTotalChange() {
+    if (m_lock.isLocked() && !m_applying) {
+        const QSignalBlocker blocker(m_set->bsComboBoxTestStepTotal);
+        m_set->bsComboBoxTestStepTotal->setCurrentIndex(stepCount() - 1);
+        return;
+    }
     const UpdatesFrozen frozen(m_set);
     const int steps = qBound(
         1, int(ParseDisplayNumber(m_set->bsComboBoxTestStepTotal->currentText(), m_ctx.settings.Separators)),
@@ -262,6 +308,8 @@ void TestPage::bsComboBoxTestStepTotalChange() {
     FillNumbers(m_set->bsComboBoxTestStepTo, 1, steps);
     m_set->bsComboBoxTestStepFrom->setCurrentIndex(0);
     m_set->bsComboBoxTestStepTo->setCurrentIndex(steps - 1);
+    m_retries.resize(steps);
+    showStepRetries();
 }
 
 void TestPage::selectStepTotal(int steps) {
@@ -269,6 +317,8 @@ void TestPage::selectStepTotal(int steps) {
 }
 
 void TestPage::PopupMenuAdvStringGridTestAddClick() {
+    if (refusedWhileLocked())
+        return;
     const int steps = stepCount();
     if (steps >= MaxTestSteps)
         return;
@@ -276,6 +326,8 @@ void TestPage::PopupMenuAdvStringGridTestAddClick() {
 }
 
 void TestPage::PopupMenuAdvStringGridTestInsertClick() {
+    if (refusedWhileLocked())
+        return;
     const int steps = stepCount();
     if (steps >= MaxTestSteps)
         return;
@@ -284,16 +336,27 @@ void TestPage::PopupMenuAdvStringGridTestInsertClick() {
     TestGrid* grid = m_set->AdvStringGridTest;
     grid->shiftDownFrom(row);
     grid->clearRow(row);
+    // The retries move with their steps.
+    m_retries.insert(row - 1, 0);
+    m_retries.resize(stepCount());
+    showStepRetries();
 }
 
 void TestPage::PopupMenuAdvStringGridTestDeleteClick() {
+    if (refusedWhileLocked())
+        return;
     TestGrid* grid = m_set->AdvStringGridTest;
     const int steps = stepCount();
     if (steps <= 1) {
         grid->clearRow(1);
+        m_retries = {0};
+        showStepRetries();
         return;
     }
-    grid->shiftUpOnto(currentRow());
+    const int row = currentRow();
+    grid->shiftUpOnto(row);
+    if (row - 1 < m_retries.size())
+        m_retries.remove(row - 1);
     selectStepTotal(steps - 1);
 }
 
@@ -323,7 +386,8 @@ void TestPage::openItemChoice(const QPoint& pos) {
 
 void TestPage::AdvStringGridTestMouseDown(Qt::MouseButton button, const QPoint& pos) {
     TestGrid* grid = m_set->AdvStringGridTest;
-    if (button == Qt::LeftButton && grid->currentColumn() == TestColItem && grid->currentRow() >= 0)
+    if (button == Qt::LeftButton && grid->currentColumn() == TestColItem && grid->currentRow() >= 0 &&
+        !m_lock.isLocked())
         openItemChoice(pos);
     else
         m_set->bsComboBoxTestGrdEditStepType->hide();
@@ -332,6 +396,8 @@ void TestPage::AdvStringGridTestMouseDown(Qt::MouseButton button, const QPoint& 
 void TestPage::bsComboBoxTestGrdEditStepTypeClick() {
     QComboBox* choice = m_set->bsComboBoxTestGrdEditStepType;
     choice->hide();
+    if (refusedWhileLocked())
+        return;
     TestGrid* grid = m_set->AdvStringGridTest;
     grid->setCellText(currentRow(), TestColItem, choice->currentText());
     grid->setFocus();
@@ -377,6 +443,8 @@ bool TestPage::batchRange(int* from, int* to) const {
 }
 
 void TestPage::ButtonTestBatchSetClick() {
+    if (refusedWhileLocked())
+        return;
     int from = 0, to = 0;
     if (!batchRange(&from, &to))
         return;
@@ -406,6 +474,8 @@ void TestPage::ButtonTestBatchSetClick() {
 }
 
 void TestPage::ButtonTestBatchClearClick() {
+    if (refusedWhileLocked())
+        return;
     int from = 0, to = 0;
     if (!batchRange(&from, &to))
         return;
@@ -450,6 +520,8 @@ void TestPage::ReadSettings(const QString& fileName) {
     const TestBenchRecord bench = ReadTestBenchRecord(IniFile(settingsPath(fileName)));
     m_run->EditTestOperator->setText(bench.Operator);
     m_run->CheckBoxTestSerialRequired->setChecked(bench.SerialRequired);
+    m_set->CheckBoxTestVerdictScreen->setChecked(bench.VerdictScreen);
+    m_set->CheckBoxTestVerdictBox->setChecked(bench.VerdictBox);
     m_schemeName = bench.SchemeName;
 }
 
@@ -458,15 +530,36 @@ bool TestPage::WriteSettings(const QString& fileName) {
     bench.Operator = m_run->EditTestOperator->text().trimmed();
     bench.SerialRequired = m_run->CheckBoxTestSerialRequired->isChecked();
     bench.SchemeName = m_schemeName;
+    bench.VerdictScreen = m_set->CheckBoxTestVerdictScreen->isChecked();
+    bench.VerdictBox = m_set->CheckBoxTestVerdictBox->isChecked();
     IniFile ini(settingsPath(fileName));
     WriteTestParaRecord(ini, testParaRecord(), m_ctx.settings.Separators.SystemDecimalSeparator);
+    WriteTestLockRecord(ini, m_lock.record());
     WriteTestBenchRecord(ini, bench);
     return ini.save();
 }
 
 void TestPage::ReadTestPara(const QString& fileName) {
-    const IniFile ini(settingsPath(fileName));
-    const TestParaRecord r = ReadTestParaRecord(ini, m_ctx.settings.Separators);
+    const DecimalSeparators& separators = m_ctx.settings.Separators;
+    m_lock.setSettingsPath(m_ctx.settings.ConfigFilePath);
+    // A lock kept beside the settings holds whatever the file says, its table with it.
+    const bool wasLocked = m_lock.isLocked();
+    const std::optional<TestParaRecord> kept = m_lock.Restore(separators);
+    if (!wasLocked && kept)
+        applyTestParaRecord(*kept);
+    const QString path = settingsPath(fileName);
+    const IniFile ini(path);
+    const TestParaRecord r = ReadTestParaRecord(ini, separators);
+    const SchemeAdmission admission = m_lock.Admit(ini, r, separators);
+    if (admission == SchemeAdmission::Taken)
+        applyTestParaRecord(r);
+    else
+        tellAdmission(admission, path);
+    applyLockState();
+}
+
+void TestPage::applyTestParaRecord(const TestParaRecord& r) {
+    const bool wasApplying = std::exchange(m_applying, true);
     TestSetPanel& s = *m_set;
     const UpdatesFrozen frozen(&s);
     // A changed total resizes the table through its change handler.
@@ -498,6 +591,9 @@ void TestPage::ReadTestPara(const QString& fileName) {
         for (int i = 0; i < 6; ++i)
             grid->setCellText(row, TestParaColumns[i], r.rows[row - 1][i]);
     }
+    m_retries.resize(grid->stepCount());
+    showStepRetries();
+    m_applying = wasApplying;
 }
 
 TestParaRecord TestPage::testParaRecord() const {
@@ -538,10 +634,13 @@ TestParaRecord TestPage::testParaRecord() const {
 bool TestPage::WriteTestPara(const QString& fileName) {
     IniFile ini(settingsPath(fileName));
     WriteTestParaRecord(ini, testParaRecord(), m_ctx.settings.Separators.SystemDecimalSeparator);
+    WriteTestLockRecord(ini, m_lock.record());
     return ini.save();
 }
 
 void TestPage::ButtonTestSaveTestTableClick() {
+    if (refusedWhileLocked())
+        return;
     const UiLanguage language = m_ctx.language();
     QString path =
         m_chooseFile(true, SaveSchemeTitle().in(language), m_ctx.settings.DataFolder, SchemeFileFilter());
@@ -556,7 +655,7 @@ void TestPage::ButtonTestSaveTestTableClick() {
 }
 
 void TestPage::ButtonTestOpenTestTableClick() {
-    if (!m_ctx.activity.IsIdle())
+    if (!m_ctx.activity.IsIdle() || refusedWhileLocked())
         return;
     const QString path = m_chooseFile(false, OpenSchemeTitle().in(m_ctx.language()),
                                       m_ctx.settings.DataFolder, SchemeFileFilter());
@@ -574,8 +673,135 @@ void TestPage::ButtonTestOpenTestTableClick() {
             QMessageBox::Ok);
         return;
     }
+    // The dialog may have outlasted an unlock or lock by a script.
+    if (refusedWhileLocked())
+        return;
     ReadTestPara(path);
     m_schemeName = QFileInfo(path).fileName();
+}
+
+bool TestPage::OpenScheme(const QString& path, QString* why) {
+    QString reason;
+    if (m_lock.isLocked())
+        reason = QStringLiteral("the test scheme is locked");
+    else if (!m_ctx.activity.IsIdle())
+        reason = ActivityUnderWayText(m_ctx.activity.Current(), EnglishLanguage);
+    else if (!QFileInfo(path).isFile() || !IniFile(path).hasSection(QStringLiteral("TestPara")))
+        reason = QStringLiteral("%1 is not a test scheme").arg(QDir::toNativeSeparators(path));
+    if (!reason.isEmpty()) {
+        if (why)
+            *why = reason;
+        return false;
+    }
+    ReadTestPara(path);
+    m_schemeName = QFileInfo(path).fileName();
+    return true;
+}
+
+// The lock.
+
+LockRefusal TestPage::LockScheme(const QString& password, const QString& repeated) {
+    const LockRefusal refusal = m_lock.Lock(password, repeated, testParaRecord(), m_ctx.settings.Separators);
+    if (refusal == LockRefusal::None) {
+        // The settings carry the lock at once: a program killed now comes back locked.
+        WriteTestPara();
+        applyLockState();
+    }
+    return refusal;
+}
+
+LockRefusal TestPage::UnlockScheme(const QString& password) {
+    const LockRefusal refusal = m_lock.Unlock(password);
+    if (refusal == LockRefusal::None) {
+        WriteTestPara();
+        applyLockState();
+    }
+    return refusal;
+}
+
+void TestPage::ButtonTestLockClick() {
+    if (!m_ctx.activity.IsIdle())
+        return;
+    const bool locking = !m_lock.isLocked();
+    const std::optional<QStringList> entries = m_askPassword(locking);
+    // The dialog let other handlers run: the window may be closing, a script may have locked.
+    if (!entries || m_ctx.link.comm().StopWaiting() || locking == m_lock.isLocked())
+        return;
+    const LockRefusal refusal =
+        locking ? LockScheme(entries->value(0), entries->value(1)) : UnlockScheme(entries->value(0));
+    tellLock(refusal);
+}
+
+void TestPage::applyLockState() {
+    const bool locked = m_lock.isLocked();
+    TestSetPanel& s = *m_set;
+    for (QWidget* control : s.schemeControls())
+        control->setEnabled(!locked);
+    if (locked) {
+        s.bsComboBoxTestGrdEditStepType->hide();
+    } else {
+        // Unticked batch columns keep their inputs greyed.
+        for (const auto& [box, inputs] : s.batchColumns()) {
+            for (QWidget* input : inputs)
+                input->setEnabled(box->isChecked());
+        }
+    }
+    s.AdvStringGridTest->setEditTriggers(locked ? QAbstractItemView::NoEditTriggers
+                                                : QAbstractItemView::EditTriggers(m_editTriggers));
+    for (QAction* action : s.PopupMenuAdvStringGridTest->actions())
+        action->setEnabled(!locked);
+    showLockButton(m_ctx.language());
+    updateRunButtons();
+}
+
+void TestPage::showLockButton(UiLanguage language) {
+    const bool locked = m_lock.isLocked();
+    QPushButton* button = m_set->ButtonTestLock;
+    button->setText(TestLockButtonText(locked).in(language));
+    // Which records came from the locked table: the digest they name.
+    button->setToolTip(locked && !m_lock.record().TableDigest.isEmpty()
+                           ? LockedTableHint().in(language).arg(m_lock.record().TableDigest)
+                           : QString());
+}
+
+bool TestPage::refusedWhileLocked() {
+    if (!m_lock.isLocked())
+        return false;
+    tellText(SchemeLockedText(m_ctx.language()));
+    return true;
+}
+
+void TestPage::tellText(const QString& text) {
+    QMessageBox::warning(m_ctx.window, BoxTitle(), text, QMessageBox::Ok);
+}
+
+void TestPage::tellLock(LockRefusal refusal) {
+    if (refusal != LockRefusal::None)
+        tellText(
+            LockRefusalText(refusal, QDir::toNativeSeparators(m_lock.keptSchemePath()), m_ctx.language()));
+}
+
+void TestPage::tellAdmission(SchemeAdmission admission, const QString& path) {
+    const QString text = SchemeAdmissionText(admission, m_ctx.language()).arg(QDir::toNativeSeparators(path));
+    // Read while the window is being built, too: told once it is up.
+    QTimer::singleShot(0, this, [this, text] { tellText(text); });
+}
+
+void TestPage::showStepRetries() {
+    QSpinBox* spin = m_set->SpinBoxTestStepRetries;
+    const QSignalBlocker blocker(spin);
+    spin->setValue(m_retries.value(currentRow() - 1));
+}
+
+void TestPage::SpinBoxTestStepRetriesChange(int retries) {
+    if (refusedWhileLocked()) {
+        showStepRetries();
+        return;
+    }
+    const int row = currentRow();
+    if (m_retries.size() < stepCount())
+        m_retries.resize(stepCount());
+    m_retries[row - 1] = qBound(0, retries, MaxTestRetries);
 }
 
 NamedTexts TestPage::Captions() const {
@@ -601,6 +827,13 @@ void TestPage::ChangeLanguage(UiLanguage language) {
     m_set->PopupMenuAdvStringGridTestInsert->setText(TestInsertRowText().in(language));
     m_set->PopupMenuAdvStringGridTestDelete->setText(TestDeleteRowText().in(language));
     showVerdictText(language);
+    showLockButton(language);
+    if (m_screen && m_screen->isVisible() && m_verdict) {
+        m_screen->showVerdict(
+            *m_verdict, VerdictWord(*m_verdict).in(language),
+            FailedStepLines(m_sequencer->table(), m_ctx.settings.Separators.SystemDecimalSeparator, language),
+            VerdictScreenHint().in(language), VerdictAccessibleName(*m_verdict, language));
+    }
     // The captions just changed (the main window set them); their room follows.
     m_set->relayout();
     m_run->relayout();
@@ -675,6 +908,21 @@ RunIdentity TestPage::runIdentity() const {
 void TestPage::showVerdict(bool passed) {
     m_verdict = passed;
     showVerdictText(m_ctx.language());
+    if (m_set->CheckBoxTestVerdictScreen->isChecked())
+        showVerdictScreen(passed);
+}
+
+void TestPage::showVerdictScreen(bool passed) {
+    if (!m_screen) {
+        m_screen = new TestVerdictScreen(m_ctx.window);
+        connect(m_screen, &TestVerdictScreen::dismissed, this, &TestPage::verdictScreenDismissed);
+        connect(m_screen, &TestVerdictScreen::cancelled, this, &TestPage::focusSerialNo);
+    }
+    const UiLanguage language = m_ctx.language();
+    m_screen->showVerdict(
+        passed, VerdictWord(passed).in(language),
+        FailedStepLines(m_sequencer->table(), m_ctx.settings.Separators.SystemDecimalSeparator, language),
+        VerdictScreenHint().in(language), VerdictAccessibleName(passed, language));
 }
 
 void TestPage::showVerdictText(UiLanguage language) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "autotest/TestLock.h"
 #include "autotest/TestPara.h"
 #include "autotest/TestRunView.h"
 #include "autotest/TestTable.h"
@@ -22,6 +23,7 @@ namespace qs {
 class TestRunPanel;
 class TestSequencer;
 class TestSetPanel;
+class TestVerdictScreen;
 struct FrontPanelContext;
 
 // The automatic test page: the test table with its step total, row operations, measured-item
@@ -63,6 +65,19 @@ public:
     void ButtonTestReportManageClick();
     // Return or Enter in the serial field (a scanner ends with it) starts a run, as Run does.
     void EditTestSerialNoReturnPressed();
+    // Lock asks the password twice and locks the table and the scheme controls; Unlock asks it
+    // once. A refusal is told in a box.
+    void ButtonTestLockClick();
+    // The lock's operations: what the button does once it has the passwords.
+    LockRefusal LockScheme(const QString& password, const QString& repeated);
+    LockRefusal UnlockScheme(const QString& password);
+    bool isSchemeLocked() const { return m_lock.isLocked(); }
+    const TestSchemeLock& schemeLock() const { return m_lock; }
+    // Opens scheme file `path` as Open Scheme does after its dialog; false with the reason told
+    // in `why` (English for scripts) when locked, busy or not a file.
+    bool OpenScheme(const QString& path, QString* why = nullptr);
+    // The verdict screen over the window; null until the first verdict it showed.
+    TestVerdictScreen* verdictScreen() const { return m_screen; }
     // Step and Run of the window: the table as the grid shows it, for the unit its fields name;
     // a refusal is told in a box.
     void StartStep();
@@ -92,6 +107,10 @@ public:
 
     // How the scheme dialogs ask for a file; the file dialogs unless replaced.
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
+    // How Lock and Unlock ask for the password: twice to lock, once to unlock; none when the
+    // user cancelled. The lock dialog unless replaced.
+    using PasswordAsker = std::function<std::optional<QStringList>(bool locking)>;
+    void setPasswordAsker(PasswordAsker asker) { m_askPassword = std::move(asker); }
 
 private:
     int stepCount() const;
@@ -124,9 +143,28 @@ private:
     void showVerdictText(UiLanguage language);
     // The table and the batch inputs as section TestPara stores them.
     TestParaRecord testParaRecord() const;
-    // Retries of each step as the settings or the scheme gave them; the grid has no column
-    // for them.
+    // Retries of each step as the settings, the scheme or the spin box gave them; the grid has
+    // no column for them.
     QVector<int> m_retries;
+    // The spin box shows the retries of the grid's current row.
+    void showStepRetries();
+    void SpinBoxTestStepRetriesChange(int retries);
+    // Puts a record of section TestPara on the page.
+    void applyTestParaRecord(const TestParaRecord& r);
+    // The lock's state on the controls: the grid read-only, the scheme controls disabled.
+    void applyLockState();
+    // Lock or Unlock, with the locked table's digest as its hint.
+    void showLockButton(UiLanguage language);
+    // Edits of the table and scheme refused while locked: true (and told) when locked.
+    bool refusedWhileLocked();
+    // A file's table not taken: told once the window is up.
+    void tellAdmission(SchemeAdmission admission, const QString& path);
+    void tellLock(LockRefusal refusal);
+    void tellText(const QString& text);
+    // The verdict screen or the box, as the bench's options say; the screen dismissed by Enter
+    // or a scan starts the next unit.
+    void showVerdictScreen(bool passed);
+    void verdictScreenDismissed(const QString& scanned);
     // Selects the step total n, which resizes the table through its change handler.
     void selectStepTotal(int steps);
     // Opens the measured-item drop-down at `pos` (grid coordinates) on the current cell.
@@ -149,6 +187,13 @@ private:
     bool m_tellScheduled = false;
     // The verdict the banner shows; none while hidden.
     std::optional<bool> m_verdict;
+    TestSchemeLock m_lock;
+    PasswordAsker m_askPassword;
+    TestVerdictScreen* m_screen = nullptr;
+    // The grid's edit triggers when it is not locked.
+    int m_editTriggers = 0;
+    // A record being put on the page: the step total follows it even while locked.
+    bool m_applying = false;
 };
 
 } // namespace qs

@@ -59,6 +59,8 @@ TestBenchRecord ReadTestBenchRecord(const IniFile& ini) {
     r.Operator = ini.readRawString(Section, QStringLiteral("Operator"), QString()).trimmed();
     r.SerialRequired = ini.readInteger(Section, QStringLiteral("SerialRequired"), 0) != 0;
     r.SchemeName = ini.readRawString(Section, QStringLiteral("SchemeName"), QString()).trimmed();
+    r.VerdictScreen = ini.readInteger(Section, QStringLiteral("TestVerdictScreen"), 0) != 0;
+    r.VerdictBox = ini.readInteger(Section, QStringLiteral("TestVerdictBox"), 1) != 0;
     return r;
 }
 
@@ -66,6 +68,8 @@ void WriteTestBenchRecord(IniFile& ini, const TestBenchRecord& r) {
     ini.writeString(Section, QStringLiteral("Operator"), r.Operator);
     ini.writeInteger(Section, QStringLiteral("SerialRequired"), r.SerialRequired ? 1 : 0);
     ini.writeString(Section, QStringLiteral("SchemeName"), r.SchemeName);
+    ini.writeInteger(Section, QStringLiteral("TestVerdictScreen"), r.VerdictScreen ? 1 : 0);
+    ini.writeInteger(Section, QStringLiteral("TestVerdictBox"), r.VerdictBox ? 1 : 0);
 }
 
 void WriteTestParaRecord(IniFile& ini, const TestParaRecord& r, const QString& systemSeparator) {

@@ -47,6 +47,10 @@ struct TestBenchRecord {
     bool SerialRequired = false;
     // The file name (no folder) of the scheme last opened or saved.
     QString SchemeName;
+    // After a run: the large verdict over the window (TestVerdictScreen), and the message box
+    // with the verdict (TestVerdictBox), which a scanner bench turns off.
+    bool VerdictScreen = false;
+    bool VerdictBox = true;
 };
 
 TestBenchRecord ReadTestBenchRecord(const IniFile& ini);

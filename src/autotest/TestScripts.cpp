@@ -1,5 +1,7 @@
-// The test page's script commands: PROG:TEST:RUN and PROG:TEST:STOP, and the unit and operator
-// a script's runs are recorded for (PROG:TEST:SER, PROG:TEST:OPER, each with its query).
+// The test page's script commands: PROG:TEST:RUN and PROG:TEST:STOP, the unit and operator
+// a script's runs are recorded for (PROG:TEST:SER, PROG:TEST:OPER, each with its query), the
+// scheme (PROG:TEST:SCH "file" opens one, refused while locked; PROG:TEST:SCH? names it) and
+// PROG:TEST:LOCK? (1 while the table and scheme are locked).
 #include "autotest/TestPage.h"
 #include "autotest/TestSequencer.h"
 #include "panel/FrontPanelContext.h"
@@ -81,6 +83,33 @@ void TestPage::AddScriptCommands(ScriptRuns& runs) {
     };
     identity("PROGram:TEST:SERial", true);
     identity("PROGram:TEST:OPERator", false);
+
+    server.AddCommand(QStringLiteral("PROGram:TEST:LOCK?"), AutomationServer::Arguments::None,
+                      [this, &server](Client client, const QString&, const QString&) {
+                          server.Reply(client, isSchemeLocked() ? QStringLiteral("1") : QStringLiteral("0"));
+                      });
+    server.AddCommand(QStringLiteral("PROGram:TEST:SCHeme?"), AutomationServer::Arguments::None,
+                      [this, &server](Client client, const QString&, const QString&) {
+                          server.Reply(client, quoted(runIdentity().SchemeName));
+                      });
+    server.AddCommand(
+        QStringLiteral("PROGram:TEST:SCHeme"), AutomationServer::Arguments::Taken,
+        [this, &server](Client client, const QString& arguments, const QString& line) {
+            // The password is the only way past the lock; -203 is SCPI's "protected".
+            if (isSchemeLocked()) {
+                server.QueueError(client, -203, QStringLiteral("Command protected; test scheme locked"),
+                                  line);
+                return;
+            }
+            const ActivityKind busy = m_ctx.activity.Current();
+            if (busy != NoActivity) {
+                server.QueueError(client, -221, ActivityConflictText(busy), line);
+                return;
+            }
+            QString why;
+            if (!OpenScheme(unquoted(arguments.trimmed()), &why))
+                server.QueueError(client, -256, QStringLiteral("File name not found; ") + why, line);
+        });
 }
 
 } // namespace qs

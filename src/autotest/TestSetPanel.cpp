@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 
 namespace qs {
 
@@ -81,6 +82,16 @@ TestSetPanel::TestSetPanel(QWidget* panel) : PanelFiller(panel, CaptionPerPanelH
     ButtonTestBatchSet = named<QPushButton>(this, "ButtonTestBatchSet");
     ButtonTestBatchClear = named<QPushButton>(this, "ButtonTestBatchClear");
     CheckBoxTestStopAtFirstFail = named<QCheckBox>(this, "CheckBoxTestStopAtFirstFail");
+    LabelTestStepRetries = named<QLabel>(this, "LabelTestStepRetries");
+    LabelTestStepRetries->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    SpinBoxTestStepRetries = named<QSpinBox>(this, "SpinBoxTestStepRetries");
+    SpinBoxTestStepRetries->setRange(0, MaxTestRetries);
+    SpinBoxTestStepRetries->setAlignment(Qt::AlignCenter);
+    LabelTestStepRetries->setBuddy(SpinBoxTestStepRetries);
+    CheckBoxTestVerdictScreen = named<QCheckBox>(this, "CheckBoxTestVerdictScreen");
+    CheckBoxTestVerdictBox = named<QCheckBox>(this, "CheckBoxTestVerdictBox");
+    CheckBoxTestVerdictBox->setChecked(true);
+    ButtonTestLock = named<QPushButton>(this, "ButtonTestLock");
 
     // Ticked at design time, like the settings' defaults.
     for (QCheckBox* box : {CheckRadioBoxTestSetV, CheckRadioBoxTestSetC, CheckRadioBoxTestType,
@@ -92,13 +103,44 @@ TestSetPanel::TestSetPanel(QWidget* panel) : PanelFiller(panel, CaptionPerPanelH
         label->setAlignment(Qt::AlignCenter);
 }
 
+QList<std::pair<QCheckBox*, QList<QWidget*>>> TestSetPanel::batchColumns() const {
+    return {{CheckRadioBoxTestSetV, {iAnalogTestSetVFrom, iAnalogTestSetVTo}},
+            {CheckRadioBoxTestSetC, {iAnalogTestSetCFrom, iAnalogTestSetCTo}},
+            {CheckRadioBoxTestType, {bsComboBoxTestStepType}},
+            {CheckRadioBoxTestMAX, {iAnalogTestMAXFrom, iAnalogTestMAXTo}},
+            {CheckRadioBoxTestMIN, {iAnalogTestMINFrom, iAnalogTestMINTo}},
+            {CheckRadioBoxTestDelay, {iAnalogTestDelay}}};
+}
+
+QList<QWidget*> TestSetPanel::schemeControls() const {
+    return {bsComboBoxTestStepTotal, bsComboBoxTestStepFrom,
+            bsComboBoxTestStepTo,    CheckRadioBoxTestSetV,
+            iAnalogTestSetVFrom,     iAnalogTestSetVTo,
+            CheckRadioBoxTestSetC,   iAnalogTestSetCFrom,
+            iAnalogTestSetCTo,       CheckRadioBoxTestType,
+            bsComboBoxTestStepType,  CheckRadioBoxTestMAX,
+            iAnalogTestMAXFrom,      iAnalogTestMAXTo,
+            CheckRadioBoxTestMIN,    iAnalogTestMINFrom,
+            iAnalogTestMINTo,        CheckRadioBoxTestDelay,
+            iAnalogTestDelay,        ButtonTestBatchSet,
+            ButtonTestBatchClear,    CheckBoxTestStopAtFirstFail,
+            SpinBoxTestStepRetries,  bsComboBoxTestGrdEditStepType};
+}
+
 QList<NumericField*> TestSetPanel::windowInputs() const {
     return {iAnalogTestMAXFrom, iAnalogTestMAXTo, iAnalogTestMINFrom, iAnalogTestMINTo};
 }
 
 void TestSetPanel::layOut() {
-    AdvStringGridTest->setGeometry(frac(0, 0, 1, 0.375));
-    CheckBoxTestStopAtFirstFail->setGeometry(frac(0.01, 0.378, 0.99, 0.062));
+    AdvStringGridTest->setGeometry(frac(0, 0, 1, 0.318));
+    // Two lines of the run's options under the grid: stop and retries, verdict and lock.
+    const double optionHeight = 0.056;
+    CheckBoxTestStopAtFirstFail->setGeometry(frac(0.01, 0.322, 0.52, optionHeight));
+    LabelTestStepRetries->setGeometry(frac(0.53, 0.322, 0.27, optionHeight));
+    SpinBoxTestStepRetries->setGeometry(frac(0.81, 0.322, 0.19, optionHeight));
+    CheckBoxTestVerdictScreen->setGeometry(frac(0.01, 0.383, 0.35, optionHeight));
+    CheckBoxTestVerdictBox->setGeometry(frac(0.37, 0.383, 0.35, optionHeight));
+    ButtonTestLock->setGeometry(frac(0.74, 0.383, 0.26, optionHeight));
     // The columns keep their design widths in pixels: the grid's font is chosen to fit them.
     AdvStringGridTest->fitFontToColumns(captionPixelSize());
     bsComboBoxTestGrdEditStepType->resize(bsComboBoxTestGrdEditStepType->sizeHint().width(),

@@ -2,12 +2,15 @@
 
 #include "widgets/PanelFiller.h"
 
+#include <utility>
+
 class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QSpinBox;
 
 namespace qs {
 
@@ -55,6 +58,18 @@ public:
     QPushButton* ButtonTestBatchSet;
     QPushButton* ButtonTestBatchClear;
     QCheckBox* CheckBoxTestStopAtFirstFail;
+    // Retries of the step of the grid's current row.
+    QLabel* LabelTestStepRetries;
+    QSpinBox* SpinBoxTestStepRetries;
+    QCheckBox* CheckBoxTestVerdictScreen;
+    QCheckBox* CheckBoxTestVerdictBox;
+    // Locks or unlocks the table and the scheme controls with a password.
+    QPushButton* ButtonTestLock;
+
+    // Each batch column's check box with the inputs it enables.
+    QList<std::pair<QCheckBox*, QList<QWidget*>>> batchColumns() const;
+    // What the lock holds still: everything that edits the table or the scheme.
+    QList<QWidget*> schemeControls() const;
 
     // The four maximum and minimum inputs.
     QList<NumericField*> windowInputs() const;

@@ -1,6 +1,7 @@
 #include "autotest/TestTexts.h"
 
 #include "autotest/TestSteps.h"
+#include "autotest/TestVerdict.h"
 #include "settings/SharedTexts.h"
 
 namespace qs {
@@ -81,6 +82,10 @@ const NamedText Captions[] = {
     {"LabelTestStepTotal", {"测试步骤总数", "Total Steps"}},
     {"CheckRadioBoxTestType", {"测量项", "Meas. Item"}},
     {"CheckBoxTestStopAtFirstFail", {"首次不合格即停止", "Stop at the first failure"}},
+    {"LabelTestStepRetries", {"重试次数", "Retries"}},
+    {"CheckBoxTestVerdictScreen", {"大字结果屏", "Verdict screen"}},
+    {"CheckBoxTestVerdictBox", {"结果提示框", "Verdict box"}},
+    {"ButtonTestLock", {"锁定", "Lock"}},
     {"CheckRadioBoxTestMAX", {"最大值", "Max Value"}},
     {"CheckRadioBoxTestMIN", {"最小值", "Min Value"}},
     {"LabelTestDBName", {"保存的数据库名称", "Database Filename"}},
@@ -119,11 +124,8 @@ const NamedText AccessibleNames[] = {
     {"PanelTestRunMain", {"测试运行", "Test run"}},
     {"EditTestSerialNo", {"序列号", "Serial No."}},
     {"EditTestOperator", {"操作员", "Operator"}},
+    {"SpinBoxTestStepRetries", {"当前步骤的重试次数", "Retries of the current step"}},
 };
-
-BilingualText verdictWord(bool passed) {
-    return passed ? BilingualText{"合格", "PASS"} : BilingualText{"不合格", "FAIL"};
-}
 
 } // namespace
 
@@ -150,11 +152,69 @@ NamedTexts TestPageAccessibleNames() {
 
 QString VerdictBannerText(bool passed, UiLanguage language) {
     return (passed ? QStringLiteral("\u2714 ") : QStringLiteral("\u2718 ")) +
-           verdictWord(passed).in(language);
+           VerdictWord(passed).in(language);
 }
 
 QString VerdictAccessibleName(bool passed, UiLanguage language) {
-    return BilingualText{"判定：%1", "Verdict: %1"}.in(language).arg(verdictWord(passed).in(language));
+    return BilingualText{"判定：%1", "Verdict: %1"}.in(language).arg(VerdictWord(passed).in(language));
+}
+
+BilingualText VerdictScreenHint() {
+    return {"扫描下一件，或按回车键继续", "Scan the next unit, or press Enter to go on"};
+}
+
+BilingualText TestLockButtonText(bool locked) {
+    return locked ? BilingualText{"解锁", "Unlock"} : BilingualText{"锁定", "Lock"};
+}
+
+BilingualText LockedTableHint() {
+    return {"已锁定的测试表摘要：%1", "Digest of the locked table: %1"};
+}
+
+QString SchemeLockedText(UiLanguage language) {
+    return BilingualText{"测试方案已锁定：可以运行，但不能修改、打开或保存方案。",
+                         "The test scheme is locked: it can run, but it cannot be edited, opened or saved."}
+        .in(language);
+}
+
+QString LockRefusalText(LockRefusal refusal, const QString& keptIn, UiLanguage language) {
+    switch (refusal) {
+    case LockRefusal::None:
+        return QString();
+    case LockRefusal::EmptyPassword:
+        return BilingualText{"密码不能为空；方案未锁定。",
+                             "The password must not be empty; the scheme was not locked."}
+            .in(language);
+    case LockRefusal::PasswordsDiffer:
+        return BilingualText{"两次输入的密码不一致；方案未锁定。",
+                             "The two passwords differ; the scheme was not locked."}
+            .in(language);
+    case LockRefusal::WrongPassword:
+        return BilingualText{"密码错误；方案仍然锁定。", "Wrong password; the scheme stays locked."}.in(
+            language);
+    case LockRefusal::AlreadyLocked:
+        return SchemeLockedText(language);
+    case LockRefusal::NotLocked:
+        return BilingualText{"方案没有锁定。", "The scheme is not locked."}.in(language);
+    case LockRefusal::NotSaved:
+        break;
+    }
+    return BilingualText{"无法写入 %1；锁定状态未改变。",
+                         "%1 cannot be written; the lock was left as it was."}
+        .in(language)
+        .arg(keptIn);
+}
+
+QString SchemeAdmissionText(SchemeAdmission admission, UiLanguage language) {
+    if (admission == SchemeAdmission::LockDoesNotMatch)
+        return BilingualText{"%1 中的测试表与其锁定记录不符，未被采用；方案已锁定。",
+                             "The test table in %1 is not the one its lock was made for: it was not taken, "
+                             "and the scheme is locked."}
+            .in(language);
+    return BilingualText{"%1 中的测试表不是锁定的测试表，未被采用；锁定的测试表保持不变。",
+                         "The test table in %1 is not the locked one: it was not taken, and the locked table "
+                         "stays."}
+        .in(language);
 }
 
 } // namespace qs

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "autotest/TestLock.h"
 #include "settings/UiLanguage.h"
 #include "widgets/NamedControls.h"
 
@@ -33,5 +34,16 @@ NamedTexts TestPageAccessibleNames();
 // The verdict banner: its text (with a symbol, so colour is not the only sign) and its name.
 QString VerdictBannerText(bool passed, UiLanguage language);
 QString VerdictAccessibleName(bool passed, UiLanguage language);
+// Under the verdict screen's word: how to go on.
+BilingualText VerdictScreenHint();
+
+// The lock: the button's caption, why an edit, a lock or an unlock did not happen (`keptIn`: the
+// file the lock is kept in), or why a file's table was not taken (%1: the file).
+BilingualText TestLockButtonText(bool locked);
+// %1: the locked table's digest, as its records name it.
+BilingualText LockedTableHint();
+QString SchemeLockedText(UiLanguage language);
+QString LockRefusalText(LockRefusal refusal, const QString& keptIn, UiLanguage language);
+QString SchemeAdmissionText(SchemeAdmission admission, UiLanguage language);
 
 } // namespace qs

@@ -47,6 +47,7 @@ AutomationServer::AutomationServer(const ReplyDecoder& decoder, const SupplyActi
                                    QObject* parent)
     : QObject(parent), m_decoder(decoder), m_activity(activity) {
     addOwnQueries();
+    addCommonCommands();
 }
 
 AutomationServer::~AutomationServer() {
@@ -304,6 +305,99 @@ void AutomationServer::addOwnQueries() {
     answer("FETCh:DVM?", [this](Client) { return FormatCommandNumber(m_decoder.MeasuredDvm); });
 }
 
+void AutomationServer::addCommonCommands() {
+    using Args = Arguments;
+    AddCommand(QStringLiteral("*CLS"), Args::None, [this](Client client, const QString&, const QString&) {
+        Connection& c = m_clients.at(client);
+        c.errors.clear();
+        c.esr = 0;
+    });
+    AddCommand(QStringLiteral("*ESE"), Args::Taken, [this](Client client, const QString& arguments, const QString& line) {
+        registerValue(client, arguments, line, &m_clients.at(client).ese);
+    });
+    AddCommand(QStringLiteral("*ESE?"), Args::None, [this](Client client, const QString&, const QString&) {
+        Reply(client, QString::number(m_clients.at(client).ese));
+    });
+    AddCommand(QStringLiteral("*ESR?"), Args::None, [this](Client client, const QString&, const QString&) {
+        Connection& c = m_clients.at(client);
+        const quint8 esr = c.esr;
+        c.esr = 0; // reading clears it
+        Reply(client, QString::number(esr));
+    });
+    AddCommand(QStringLiteral("*SRE"), Args::Taken, [this](Client client, const QString& arguments, const QString& line) {
+        quint8 value = 0;
+        // Bit 6 (MSS) cannot be enabled.
+        if (registerValue(client, arguments, line, &value))
+            m_clients.at(client).sre = value & ~0x40;
+    });
+    AddCommand(QStringLiteral("*SRE?"), Args::None, [this](Client client, const QString&, const QString&) {
+        Reply(client, QString::number(m_clients.at(client).sre));
+    });
+    AddCommand(QStringLiteral("*STB?"), Args::None, [this](Client client, const QString&, const QString&) {
+        Reply(client, QString::number(statusByte(m_clients.at(client))));
+    });
+    AddCommand(QStringLiteral("*OPC"), Args::None, [this](Client client, const QString&, const QString&) {
+        if (!whenOperationsDone || !whenOperationsDone(client, [this, client] { SetEvent(client, OperationComplete); }))
+            SetEvent(client, OperationComplete);
+    });
+    // Later lines wait for the answer, so "1" means all the client sent before is done.
+    AddCommand(QStringLiteral("*OPC?"), Args::None, [this](Client client, const QString&, const QString&) {
+        if (whenOperationsDone && whenOperationsDone(client, [this, client] {
+                Reply(client, QStringLiteral("1"));
+                Release(client);
+            })) {
+            Hold(client);
+            return;
+        }
+        Reply(client, QStringLiteral("1"));
+    });
+    AddCommand(QStringLiteral("*WAI"), Args::None, [this](Client client, const QString&, const QString&) {
+        if (whenOperationsDone && whenOperationsDone(client, [this, client] { Release(client); }))
+            Hold(client);
+    });
+    AddCommand(QStringLiteral("*RST"), Args::None, [this](Client client, const QString&, const QString&) {
+        for (const auto& handler : m_resetHandlers)
+            handler(client);
+    });
+    AddCommand(QStringLiteral("*TST?"), Args::None, [this](Client client, const QString&, const QString&) {
+        Reply(client, QLatin1String(selfTest && selfTest() ? "0" : "1"));
+    });
+}
+
+bool AutomationServer::registerValue(Client client, const QString& arguments, const QString& line, quint8* value) {
+    bool number = false;
+    const int n = arguments.trimmed().toInt(&number);
+    if (!number) {
+        QueueError(client, arguments.trimmed().isEmpty() ? -109 : -104,
+                   arguments.trimmed().isEmpty() ? QStringLiteral("Missing parameter") : QStringLiteral("Data type error"),
+                   line);
+        return false;
+    }
+    if (n < 0 || n > 255) {
+        QueueError(client, -222, QStringLiteral("Data out of range"), line);
+        return false;
+    }
+    *value = quint8(n);
+    return true;
+}
+
+quint8 AutomationServer::statusByte(const Connection& c) const {
+    quint8 stb = 0;
+    if (!c.errors.empty())
+        stb |= 0x04; // an error or event is in the queue
+    if (c.esr & c.ese)
+        stb |= 0x20; // ESB
+    if (stb & c.sre)
+        stb |= 0x40; // MSS
+    return stb;
+}
+
+void AutomationServer::SetEvent(Client client, quint8 bits) {
+    const auto it = m_clients.find(client);
+    if (it != m_clients.end())
+        it->second.esr |= bits;
+}
+
 QString AutomationServer::nextError(Client client) {
     std::deque<QString>& errors = m_clients.at(client).errors;
     if (errors.empty())
@@ -340,10 +434,20 @@ void AutomationServer::Reply(Client client, const QString& text) {
 
 void AutomationServer::QueueErrorToAll(int code, const QString& text) {
     for (auto& entry : m_clients)
-        pushError(entry.second.errors, code, text);
+        pushError(entry.second, code, text);
 }
 
-void AutomationServer::pushError(std::deque<QString>& errors, int code, const QString& text) {
+void AutomationServer::pushError(Connection& c, int code, const QString& text) {
+    // The error's class sets its event bit: -1xx command, -2xx execution, -3xx device, -4xx query.
+    if (code <= -100 && code > -200)
+        c.esr |= CommandErrorBit;
+    else if (code <= -200 && code > -300)
+        c.esr |= ExecutionErrorBit;
+    else if (code <= -300 && code > -400)
+        c.esr |= DeviceError;
+    else if (code <= -400 && code > -500)
+        c.esr |= QueryError;
+    std::deque<QString>& errors = c.errors;
     if (int(errors.size()) < MaxErrors - 1) {
         errors.push_back(ScpiErrorText(code, text));
     } else if (int(errors.size()) == MaxErrors - 1) {
@@ -357,7 +461,7 @@ void AutomationServer::QueueError(Client client, int code, const QString& text, 
     if (it == m_clients.end())
         return;
     emit commandRefused(command.left(RefusedTextLength), ScpiErrorText(code, text));
-    pushError(it->second.errors, code, text);
+    pushError(it->second, code, text);
 }
 
 } // namespace qs

@@ -80,6 +80,24 @@ public:
     // not an answer to one client's command (a trip).
     void QueueErrorToAll(int code, const QString& text);
 
+    // IEEE 488.2 status, kept per client: the standard event status register and its enable,
+    // the service request enable. Errors set ESR's bits by their class as SCPI defines them.
+    enum EventBit : quint8 {
+        OperationComplete = 0x01,
+        QueryError = 0x04,
+        DeviceError = 0x08,
+        ExecutionErrorBit = 0x10,
+        CommandErrorBit = 0x20,
+    };
+    void SetEvent(Client client, quint8 bits);
+    // Whether operations `client` started are still going; when they are, `done` runs once they
+    // have ended. Without it nothing is ever pending (*OPC, *OPC? and *WAI answer at once).
+    std::function<bool(Client client, std::function<void()> done)> whenOperationsDone;
+    // *RST: each handler undoes what it keeps for `client` (its runs) or for the supply.
+    void AddResetHandler(std::function<void(Client client)> handler) { m_resetHandlers.push_back(std::move(handler)); }
+    // *TST?: true when the supply answers.
+    std::function<bool()> selfTest;
+
 signals:
     void clientsChanged(int count);
     // `client` has gone; whatever waited on its behalf is dropped.
@@ -94,6 +112,7 @@ private:
         bool discarding = false; // an overlong line is skipped up to its line feed
         bool held = false;
         std::deque<QString> errors;
+        quint8 esr = 0, ese = 0, sre = 0;
     };
 
     void addClient(QIODevice* device);
@@ -102,8 +121,13 @@ private:
     void handleLine(Client client, const QByteArray& line);
     // The commands answered here without the wire: errors, identity, activity, measurements.
     void addOwnQueries();
+    // The IEEE 488.2 common commands.
+    void addCommonCommands();
+    // A register's new value from "*ESE <n>" / "*SRE <n>": 0..255; false (the client told) else.
+    bool registerValue(Client client, const QString& arguments, const QString& line, quint8* value);
+    quint8 statusByte(const Connection& c) const;
     QString nextError(Client client);
-    static void pushError(std::deque<QString>& errors, int code, const QString& text);
+    static void pushError(Connection& c, int code, const QString& text);
     QString busyText() const;
 
     const ReplyDecoder& m_decoder;
@@ -117,6 +141,7 @@ private:
         Handler handler;
     };
     std::vector<Command> m_commands;
+    std::vector<std::function<void(Client)>> m_resetHandlers;
     Client m_nextClient = 1;
     QString m_errorText;
 };

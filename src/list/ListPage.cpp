@@ -2,6 +2,7 @@
 
 #include "exports/XlsxSheet.h"
 #include "link/InstrumentLink.h"
+#include "list/ListCsv.h"
 #include "list/ListDownload.h"
 #include "list/ListRun.h"
 #include "list/ListRunPanel.h"
@@ -24,11 +25,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QSaveFile>
 #include <QUrl>
 
 namespace qs {
@@ -42,7 +46,8 @@ const QString ExportFileName = QStringLiteral("PS_SetList.xlsx");
 ListPage::ListPage(FrontPanelContext& context, QWidget* programSetPanel, QWidget* programRunPanel,
                    QObject* parent)
     : QObject(parent), m_ctx(context), m_set(new ListSetPanel(programSetPanel)),
-      m_run(new ListRunPanel(programRunPanel)), m_openFile(DesktopFileOpener()) {
+      m_run(new ListRunPanel(programRunPanel)), m_openFile(DesktopFileOpener()),
+      m_chooseFile(DialogFileChooser(context.window)) {
     setObjectName(QStringLiteral("ListPage"));
     m_download = new ListDownload(context.link, context.polling, context.activity, *this, this);
     m_player = new ListRun(context.link, context.activity, *this, this);
@@ -71,6 +76,10 @@ void ListPage::connectControls() {
             &ListPage::AdvStringGridProgramEditingDone);
     connect(s.PopupMenuAdvStringGridProgramSaveToXLS, &QAction::triggered, this,
             &ListPage::PopupMenuAdvStringGridProgramSaveToXLSClick);
+    connect(s.PopupMenuAdvStringGridProgramImportCsv, &QAction::triggered, this,
+            &ListPage::PopupMenuAdvStringGridProgramImportCsvClick);
+    connect(s.PopupMenuAdvStringGridProgramExportCsv, &QAction::triggered, this,
+            &ListPage::PopupMenuAdvStringGridProgramExportCsvClick);
     // An unticked column is not written by a batch set; its inputs grey out to show it.
     auto follow = [this](QCheckBox* box, QList<QWidget*> inputs) {
         connect(box, &QCheckBox::toggled, this, [inputs](bool on) {
@@ -288,6 +297,96 @@ void ListPage::PopupMenuAdvStringGridProgramSaveToXLSClick() {
         m_openFile);
 }
 
+bool ListPage::ImportListCsv(const QString& path, UiLanguage language, QString* error) {
+    if (!m_ctx.activity.IsIdle()) {
+        *error = ListCsvBusyText().in(language);
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = ListCsvOpenErrorText().in(language).arg(path, file.errorString());
+        return false;
+    }
+    const int fileIndex = qMax(0, m_set->bsComboBoxProgramFileNum->currentIndex());
+    const int first = ListArea::FirstRowOfFile(fileIndex, fileCount());
+    const int last = ListArea::LastRowOfFile(fileIndex, fileCount());
+    ListCsvLimits limits;
+    limits.maxVolts = m_ctx.settings.Para.CV_MAX;
+    limits.maxAmperes = m_ctx.settings.Para.CC_MAX;
+    limits.maxSteps = last - first + 1;
+    ListCsvTable table;
+    ListCsvError parseError;
+    // Anything beyond a LIST file's few kilobytes is not one.
+    if (!ParseListCsv(file.read(1 << 20), limits, language, &table, &parseError)) {
+        *error = parseError.text;
+        return false;
+    }
+    const QString separator = m_ctx.settings.Separators.SystemDecimalSeparator;
+    auto cell = [&separator](double value, int decimals) {
+        return QString::number(value, 'f', decimals).replace(QLatin1Char('.'), separator);
+    };
+    QVector<CellUpdate> cells = BatchClearCells(first, last);
+    for (int step = 0; step < table.steps.size(); ++step) {
+        const ListStepValues& v = table.steps[step];
+        cells += {{first + step, ListColVolt, cell(v.volts, 4)},
+                  {first + step, ListColCurr, cell(v.amperes, 4)},
+                  {first + step, ListColDelay, cell(v.seconds, 3)}};
+    }
+    applyBatchCells(first, cells);
+    return true;
+}
+
+bool ListPage::ExportListCsv(const QString& path, QChar separator, UiLanguage language, QString* error) {
+    const int fileIndex = qMax(0, m_set->bsComboBoxProgramFileNum->currentIndex());
+    const int first = ListArea::FirstRowOfFile(fileIndex, fileCount());
+    int last = ListArea::LastRowOfFile(fileIndex, fileCount());
+    const ProgramGrid* grid = m_set->AdvStringGridProgram;
+    auto filled = [grid](int row) {
+        for (int column : {ListColVolt, ListColCurr, ListColDelay})
+            if (!grid->cellText(row, column).trimmed().isEmpty())
+                return true;
+        return false;
+    };
+    while (last >= first && !filled(last))
+        --last;
+    QVector<ListStepValues> steps;
+    for (int row = first; row <= last; ++row)
+        steps.append(stepValues(row));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(WriteListCsv(steps, separator)) < 0 || !file.commit()) {
+        *error = ListCsvWriteErrorText().in(language).arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+void ListPage::PopupMenuAdvStringGridProgramImportCsvClick() {
+    const UiLanguage language = m_ctx.language();
+    const QString path = m_chooseFile(false, ListCsvImportTitle().in(language), m_ctx.settings.DataFolder,
+                                      ListCsvFilter().in(language));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!ImportListCsv(path, language, &error))
+        QMessageBox::warning(m_ctx.window, ListCsvImportTitle().in(language), error);
+}
+
+void ListPage::PopupMenuAdvStringGridProgramExportCsvClick() {
+    const UiLanguage language = m_ctx.language();
+    QString path = m_chooseFile(true, ListCsvExportTitle().in(language), m_ctx.settings.DataFolder,
+                                ListCsvFilter().in(language));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".csv");
+    // The user's locale decides, as a spreadsheet there expects it.
+    const QChar separator =
+        m_ctx.settings.Separators.SystemDecimalSeparator == QLatin1String(",") ? QLatin1Char(';') : QLatin1Char(',');
+    QString error;
+    if (!ExportListCsv(path, separator, language, &error))
+        QMessageBox::warning(m_ctx.window, ListCsvExportTitle().in(language), error);
+}
+
 void ListPage::ChangeLanguage(UiLanguage language) {
     ProgramGrid* grid = m_set->AdvStringGridProgram;
     QStringList headers;
@@ -298,6 +397,8 @@ void ListPage::ChangeLanguage(UiLanguage language) {
     for (int mode = 0; mode < area->count(); ++mode)
         area->setItemText(mode, ListAreaItem(mode).in(language));
     m_set->PopupMenuAdvStringGridProgramSaveToXLS->setText(ListSaveToXlsText().in(language));
+    m_set->PopupMenuAdvStringGridProgramImportCsv->setText(ListCsvImportTitle().in(language));
+    m_set->PopupMenuAdvStringGridProgramExportCsv->setText(ListCsvExportTitle().in(language));
     // The captions just changed (the main window set them); their room follows.
     m_set->relayout();
     m_run->relayout();

@@ -4,6 +4,7 @@
 #include "panel/ExportDelivery.h"
 #include "panel/PageFeature.h"
 #include "settings/UiLanguage.h"
+#include "widgets/FileChooser.h"
 
 #include <QList>
 #include <QObject>
@@ -70,6 +71,15 @@ public:
     void SetListTestVoltageCurrentMAXPara();
 
     void PopupMenuAdvStringGridProgramSaveToXLSClick();
+    // The edit file's table from a CSV file, all or nothing: rows the file does not fill are
+    // cleared. Refused while a download or run holds the supply. False with the reason, the
+    // line named, in `error`.
+    bool ImportListCsv(const QString& path, UiLanguage language, QString* error);
+    // The edit file's rows up to its last filled one; ";" goes with "," decimals.
+    bool ExportListCsv(const QString& path, QChar separator, UiLanguage language, QString* error);
+    void PopupMenuAdvStringGridProgramImportCsvClick();
+    void PopupMenuAdvStringGridProgramExportCsvClick();
+    void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
     // How the written spreadsheet is opened; QDesktopServices::openUrl unless replaced.
     void setFileOpener(FileOpener opener) { m_openFile = std::move(opener); }
 
@@ -106,6 +116,7 @@ private:
     ListDownload* m_download;
     ListRun* m_player;
     FileOpener m_openFile;
+    FileChooser m_chooseFile;
     // A script's prompts while its download runs (see ListScripts.cpp).
     std::unique_ptr<ListPrompts> m_scriptPrompts;
 };

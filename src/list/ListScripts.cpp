@@ -1,9 +1,11 @@
 // The LIST page's script commands: PROG:LIST:RUN, PROG:LIST:DOWN (each with an optional file
-// number) and PROG:LIST:STOP.
+// number), PROG:LIST:STOP, and PROG:LIST:LOAD "file.csv"[,<edit file>].
 #include "list/ListDownload.h"
 #include "list/ListPage.h"
 #include "list/ListRun.h"
 #include "list/ListRunPanel.h"
+#include "list/ListSetPanel.h"
+#include "panel/FrontPanelContext.h"
 #include "services/ScriptRuns.h"
 
 #include <QComboBox>
@@ -53,6 +55,27 @@ ScriptError refusalError(ListRefusal refusal) {
     return {};
 }
 
+// A string argument, "..." or '...' with its quote doubled inside, and what follows it.
+bool takeString(const QString& arguments, QString* value, QString* rest) {
+    const QString text = arguments.trimmed();
+    if (text.size() < 2 || (text[0] != QLatin1Char('"') && text[0] != QLatin1Char('\'')))
+        return false;
+    const QChar quote = text[0];
+    value->clear();
+    for (int i = 1; i < text.size(); ++i) {
+        if (text[i] != quote) {
+            *value += text[i];
+        } else if (i + 1 < text.size() && text[i + 1] == quote) {
+            *value += quote;
+            ++i;
+        } else {
+            *rest = text.mid(i + 1).trimmed();
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void ListPage::AddScriptCommands(ScriptRuns& runs) {
@@ -87,6 +110,37 @@ void ListPage::AddScriptCommands(ScriptRuns& runs) {
             return refusalError(m_download->Start(*prompts));
         },
         chooseFile);
+    // A table from a spreadsheet into the edit file (or file N of the area), all or nothing.
+    server.AddCommand(
+        QStringLiteral("PROGram:LIST:LOAD"), AutomationServer::Arguments::Taken,
+        [this, &server](ScriptRuns::Client client, const QString& arguments, const QString& line) {
+            const ActivityKind busy = m_ctx.activity.Current();
+            if (busy != NoActivity) {
+                server.QueueError(client, -221, ActivityConflictText(busy), line);
+                return;
+            }
+            QString path, rest;
+            if (!takeString(arguments, &path, &rest) || path.isEmpty()) {
+                server.QueueError(client, -151, QStringLiteral("Invalid string data"), line);
+                return;
+            }
+            if (!rest.isEmpty()) {
+                bool number = false;
+                const int file = rest.startsWith(QLatin1Char(',')) ? rest.mid(1).trimmed().toInt(&number) : 0;
+                QComboBox* files = m_set->bsComboBoxProgramFileNum;
+                const int index = number ? files->findText(QString::number(file)) : -1;
+                if (index < 0) {
+                    server.QueueError(client, number ? -222 : -104,
+                                      number ? QStringLiteral("Data out of range") : QStringLiteral("Data type error"),
+                                      line);
+                    return;
+                }
+                files->setCurrentIndex(index);
+            }
+            QString error;
+            if (!ImportListCsv(path, EnglishLanguage, &error))
+                server.QueueError(client, -200, ExecutionError + error, line);
+        });
     // The run panel's one Stop ends a run or a download alike.
     runs.AddStop("PROGram:LIST:STOP", {&ListRunActivity, &ListDownloadActivity},
                  [this] { ButtonProgramStopClick(); });

@@ -31,6 +31,12 @@ ListSetPanel::ListSetPanel(QWidget* panel) : PanelFiller(panel, CaptionPerPanelH
     PopupMenuAdvStringGridProgramSaveToXLS->setObjectName(
         QStringLiteral("PopupMenuAdvStringGridProgramSaveToXLS"));
     PopupMenuAdvStringGridProgram->addAction(PopupMenuAdvStringGridProgramSaveToXLS);
+    PopupMenuAdvStringGridProgramImportCsv = new QAction(PopupMenuAdvStringGridProgram);
+    PopupMenuAdvStringGridProgramImportCsv->setObjectName(QStringLiteral("PopupMenuAdvStringGridProgramImportCsv"));
+    PopupMenuAdvStringGridProgram->addAction(PopupMenuAdvStringGridProgramImportCsv);
+    PopupMenuAdvStringGridProgramExportCsv = new QAction(PopupMenuAdvStringGridProgram);
+    PopupMenuAdvStringGridProgramExportCsv->setObjectName(QStringLiteral("PopupMenuAdvStringGridProgramExportCsv"));
+    PopupMenuAdvStringGridProgram->addAction(PopupMenuAdvStringGridProgramExportCsv);
     connect(AdvStringGridProgram, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         PopupMenuAdvStringGridProgram->popup(AdvStringGridProgram->viewport()->mapToGlobal(at));
     });

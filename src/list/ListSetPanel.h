@@ -23,6 +23,8 @@ public:
     ProgramGrid* AdvStringGridProgram;
     QMenu* PopupMenuAdvStringGridProgram;
     QAction* PopupMenuAdvStringGridProgramSaveToXLS;
+    QAction* PopupMenuAdvStringGridProgramImportCsv;
+    QAction* PopupMenuAdvStringGridProgramExportCsv;
     QLabel* LabelProgramListMode;
     QComboBox* bsComboBoxProgramListArea;
     QLabel* LabelProgramEditFileNum;

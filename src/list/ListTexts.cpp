@@ -54,6 +54,30 @@ BilingualText ListSaveToXlsText() {
     return {"导出到Excel(&S)", "Save To Excel(&S)"};
 }
 
+BilingualText ListCsvImportTitle() {
+    return {"从 CSV 导入…", "Import from CSV…"};
+}
+
+BilingualText ListCsvExportTitle() {
+    return {"导出为 CSV…", "Export as CSV…"};
+}
+
+BilingualText ListCsvFilter() {
+    return {"CSV 文件 (*.csv);;所有文件 (*)", "CSV files (*.csv);;All files (*)"};
+}
+
+BilingualText ListCsvBusyText() {
+    return {"下载或运行 LIST 时不能更改表格。", "The table cannot change while a download or run holds the supply."};
+}
+
+BilingualText ListCsvOpenErrorText() {
+    return {"无法读取 %1：%2", "Cannot read %1: %2"};
+}
+
+BilingualText ListCsvWriteErrorText() {
+    return {"无法写入 %1：%2", "Cannot write %1: %2"};
+}
+
 BilingualText ListSheetName() {
     return {"列表记录", "List Record"};
 }

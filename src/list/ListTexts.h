@@ -20,6 +20,14 @@ BilingualText ListGridHeader(int column);
 BilingualText ListAreaItem(int mode);
 BilingualText ListSaveToXlsText();
 BilingualText ListSheetName();
+// The CSV exchange of a LIST file's table: popup items (and dialog titles), the file filter,
+// and what goes wrong (%1 the file, %2 the system's words).
+BilingualText ListCsvImportTitle();
+BilingualText ListCsvExportTitle();
+BilingualText ListCsvFilter();
+BilingualText ListCsvBusyText();
+BilingualText ListCsvOpenErrorText();
+BilingualText ListCsvWriteErrorText();
 
 // The gauge while a file goes into the supply (%p is the percentage).
 BilingualText ListDownloadGaugeText();

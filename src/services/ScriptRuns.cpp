@@ -13,6 +13,22 @@ ScriptRuns::ScriptRuns(AutomationServer& server, SupplyActivity& activity, QObje
     connect(&m_activity, &SupplyActivity::changed, this, &ScriptRuns::activityChanged);
     connect(&m_activity, &SupplyActivity::ended, this, &ScriptRuns::activityEnded);
     connect(&m_server, &AutomationServer::clientGone, this, &ScriptRuns::clientGone);
+    // A run a script started is its pending operation for the IEEE 488.2 commands.
+    m_server.whenOperationsDone = [this](Client client, std::function<void()> done) {
+        if (!m_run || m_run->client != client)
+            return false;
+        m_run->whenDone.push_back(std::move(done));
+        return true;
+    };
+    m_server.AddResetHandler([this](Client client) { resetClient(client); });
+}
+
+void ScriptRuns::resetClient(Client client) {
+    if (!m_run || m_run->client != client)
+        return;
+    const auto stop = m_stops.find(m_run->kind);
+    if (stop != m_stops.end())
+        stop->second();
 }
 
 void ScriptRuns::AddOperation(const char* pattern, ActivityKind kind,
@@ -28,7 +44,9 @@ void ScriptRuns::AddOperation(const char* pattern, ActivityKind kind,
             // The start may wait on the supply (a download asks for its area first): the
             // client's later lines wait for it.
             m_server.Hold(client);
-            m_starting = Run{client, kind};
+            m_starting.emplace();
+            m_starting->client = client;
+            m_starting->kind = kind;
             const ScriptError refusal = start(client, line);
             m_starting.reset();
             if (refusal.code != 0)
@@ -38,6 +56,8 @@ void ScriptRuns::AddOperation(const char* pattern, ActivityKind kind,
 }
 
 void ScriptRuns::AddStop(const char* pattern, const QList<ActivityKind>& kinds, std::function<void()> stop) {
+    for (const ActivityKind kind : kinds)
+        m_stops[kind] = stop;
     m_server.AddCommand(QLatin1String(pattern), AutomationServer::Arguments::None,
                         [this, kinds, stop](Client client, const QString&, const QString& line) {
                             this->stop(client, line, kinds, stop);
@@ -108,6 +128,8 @@ void ScriptRuns::activityEnded(SupplyActivity::Token token) {
             m_server.Reply(run.client, run.outcome);
             m_server.Release(run.client);
         }
+        for (const auto& done : run.whenDone)
+            done();
     }
 }
 

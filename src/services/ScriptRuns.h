@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace qs {
 
@@ -58,6 +59,8 @@ private:
         SupplyActivity::Token token = 0;
         QString outcome = QStringLiteral("STOPPED");
         bool waited = false;
+        // What *OPC, *OPC? and *WAI wait to do once the run has ended.
+        std::vector<std::function<void()>> whenDone;
     };
 
     // Whether a script's start may go on at all; the client is told why not.
@@ -68,6 +71,8 @@ private:
     void activityChanged(ActivityKind current);
     void activityEnded(SupplyActivity::Token token);
     void clientGone(Client client);
+    // *RST: the client's own run stops, as its stop command would stop it.
+    void resetClient(Client client);
 
     AutomationServer& m_server;
     SupplyActivity& m_activity;
@@ -76,6 +81,8 @@ private:
     std::optional<Run> m_starting;
     // How each client's last run ended, for a wait that comes after its end.
     std::map<Client, QString> m_lastOutcome;
+    // Each kind's stop, as AddStop registered it.
+    std::map<ActivityKind, std::function<void()>> m_stops;
 };
 
 } // namespace qs

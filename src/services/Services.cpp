@@ -49,6 +49,11 @@ Services::Services(const ProgramFolders& folders, const QString& portOverride, Q
     addCounterCommands();
     addTripCommands();
     addAnalyticsCommands();
+    // *RST switches the output off (the runs' owners stop the client's run), *TST? asks whether
+    // the supply answers.
+    InstrumentLink* link = m_link.get();
+    m_automation->AddResetHandler([link](AutomationServer::Client) { link->commands().SendPowerOutputOffNow(); });
+    m_automation->selfTest = [link] { return link->comm().CommOnline(); };
 }
 
 Services::~Services() = default;

@@ -1,5 +1,6 @@
 #include "station/Station.h"
 
+#include "autotest/TestLock.h"
 #include "autotest/TestPara.h"
 #include "autotest/TestSequencer.h"
 #include "charge/ChargeRun.h"
@@ -119,6 +120,23 @@ bool Station::prepareTest() {
         return false;
     }
     const TestParaRecord record = ReadTestParaRecord(file, settings.Separators);
+    // A bench locked in its settings (or the copy kept beside them) runs its locked scheme only.
+    TestSchemeLock lock(settings.ConfigFilePath);
+    lock.Restore(settings.Separators);
+    const IniFile settingsFile(settings.ConfigFilePath);
+    lock.Admit(settingsFile, ReadTestParaRecord(settingsFile, settings.Separators), settings.Separators);
+    switch (lock.Check(file, record, settings.Separators)) {
+    case SchemeAdmission::Taken:
+        break;
+    case SchemeAdmission::NotTheLockedScheme:
+        fail(QStringLiteral("The test scheme is locked: %1 is not the locked scheme.")
+                 .arg(QDir::toNativeSeparators(m_line.runTest)));
+        return false;
+    case SchemeAdmission::LockDoesNotMatch:
+        fail(QStringLiteral("The test table in %1 is not the one its lock was made for.")
+                 .arg(QDir::toNativeSeparators(m_line.runTest)));
+        return false;
+    }
     m_table = TestTable::FromRecord(record, settings.Separators);
     // As the window records after opening the scheme: its database, the bench's operator.
     m_database = TrimTestDBName(record.TestDBName);
