@@ -97,6 +97,13 @@ void TestAutomation::commandsAnswered_data() {
     QTest::newRow("*SRE cannot enable MSS") << QByteArray("*SRE 255\n*SRE?\n*SRE 0\n") << QStringList{"191"};
     QTest::newRow("*OPC sets the OPC bit at once with nothing running")
         << QByteArray("*CLS\n*OPC\n*ESR?\n*OPC?\n*WAI\nSYST:PROG:BUSY?\n") << QStringList{"1", "1", "NONE"};
+    // A LIST table from CSV: the path must be a string; what goes wrong comes back as its error.
+    QTest::newRow("PROG:LIST:LOAD refusals")
+        << QByteArray("PROG:LIST:LOAD table.csv\nPROG:LIST:LOAD \"/nonexistent/t.csv\"\n"
+                      "PROG:LIST:LOAD \"/nonexistent/t.csv\",9\nSYST:ERR?\nSYST:ERR?\nSYST:ERR?\n*CLS\n")
+        << QStringList{"-151,\"Invalid string data\"",
+                       "-200,\"Execution error; Cannot read /nonexistent/t.csv: No such file or directory\"",
+                       "-222,\"Data out of range\""};
     QTest::newRow("*ESE without a number") << QByteArray("*ESE x\n*ESE\nSYST:ERR?\nSYST:ERR?\n*CLS\n")
                                            << QStringList{"-104,\"Data type error\"", "-109,\"Missing parameter\""};
 }
