@@ -41,6 +41,31 @@ bool sameCommand(const QString& line, const QString& command) {
     return ok && qAbs(value - expected.toDouble()) < 1e-6;
 }
 
+struct ScriptRun {
+    bool ended = false;
+    bool succeeded = false;
+    int exitCode = -1;
+    QString output;
+};
+
+// Runs a script of the source tree with Debian's python3 and pumps this thread's event loop
+// meanwhile, since the program serves the script from it.
+ScriptRun runScript(const QString& script, const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(python, QStringList{QStringLiteral(QS500_SOURCE_DIR "/") + script} + arguments);
+    ScriptRun run;
+    run.ended = SimProcess::pumpUntil([&] { return process.state() == QProcess::NotRunning; }, ScriptTimeoutMs);
+    if (!run.ended) {
+        process.kill();
+        process.waitForFinished();
+    }
+    run.output = QString::fromLocal8Bit(process.readAll());
+    run.exitCode = process.exitCode();
+    run.succeeded = run.ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return run;
+}
+
 } // namespace
 
 class TestPyvisa : public QObject {
@@ -116,21 +141,10 @@ void TestPyvisa::scriptDrivesRunningProgram() {
 
     m_rig->sim.clearReceived();
     const qint32 ticksBefore = m_rig->form->polling().PollTickCount();
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(python, QStringList{QStringLiteral(QS500_SOURCE_DIR "/") + script} + arguments);
-    // The program serves the script from this thread's event loop: pump it, never block it.
-    const bool ended =
-        SimProcess::pumpUntil([&] { return process.state() == QProcess::NotRunning; }, ScriptTimeoutMs);
-    if (!ended) {
-        process.kill();
-        process.waitForFinished();
-    }
-    const QString output = QString::fromLocal8Bit(process.readAll());
-    QVERIFY2(ended, qPrintable(QStringLiteral("%1 did not end:\n%2").arg(script, output)));
-    QVERIFY2(
-        process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
-        qPrintable(QStringLiteral("%1 exited with %2:\n%3").arg(script).arg(process.exitCode()).arg(output)));
+    const ScriptRun run = runScript(script, arguments);
+    QVERIFY2(run.ended, qPrintable(QStringLiteral("%1 did not end:\n%2").arg(script, run.output)));
+    QVERIFY2(run.succeeded,
+             qPrintable(QStringLiteral("%1 exited with %2:\n%3").arg(script).arg(run.exitCode).arg(run.output)));
 
     QVERIFY(m_rig->form->polling().PollTickCount() > ticksBefore);
     qsizetype first = -1;
@@ -180,18 +194,9 @@ void TestPyvisa::commonCommandsExample() {
     QVERIFY(runPanel);
     runPanel->setRunOption(2);
     m_rig->sim.clearReceived();
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(python, {QStringLiteral(QS500_SOURCE_DIR "/examples/ieee488_opc.py"), QString::number(m_port)});
-    const bool ended =
-        SimProcess::pumpUntil([&] { return process.state() == QProcess::NotRunning; }, ScriptTimeoutMs);
-    if (!ended) {
-        process.kill();
-        process.waitForFinished();
-    }
-    const QString output = QString::fromLocal8Bit(process.readAll());
-    QVERIFY2(ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, qPrintable(output));
-    QVERIFY2(output.contains(QStringLiteral("*OPC? answered 1 after the LIST run")), qPrintable(output));
+    const ScriptRun run = runScript(QStringLiteral("examples/ieee488_opc.py"), {QString::number(m_port)});
+    QVERIFY2(run.ended && run.succeeded, qPrintable(run.output));
+    QVERIFY2(run.output.contains(QStringLiteral("*OPC? answered 1 after the LIST run")), qPrintable(run.output));
     // The run's three steps reached the supply before *OPC? answered.
     const QStringList lines = m_rig->sim.received();
     const QRegularExpression lastStep(QStringLiteral("^VOLT 3(\\.0*)?(;|$)"));

@@ -29,6 +29,42 @@ bool ScpiHeaderMatches(QString header, const QString& pattern) {
     return true;
 }
 
+QStringList ScpiArguments(const QString& arguments, QVector<bool>* quoted) {
+    QStringList parts;
+    QVector<bool> strings;
+    QString current;
+    bool inString = false, wasString = false;
+    QChar quote;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QChar c = arguments[i];
+        if (inString) {
+            if (c != quote)
+                current += c;
+            else if (i + 1 < arguments.size() && arguments[i + 1] == quote)
+                current += arguments[++i];
+            else
+                inString = false;
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            inString = wasString = true;
+            quote = c;
+        } else if (c == QLatin1Char(',')) {
+            parts << current.trimmed();
+            strings << wasString;
+            current.clear();
+            wasString = false;
+        } else {
+            current += c;
+        }
+    }
+    if (!current.trimmed().isEmpty() || wasString || !parts.isEmpty()) {
+        parts << current.trimmed();
+        strings << wasString;
+    }
+    if (quoted)
+        *quoted = strings;
+    return parts;
+}
+
 QString ScpiErrorText(int code, const QString& text) {
     // One line, and a quote inside the string doubled, as SCPI strings have it.
     QString quoted = text.simplified();

@@ -4,6 +4,7 @@
 #include "list/ListPage.h"
 #include "list/ListRun.h"
 #include "list/ListRunPanel.h"
+#include "link/ScpiHeader.h"
 #include "list/ListSetPanel.h"
 #include "panel/FrontPanelContext.h"
 #include "services/ScriptRuns.h"
@@ -55,27 +56,6 @@ ScriptError refusalError(ListRefusal refusal) {
     return {};
 }
 
-// A string argument, "..." or '...' with its quote doubled inside, and what follows it.
-bool takeString(const QString& arguments, QString* value, QString* rest) {
-    const QString text = arguments.trimmed();
-    if (text.size() < 2 || (text[0] != QLatin1Char('"') && text[0] != QLatin1Char('\'')))
-        return false;
-    const QChar quote = text[0];
-    value->clear();
-    for (int i = 1; i < text.size(); ++i) {
-        if (text[i] != quote) {
-            *value += text[i];
-        } else if (i + 1 < text.size() && text[i + 1] == quote) {
-            *value += quote;
-            ++i;
-        } else {
-            *rest = text.mid(i + 1).trimmed();
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 void ListPage::AddScriptCommands(ScriptRuns& runs) {
@@ -119,14 +99,16 @@ void ListPage::AddScriptCommands(ScriptRuns& runs) {
                 server.QueueError(client, -221, ActivityConflictText(busy), line);
                 return;
             }
-            QString path, rest;
-            if (!takeString(arguments, &path, &rest) || path.isEmpty()) {
+            QVector<bool> quoted;
+            const QStringList parts = ScpiArguments(arguments, &quoted);
+            const QString path = parts.value(0);
+            if (parts.isEmpty() || !quoted[0] || path.isEmpty()) {
                 server.QueueError(client, -151, QStringLiteral("Invalid string data"), line);
                 return;
             }
-            if (!rest.isEmpty()) {
+            if (parts.size() > 1) {
                 bool number = false;
-                const int file = rest.startsWith(QLatin1Char(',')) ? rest.mid(1).trimmed().toInt(&number) : 0;
+                const int file = parts.size() == 2 ? parts[1].toInt(&number) : 0;
                 QComboBox* files = m_set->bsComboBoxProgramFileNum;
                 const int index = number ? files->findText(QString::number(file)) : -1;
                 if (index < 0) {

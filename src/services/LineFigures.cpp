@@ -48,30 +48,4 @@ QString LineFiguresReply(const LineAnalysis& analysis) {
         .arg(analysis.steps.size());
 }
 
-QStringList ScriptArguments(const QString& arguments) {
-    QStringList parts;
-    QString current;
-    bool quoted = false;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QChar c = arguments[i];
-        if (c == QLatin1Char('"')) {
-            // A doubled quote inside quotes is one quote.
-            if (quoted && i + 1 < arguments.size() && arguments[i + 1] == QLatin1Char('"')) {
-                current += c;
-                ++i;
-            } else {
-                quoted = !quoted;
-            }
-        } else if (c == QLatin1Char(',') && !quoted) {
-            parts << current.trimmed();
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    if (!current.trimmed().isEmpty() || !parts.isEmpty())
-        parts << current.trimmed();
-    return parts;
-}
-
 } // namespace qs

@@ -23,7 +23,5 @@ AnalyticsFilter LineFilterFor(const ResultStoreSettings& store, const QString& b
 // A script's answer: "<first pass yield>,<final yield>,<steps>", yields as fractions with six
 // decimals, 9.91E+37 (not a number) when no unit was tested.
 QString LineFiguresReply(const LineAnalysis& analysis);
-// A script's comma-separated arguments, each quoted or not, unquoted.
-QStringList ScriptArguments(const QString& arguments);
 
 } // namespace qs

@@ -4,6 +4,7 @@
 #include "link/ConnectionStartup.h"
 #include "link/InstrumentLink.h"
 #include "link/PollingCycle.h"
+#include "link/ScpiHeader.h"
 #include "link/SupplyActivity.h"
 #include "link/SupplyPassThrough.h"
 #include "link/TimerUtil.h"
@@ -153,7 +154,7 @@ void Services::addAnalyticsCommands() {
     server.AddCommand(
         QStringLiteral("PROGram:TEST:ANALyse?"), AutomationServer::Arguments::Taken,
         [this, &server](AutomationServer::Client client, const QString& arguments, const QString& line) {
-            const QStringList parts = ScriptArguments(arguments);
+            const QStringList parts = ScpiArguments(arguments);
             if (parts.size() < 2 || parts.size() > 3)
                 return server.QueueError(client, parts.size() < 2 ? -109 : -108,
                                          parts.size() < 2 ? QStringLiteral("Missing parameter")
