@@ -168,5 +168,19 @@ int main(int argc, char** argv) {
             [&](LineAnalysis* result) { return store.Analyse(wholeRange(), result); });
     measure("shared store, one station",
             [&](LineAnalysis* result) { return store.Analyse(wholeRange(QStringLiteral("st1")), result); });
+    // A store whose stations may not alter the table has no stored numbers: the texts are matched
+    // on each look. The open connection does not check the table again.
+    psql(QStringLiteral("ALTER TABLE qs500_results DROP COLUMN %1").arg(SharedResultStore::FigureColumnName()));
+    measure("shared store, no stored numbers",
+            [&](LineAnalysis* result) { return store.Analyse(wholeRange(), result); });
+    // A store made by an older program gets them when a station first connects.
+    clock.restart();
+    SharedResultStore upgraded(settings);
+    if (!upgraded.Open()) {
+        std::fprintf(stderr, "%s\n", qPrintable(upgraded.lastError()));
+        return 1;
+    }
+    std::printf("shared store: numbers stored beside %d records in %.1f s on first connecting\n", Records,
+                clock.elapsed() / 1000.0);
     return 0;
 }

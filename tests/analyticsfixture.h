@@ -32,6 +32,40 @@ inline TestRecord step(const QString& time, const QString& serial, const QString
     return r;
 }
 
+// The texts a value may hold, and the number each is taken for (none: left out). Lengths and
+// exponents are capped so the server's cast never fails: a text past them is left out even where
+// a double could hold it.
+struct NumberText {
+    QString text;
+    double value;
+    bool number;
+};
+
+inline QVector<NumberText> numberTexts() {
+    const QString longest = QStringLiteral("1") + QString(199, QLatin1Char('0'));
+    return {{"5", 5, true},
+            {" -5.25 ", -5.25, true},
+            {"+.5", 0.5, true},
+            {"5.", 5, true},
+            {"1e-3", 0.001, true},
+            {"2.5E+2", 250, true},
+            {"1e-99", 1e-99, true},
+            {longest, 1e199, true},
+            {longest + QLatin1Char('0'), 0, false},
+            {QString(400, QLatin1Char('9')), 0, false},
+            {QStringLiteral("0.") + QString(400, QLatin1Char('0')) + QLatin1Char('1'), 0, false},
+            {"", 0, false},
+            {".", 0, false},
+            {"5,25", 0, false},
+            {"1e", 0, false},
+            {"--5", 0, false},
+            {"abc", 0, false},
+            {"5 5", 0, false},
+            {"nan", 0, false},
+            {"0x10", 0, false},
+            {"1e999", 0, false}};
+}
+
 // SN1 passes at once; SN2 fails on day 1 and passes its retest on day 2; SN3 has an empty and a
 // garbled value; SN4 passes. One run of another scheme and one outside the range do not count.
 inline QVector<FixtureRun> fixtureRuns() {

@@ -52,19 +52,10 @@ private slots:
         verifyRetryAnalysis(result);
     }
 
-    // The texts a value may hold, as the server's pattern takes them.
     void numberTexts() {
-        const struct {
-            const char* text;
-            double value;
-            bool number;
-        } cases[] = {{"5", 5, true},        {" -5.25 ", -5.25, true}, {"+.5", 0.5, true}, {"5.", 5, true},
-                     {"1e-3", 0.001, true}, {"2.5E+2", 250, true},    {"", 0, false},    {".", 0, false},
-                     {"5,25", 0, false},    {"1e", 0, false},         {"--5", 0, false}, {"abc", 0, false},
-                     {"5 5", 0, false},     {"nan", 0, false},        {"0x10", 0, false}, {"1e999", 0, false}, {"1e-99", 1e-99, true}};
-        for (const auto& c : cases) {
-            const std::optional<double> value = ParseFigure(QString::fromLatin1(c.text));
-            QVERIFY2(value.has_value() == c.number, c.text);
+        for (const NumberText& c : analytics::numberTexts()) {
+            const std::optional<double> value = ParseFigure(c.text);
+            QVERIFY2(value.has_value() == c.number, qPrintable(c.text));
             if (c.number)
                 QCOMPARE(*value, c.value);
         }

@@ -71,6 +71,73 @@ private slots:
         verifyFixtureAnalysis(result);
     }
 
+    // The server reads a value's text as the local files do, and a value no double holds is left
+    // out rather than failing its run's insert or the analysis.
+    void numbersOnTheServer() {
+        for (const NumberText& c : numberTexts()) {
+            QString text = c.text;
+            text.replace(QLatin1Char('\''), QStringLiteral("''"));
+            const QStringList rows = psqlRows(
+                QStringLiteral("SELECT COALESCE(CAST(%1 AS text), 'none') FROM (VALUES ('%2')) v(t)")
+                    .arg(FigureSql(QStringLiteral("t")), text));
+            QCOMPARE(rows.size(), 1);
+            QVERIFY2((rows[0] != QStringLiteral("none")) == c.number, qPrintable(c.text + QStringLiteral(": ") + rows[0]));
+            if (c.number)
+                QCOMPARE(rows[0].toDouble(), c.value);
+        }
+        SharedResultStore store(sharedStoreSettings());
+        const QString huge = QString(400, QLatin1Char('9'));
+        QVector<TestRecord> records;
+        for (const QString& value : {huge, QStringLiteral("5.0"), QStringLiteral("4.8")})
+            records << step(QStringLiteral("2026-05-01 08:00:00"), QStringLiteral("SN9"), QStringLiteral("bob"),
+                            QStringLiteral("A"), QStringLiteral("V"), QStringLiteral("5.0000"), value,
+                            QStringLiteral("5.1000"), QStringLiteral("4.9000"), QStringLiteral("Pass"),
+                            QStringLiteral("X1"));
+        QVERIFY2(store.RecordRun(StoredRun{NewRunId(), QStringLiteral("A"), QStringLiteral("Line"), records}),
+                 qPrintable(store.lastError()));
+        AnalyticsFilter filter;
+        filter.begin = QStringLiteral("2026-05-01 00:00:00");
+        filter.end = QStringLiteral("2026-05-01 23:59:59");
+        filter.scheme = QStringLiteral("X1");
+        LineAnalysis result;
+        QVERIFY2(store.Analyse(filter, &result), qPrintable(store.lastError()));
+        QCOMPARE(result.steps.size(), 1);
+        QCOMPARE(result.steps[0].count, 2);
+        QCOMPARE(result.steps[0].leftOut, 1);
+        QCOMPARE(*result.steps[0].maximum, 5.0);
+    }
+
+    // A station whose role may not alter the table works without the stored number, with the same
+    // figures; the table's owner adds it when next connecting.
+    void storeWithoutStoredNumbers() {
+        const QString column = SharedResultStore::FigureColumnName();
+        QVERIFY(superuser(QStringLiteral("ALTER TABLE qs500_results DROP COLUMN %1").arg(column)));
+        QVERIFY(superuser(QStringLiteral("DROP ROLE IF EXISTS clerk")));
+        QVERIFY(superuser(QStringLiteral("CREATE ROLE clerk LOGIN PASSWORD '%1'; GRANT SELECT, INSERT ON "
+                                         "qs500_results TO clerk; GRANT USAGE ON SEQUENCE qs500_results_id_seq "
+                                         "TO clerk")
+                              .arg(qEnvironmentVariable("PGPASSWORD"))));
+        const QString present = QStringLiteral("SELECT count(*) FROM information_schema.columns WHERE table_name = "
+                                               "'qs500_results' AND column_name = '%1'")
+                                    .arg(column);
+        {
+            ResultStoreSettings settings = sharedStoreSettings();
+            settings.User = QStringLiteral("clerk");
+            SharedResultStore store(settings);
+            LineAnalysis result;
+            QVERIFY2(store.Analyse(fixtureFilter(), &result), qPrintable(store.lastError()));
+            verifyFixtureAnalysis(result);
+            QVERIFY2(store.Analyse(retryFilter(), &result), qPrintable(store.lastError()));
+            verifyRetryAnalysis(result);
+            QCOMPARE(psqlRows(present), QStringList{QStringLiteral("0")});
+        }
+        SharedResultStore owner(sharedStoreSettings());
+        LineAnalysis result;
+        QVERIFY2(owner.Analyse(fixtureFilter(), &result), qPrintable(owner.lastError()));
+        verifyFixtureAnalysis(result);
+        QCOMPARE(psqlRows(present), QStringList{QStringLiteral("1")});
+    }
+
     void unreachableServer() {
         ResultStoreSettings settings = sharedStoreSettings();
         settings.Host = QStringLiteral("127.0.0.1");

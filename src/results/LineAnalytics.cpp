@@ -30,12 +30,15 @@ namespace qs {
 
 namespace {
 
-// A plain decimal or exponent number, blanks around it allowed; anything else is left out. Two
-// exponent digits at most: the server's cast of anything larger could fail the whole query. The
-// server matches it as a pattern, a local file's values go through ParseFigure, which accepts the
-// same texts. No '?' in it: Qt would take one inside the SQL text for a placeholder.
+// A plain decimal or exponent number, blanks around it allowed, at most LongestFigure characters;
+// anything else is left out. Two exponent digits and the length cap keep the server's cast in
+// range: one value beyond it would fail the whole query, or a record's insert where the server
+// keeps the number. The server matches it as a pattern, a local file's values go through
+// ParseFigure, which accepts the same texts. No '?' in it: Qt would take one inside the SQL text
+// for a placeholder.
 const QString NumberPattern =
     QStringLiteral("^\\s*[-+]{0,1}([0-9]+\\.{0,1}[0-9]*|\\.[0-9]+)([eE][-+]{0,1}[0-9]{1,2}){0,1}\\s*$");
+constexpr int LongestFigure = 200;
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -426,10 +429,12 @@ std::optional<double> optionalNumber(const QVariant& value) {
 const QString SharedKeys = QStringLiteral("item, sv, sc, hi, lo");
 
 // The filtered records as f(run, unit, t, st, op, retry, item, sv, sc, hi, lo, x, verdict, good) with
-// the values to bind in order. `retry`: 1 for a second or later attempt. Only a failed attempt is
-// tried again, so each retry stands for one failed record its step's later attempt decides: a run
-// passes when its failures are no more than its retries.
-QString sharedRecords(const AnalyticsFilter& filter, QVariantList* binds, bool withRuns) {
+// the values to bind in order. `number` gives x; `fenced` matches it once for a query that uses x
+// many times. `retry`: 1 for a second or later attempt. Only a failed attempt is tried again, so
+// each retry stands for one failed record its step's later attempt decides: a run passes when its
+// failures are no more than its retries.
+QString sharedRecords(const AnalyticsFilter& filter, QVariantList* binds, bool withRuns, const QString& number,
+                      bool fenced = false) {
     QString where = QStringLiteral("o.datetimestr >= ? AND o.datetimestr <= ?");
     *binds << filter.begin << filter.end;
     if (!filter.scheme.isEmpty()) {
@@ -444,85 +449,87 @@ QString sharedRecords(const AnalyticsFilter& filter, QVariantList* binds, bool w
         where += QStringLiteral(" AND o.operator = ?");
         *binds << filter.operatorName;
     }
+    // Times compare byte by byte: they are ISO texts, and the locale's rules cost more.
     const QString runs =
         withRuns ? QStringLiteral(
                        "o.run_id AS run, CASE WHEN COALESCE(o.serialno, '') = '' THEN '#' || o.run_id ELSE "
-                       "o.serialno END AS unit, o.datetimestr AS t, COALESCE(o.station, '') AS st, "
+                       "o.serialno END AS unit, o.datetimestr COLLATE \"C\" AS t, COALESCE(o.station, '') AS st, "
                        "COALESCE(o.operator, '') AS op, "
                        "CASE WHEN COALESCE(o.attempt, '') IN ('', '1') THEN 0 ELSE 1 END AS retry, ")
                  : QString();
-    // Where the value is used many times it is matched once, in the inner query: OFFSET 0 keeps
-    // PostgreSQL from folding it into the outer one and matching again for each use. A single use
-    // leaves the query free to be folded, and so to be split among parallel workers.
+    // Fenced, the value is matched once, in the inner query: OFFSET 0 keeps PostgreSQL from folding
+    // it into the outer one and matching again for each use. Unfenced, the query is free to be
+    // split among parallel workers.
     return QStringLiteral("f AS (SELECT *, CASE WHEN verdict = '%1' AND x IS NOT NULL THEN 1 ELSE 0 END AS good "
                           "FROM (SELECT %2COALESCE(o.testoption, '') AS item, COALESCE(o.setvoltage, '') AS sv, "
                           "COALESCE(o.setcurrent, '') AS sc, COALESCE(o.maxvalue, '') AS hi, "
-                          "COALESCE(o.minvalue, '') AS lo, CASE WHEN COALESCE(o.realvalue, '') ~ '%3' THEN "
-                          "CAST(o.realvalue AS double precision) END AS x, o.pass AS verdict "
-                          "FROM qs500_results o WHERE %4%5) s)")
-        .arg(PassText(), runs, NumberPattern, where, withRuns ? QStringLiteral(" OFFSET 0") : QString());
+                          "COALESCE(o.minvalue, '') AS lo, %3 AS x, o.pass AS verdict "
+                          "FROM %4 o WHERE %5%6) s)")
+        .arg(PassText(), runs, number, SharedResultStore::TableName(), where,
+             fenced ? QStringLiteral(" OFFSET 0") : QString());
+}
+
+bool execPlain(QSqlDatabase& db, const QString& statement, QString* error) {
+    QSqlQuery q(db);
+    if (q.exec(statement))
+        return true;
+    if (error)
+        *error = q.lastError().text();
+    return false;
+}
+
+// The stored number where the server keeps one, else the text matched on each look (`matched`).
+bool sharedNumber(QSqlDatabase& db, QString* number, bool* matched, QString* error) {
+    QSqlQuery q;
+    if (!exec(db,
+              QStringLiteral("SELECT count(*) FROM information_schema.columns WHERE table_schema = current_schema() "
+                             "AND table_name = ? AND column_name = ? AND is_generated = 'ALWAYS'"),
+              {SharedResultStore::TableName(), SharedResultStore::FigureColumnName()}, &q, error))
+        return false;
+    *matched = !(q.next() && q.value(0).toInt() > 0);
+    *number = *matched ? FigureSql(QStringLiteral("o.realvalue"))
+                       : QStringLiteral("o.") + SharedResultStore::FigureColumnName();
+    return true;
 }
 
 bool analyseShared(QSqlDatabase db, const AnalyticsFilter& filter, LineAnalysis* result, QString* error) {
-    QSqlQuery q;
-    // Two passes over up to millions of records: compiling them (JIT) costs more than it saves,
-    // and the groups (a few thousand at most, though the planner cannot tell) are counted in a
-    // hash table rather than by sorting every record.
-    for (const char* setting : {"SET LOCAL jit = off", "SET LOCAL work_mem = '64MB'",
-                                "SET LOCAL enable_sort = off"}) {
+    // Three passes over up to millions of records: compiling them (JIT) costs more than it saves;
+    // the groups (a few thousand at most, though the planner cannot tell) are counted in a hash
+    // table rather than by sorting every record, and in parallel workers, each adding up its
+    // share, rather than by handing every record to one.
+    for (const char* setting : {"SET LOCAL jit = off", "SET LOCAL work_mem = '64MB'", "SET LOCAL enable_sort = off",
+                                "SET LOCAL parallel_setup_cost = 0", "SET LOCAL parallel_tuple_cost = 0"}) {
         // A SET cannot be prepared.
-        q = QSqlQuery(db);
-        if (!q.exec(QLatin1String(setting))) {
-            if (error)
-                *error = q.lastError().text();
+        if (!execPlain(db, QLatin1String(setting), error))
             return false;
-        }
     }
-    QVector<StepTotals> steps;
-    // Steps and runs in one pass over the records; the units' first and last runs from the runs.
+    QString number;
+    bool matched = false;
+    if (!sharedNumber(db, &number, &matched, error))
+        return false;
+    QSqlQuery q;
+    // The runs, and from them the units' first and last runs.
     {
         QVariantList binds;
         const QString text =
             QStringLiteral(
-                "WITH %1, g AS (SELECT GROUPING(item, sv, sc, hi, lo) AS kind, item, sv, sc, hi, lo, run, "
-                "unit, st, op, count(*) AS n_all, count(x) AS n, avg(x) AS mean, stddev_samp(x) AS sd, "
-                "min(x) AS mn, max(x) AS mx, count(*) - sum(good) AS bad, min(t) AS t, sum(retry) AS retries "
-                "FROM f GROUP BY GROUPING SETS ((%2), (run, unit, st, op))), "
+                "WITH %1, g AS (SELECT run, unit, st, op, count(*) - sum(good) AS bad, min(t) AS t, "
+                "sum(retry) AS retries FROM f GROUP BY run, unit, st, op), "
                 "u AS (SELECT unit, t, st, op, CASE WHEN bad <= retries THEN 1 ELSE 0 END AS good, "
                 "ROW_NUMBER() OVER (PARTITION BY unit ORDER BY t, run) AS firstrank, "
-                "ROW_NUMBER() OVER (PARTITION BY unit ORDER BY t DESC, run DESC) AS lastrank FROM g "
-                "WHERE kind <> 0) "
-                "SELECT 0, substr(t, 1, 10), count(*), sum(good), %3 FROM u WHERE firstrank = 1 "
+                "ROW_NUMBER() OVER (PARTITION BY unit ORDER BY t DESC, run DESC) AS lastrank FROM g) "
+                "SELECT 0, substr(t, 1, 10), count(*), sum(good) FROM u WHERE firstrank = 1 "
                 "GROUP BY substr(t, 1, 10) "
-                "UNION ALL SELECT 1, st, count(*), sum(good), %3 FROM u WHERE firstrank = 1 GROUP BY st "
-                "UNION ALL SELECT 2, op, count(*), sum(good), %3 FROM u WHERE firstrank = 1 GROUP BY op "
-                "UNION ALL SELECT 3, '', count(*), sum(good), %3 FROM u WHERE firstrank = 1 "
-                "UNION ALL SELECT 4, '', count(*), sum(good), %3 FROM u WHERE lastrank = 1 "
-                "UNION ALL SELECT 5, '', 0, 0, item, sv, sc, hi, lo, n_all, n, mean, sd, mn, mx, bad FROM g "
-                "WHERE kind = 0")
-                .arg(sharedRecords(filter, &binds, true), SharedKeys,
-                     QStringLiteral("NULL, NULL, NULL, NULL, NULL, NULL::bigint, NULL::bigint, NULL::float8, "
-                                    "NULL::float8, NULL::float8, NULL::float8, NULL::bigint"));
+                "UNION ALL SELECT 1, st, count(*), sum(good) FROM u WHERE firstrank = 1 GROUP BY st "
+                "UNION ALL SELECT 2, op, count(*), sum(good) FROM u WHERE firstrank = 1 GROUP BY op "
+                "UNION ALL SELECT 3, '', count(*), sum(good) FROM u WHERE firstrank = 1 "
+                "UNION ALL SELECT 4, '', count(*), sum(good) FROM u WHERE lastrank = 1")
+                .arg(sharedRecords(filter, &binds, true, number));
         if (!exec(db, text, binds, &q, error))
             return false;
         while (q.next()) {
-            const int kind = q.value(0).toInt();
-            if (kind == 5) {
-                StepTotals t;
-                t.key = StepKey{q.value(4).toString(), q.value(5).toString(), q.value(6).toString(),
-                                q.value(7).toString(), q.value(8).toString()};
-                t.all = q.value(9).toLongLong();
-                t.count = q.value(10).toLongLong();
-                t.mean = optionalNumber(q.value(11));
-                t.sigma = optionalNumber(q.value(12));
-                t.minimum = optionalNumber(q.value(13));
-                t.maximum = optionalNumber(q.value(14));
-                t.failures = q.value(15).toLongLong();
-                steps << t;
-                continue;
-            }
             const YieldFigure figure{q.value(1).toString(), q.value(2).toLongLong(), q.value(3).toLongLong()};
-            switch (kind) {
+            switch (q.value(0).toInt()) {
             case 0:
                 result->firstPassByDay << figure;
                 break;
@@ -542,15 +549,37 @@ bool analyseShared(QSqlDatabase db, const AnalyticsFilter& filter, LineAnalysis*
         }
         sortGroups(result);
     }
+    // The steps.
+    QVector<StepTotals> steps;
+    {
+        QVariantList binds;
+        const QString text = QStringLiteral("WITH %1 SELECT %2, count(*), count(x), avg(x), stddev_samp(x), min(x), "
+                                            "max(x), count(*) - sum(good) FROM f GROUP BY %2")
+                                 .arg(sharedRecords(filter, &binds, false, number, matched), SharedKeys);
+        if (!exec(db, text, binds, &q, error))
+            return false;
+        while (q.next()) {
+            StepTotals t;
+            t.key = StepKey{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                            q.value(3).toString(), q.value(4).toString()};
+            t.all = q.value(5).toLongLong();
+            t.count = q.value(6).toLongLong();
+            t.mean = optionalNumber(q.value(7));
+            t.sigma = optionalNumber(q.value(8));
+            t.minimum = optionalNumber(q.value(9));
+            t.maximum = optionalNumber(q.value(10));
+            t.failures = q.value(11).toLongLong();
+            steps << t;
+        }
+    }
     std::sort(steps.begin(), steps.end(), [](const StepTotals& a, const StepTotals& b) { return a.key < b.key; });
     for (const StepTotals& t : std::as_const(steps))
         result->steps << finishStep(t);
 
-    // Histograms: a second pass, binned on the server over each step's range. The value is used
-    // once, in the bin, so it is matched once; a value left out has no bin.
+    // Histograms: binned on the server over each step's range; a value left out has no bin.
     QStringList ranges;
     QVariantList binds;
-    const QString f = sharedRecords(filter, &binds, false);
+    const QString f = sharedRecords(filter, &binds, false, number);
     for (int i = 0; i < result->steps.size(); ++i) {
         const StepFigures& s = result->steps[i];
         if (!s.minimum)
@@ -770,6 +799,8 @@ QByteArray LineAnalysisJson(const AnalyticsFilter& filter, const LineAnalysis& a
 }
 
 std::optional<double> ParseFigure(std::string_view text) {
+    if (text.size() > size_t(LongestFigure))
+        return std::nullopt;
     while (!text.empty() && isBlank(text.front()))
         text.remove_prefix(1);
     while (!text.empty() && isBlank(text.back()))
@@ -812,6 +843,13 @@ std::optional<double> ParseFigure(std::string_view text) {
 std::optional<double> ParseFigure(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     return ParseFigure(std::string_view(utf8.constData(), size_t(utf8.size())));
+}
+
+QString FigureSql(const QString& column) {
+    return QStringLiteral("CASE WHEN length(%1) <= %2 AND %1 ~ '%3' THEN CAST(%1 AS double precision) END")
+        .arg(column)
+        .arg(LongestFigure)
+        .arg(NumberPattern);
 }
 
 std::optional<double> YieldFigure::yield() const {

@@ -64,6 +64,8 @@ struct LineAnalysis {
 // locale; absent for anything else.
 std::optional<double> ParseFigure(std::string_view text);
 std::optional<double> ParseFigure(const QString& text);
+// The same rule in PostgreSQL: the number a text column holds, NULL for anything else.
+QString FigureSql(const QString& column);
 
 // "—" for an absent figure, else the number with `decimals` decimals (C locale).
 QString FigureText(const std::optional<double>& value, int decimals = 4);

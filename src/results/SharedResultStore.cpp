@@ -14,6 +14,9 @@ namespace {
 
 const QString Table = QStringLiteral("qs500_results");
 const QString ChargeTable = QStringLiteral("qs500_charges");
+// The actual value as a number, kept by the server beside its text so the line figures need not
+// match and convert a million texts on every look.
+const QString FigureColumn = QStringLiteral("realnumber");
 // The columns before the record's own nine; identifiers fold to lower case on the server.
 const QStringList RunColumns = {QStringLiteral("run_id"), QStringLiteral("step"), QStringLiteral("station"),
                                 QStringLiteral("test_db_name")};
@@ -234,6 +237,7 @@ bool SharedResultStore::ensureTable() {
             return fail(StoreProblem::ForeignTable,
                         QStringLiteral("table %1 has no column %2").arg(Table, name));
     }
+    ensureFigureColumn(columns);
     // A table made before the unit's columns gets them; stations may do this at once, and
     // IF NOT EXISTS lets the later one find them there.
     QStringList additions;
@@ -279,6 +283,22 @@ bool SharedResultStore::RecordRun(const StoredRun& run) {
 
 QString SharedResultStore::ChargeTableName() {
     return ChargeTable;
+}
+
+QString SharedResultStore::FigureColumnName() {
+    return FigureColumn;
+}
+
+void SharedResultStore::ensureFigureColumn(const QSet<QString>& columns) {
+    if (columns.contains(FigureColumn))
+        return;
+    // Rewrites the table once, holding it meanwhile; another station that races finds the column
+    // made. Without the right to alter the table the figures match the texts on each look.
+    QSqlQuery alter(m_db);
+    if (!alter.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN IF NOT EXISTS %2 double precision GENERATED "
+                                   "ALWAYS AS (%3) STORED")
+                        .arg(Table, FigureColumn, FigureSql(QStringLiteral("realvalue")))))
+        qWarning("shared store: no column %s: %s", qPrintable(FigureColumn), qPrintable(errorText(alter.lastError())));
 }
 
 bool SharedResultStore::ensureChargeTable() {

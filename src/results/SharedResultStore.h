@@ -12,6 +12,7 @@
 #include "settings/ResultStoreSettings.h"
 #include "settings/UiLanguage.h"
 
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -92,6 +93,8 @@ public:
 
     static QString TableName();
     static QString ChargeTableName();
+    // A generated column: the actual value as a number, where the server has it.
+    static QString FigureColumnName();
 
 private:
     SharedResultStore(const SharedResultStore&) = delete;
@@ -99,6 +102,7 @@ private:
 
     bool ensureTable();
     bool ensureChargeTable();
+    void ensureFigureColumn(const QSet<QString>& columns);
     bool fail(StoreProblem problem, const QString& what);
 
     ResultStoreSettings m_settings;
