@@ -170,7 +170,8 @@ int main(int argc, char** argv) {
             [&](LineAnalysis* result) { return store.Analyse(wholeRange(QStringLiteral("st1")), result); });
     // A store whose stations may not alter the table has no stored numbers: the texts are matched
     // on each look. The open connection does not check the table again.
-    psql(QStringLiteral("ALTER TABLE qs500_results DROP COLUMN %1").arg(SharedResultStore::FigureColumnName()));
+    psql(QStringLiteral("ALTER TABLE qs500_results DROP COLUMN %1")
+             .arg(SharedResultStore::FigureColumnName()));
     measure("shared store, no stored numbers",
             [&](LineAnalysis* result) { return store.Analyse(wholeRange(), result); });
     // A store made by an older program gets them when a station first connects.

@@ -77,11 +77,12 @@ private slots:
         for (const NumberText& c : numberTexts()) {
             QString text = c.text;
             text.replace(QLatin1Char('\''), QStringLiteral("''"));
-            const QStringList rows = psqlRows(
-                QStringLiteral("SELECT COALESCE(CAST(%1 AS text), 'none') FROM (VALUES ('%2')) v(t)")
-                    .arg(FigureSql(QStringLiteral("t")), text));
+            const QStringList rows =
+                psqlRows(QStringLiteral("SELECT COALESCE(CAST(%1 AS text), 'none') FROM (VALUES ('%2')) v(t)")
+                             .arg(FigureSql(QStringLiteral("t")), text));
             QCOMPARE(rows.size(), 1);
-            QVERIFY2((rows[0] != QStringLiteral("none")) == c.number, qPrintable(c.text + QStringLiteral(": ") + rows[0]));
+            QVERIFY2((rows[0] != QStringLiteral("none")) == c.number,
+                     qPrintable(c.text + QStringLiteral(": ") + rows[0]));
             if (c.number)
                 QCOMPARE(rows[0].toDouble(), c.value);
         }
@@ -89,10 +90,10 @@ private slots:
         const QString huge = QString(400, QLatin1Char('9'));
         QVector<TestRecord> records;
         for (const QString& value : {huge, QStringLiteral("5.0"), QStringLiteral("4.8")})
-            records << step(QStringLiteral("2026-05-01 08:00:00"), QStringLiteral("SN9"), QStringLiteral("bob"),
-                            QStringLiteral("A"), QStringLiteral("V"), QStringLiteral("5.0000"), value,
-                            QStringLiteral("5.1000"), QStringLiteral("4.9000"), QStringLiteral("Pass"),
-                            QStringLiteral("X1"));
+            records << step(QStringLiteral("2026-05-01 08:00:00"), QStringLiteral("SN9"),
+                            QStringLiteral("bob"), QStringLiteral("A"), QStringLiteral("V"),
+                            QStringLiteral("5.0000"), value, QStringLiteral("5.1000"),
+                            QStringLiteral("4.9000"), QStringLiteral("Pass"), QStringLiteral("X1"));
         QVERIFY2(store.RecordRun(StoredRun{NewRunId(), QStringLiteral("A"), QStringLiteral("Line"), records}),
                  qPrintable(store.lastError()));
         AnalyticsFilter filter;
@@ -113,13 +114,15 @@ private slots:
         const QString column = SharedResultStore::FigureColumnName();
         QVERIFY(superuser(QStringLiteral("ALTER TABLE qs500_results DROP COLUMN %1").arg(column)));
         QVERIFY(superuser(QStringLiteral("DROP ROLE IF EXISTS clerk")));
-        QVERIFY(superuser(QStringLiteral("CREATE ROLE clerk LOGIN PASSWORD '%1'; GRANT SELECT, INSERT ON "
-                                         "qs500_results TO clerk; GRANT USAGE ON SEQUENCE qs500_results_id_seq "
-                                         "TO clerk")
-                              .arg(qEnvironmentVariable("PGPASSWORD"))));
-        const QString present = QStringLiteral("SELECT count(*) FROM information_schema.columns WHERE table_name = "
-                                               "'qs500_results' AND column_name = '%1'")
-                                    .arg(column);
+        QVERIFY(
+            superuser(QStringLiteral("CREATE ROLE clerk LOGIN PASSWORD '%1'; GRANT SELECT, INSERT ON "
+                                     "qs500_results TO clerk; GRANT USAGE ON SEQUENCE qs500_results_id_seq "
+                                     "TO clerk")
+                          .arg(qEnvironmentVariable("PGPASSWORD"))));
+        const QString present =
+            QStringLiteral("SELECT count(*) FROM information_schema.columns WHERE table_name = "
+                           "'qs500_results' AND column_name = '%1'")
+                .arg(column);
         {
             ResultStoreSettings settings = sharedStoreSettings();
             settings.User = QStringLiteral("clerk");

@@ -433,8 +433,8 @@ const QString SharedKeys = QStringLiteral("item, sv, sc, hi, lo");
 // many times. `retry`: 1 for a second or later attempt. Only a failed attempt is tried again, so
 // each retry stands for one failed record its step's later attempt decides: a run passes when its
 // failures are no more than its retries.
-QString sharedRecords(const AnalyticsFilter& filter, QVariantList* binds, bool withRuns, const QString& number,
-                      bool fenced = false) {
+QString sharedRecords(const AnalyticsFilter& filter, QVariantList* binds, bool withRuns,
+                      const QString& number, bool fenced = false) {
     QString where = QStringLiteral("o.datetimestr >= ? AND o.datetimestr <= ?");
     *binds << filter.begin << filter.end;
     if (!filter.scheme.isEmpty()) {
@@ -451,20 +451,22 @@ QString sharedRecords(const AnalyticsFilter& filter, QVariantList* binds, bool w
     }
     // Times compare byte by byte: they are ISO texts, and the locale's rules cost more.
     const QString runs =
-        withRuns ? QStringLiteral(
-                       "o.run_id AS run, CASE WHEN COALESCE(o.serialno, '') = '' THEN '#' || o.run_id ELSE "
-                       "o.serialno END AS unit, o.datetimestr COLLATE \"C\" AS t, COALESCE(o.station, '') AS st, "
-                       "COALESCE(o.operator, '') AS op, "
-                       "CASE WHEN COALESCE(o.attempt, '') IN ('', '1') THEN 0 ELSE 1 END AS retry, ")
-                 : QString();
+        withRuns
+            ? QStringLiteral(
+                  "o.run_id AS run, CASE WHEN COALESCE(o.serialno, '') = '' THEN '#' || o.run_id ELSE "
+                  "o.serialno END AS unit, o.datetimestr COLLATE \"C\" AS t, COALESCE(o.station, '') AS st, "
+                  "COALESCE(o.operator, '') AS op, "
+                  "CASE WHEN COALESCE(o.attempt, '') IN ('', '1') THEN 0 ELSE 1 END AS retry, ")
+            : QString();
     // Fenced, the value is matched once, in the inner query: OFFSET 0 keeps PostgreSQL from folding
     // it into the outer one and matching again for each use. Unfenced, the query is free to be
     // split among parallel workers.
-    return QStringLiteral("f AS (SELECT *, CASE WHEN verdict = '%1' AND x IS NOT NULL THEN 1 ELSE 0 END AS good "
-                          "FROM (SELECT %2COALESCE(o.testoption, '') AS item, COALESCE(o.setvoltage, '') AS sv, "
-                          "COALESCE(o.setcurrent, '') AS sc, COALESCE(o.maxvalue, '') AS hi, "
-                          "COALESCE(o.minvalue, '') AS lo, %3 AS x, o.pass AS verdict "
-                          "FROM %4 o WHERE %5%6) s)")
+    return QStringLiteral(
+               "f AS (SELECT *, CASE WHEN verdict = '%1' AND x IS NOT NULL THEN 1 ELSE 0 END AS good "
+               "FROM (SELECT %2COALESCE(o.testoption, '') AS item, COALESCE(o.setvoltage, '') AS sv, "
+               "COALESCE(o.setcurrent, '') AS sc, COALESCE(o.maxvalue, '') AS hi, "
+               "COALESCE(o.minvalue, '') AS lo, %3 AS x, o.pass AS verdict "
+               "FROM %4 o WHERE %5%6) s)")
         .arg(PassText(), runs, number, SharedResultStore::TableName(), where,
              fenced ? QStringLiteral(" OFFSET 0") : QString());
 }
@@ -482,8 +484,9 @@ bool execPlain(QSqlDatabase& db, const QString& statement, QString* error) {
 bool sharedNumber(QSqlDatabase& db, QString* number, bool* matched, QString* error) {
     QSqlQuery q;
     if (!exec(db,
-              QStringLiteral("SELECT count(*) FROM information_schema.columns WHERE table_schema = current_schema() "
-                             "AND table_name = ? AND column_name = ? AND is_generated = 'ALWAYS'"),
+              QStringLiteral(
+                  "SELECT count(*) FROM information_schema.columns WHERE table_schema = current_schema() "
+                  "AND table_name = ? AND column_name = ? AND is_generated = 'ALWAYS'"),
               {SharedResultStore::TableName(), SharedResultStore::FigureColumnName()}, &q, error))
         return false;
     *matched = !(q.next() && q.value(0).toInt() > 0);
@@ -495,10 +498,11 @@ bool sharedNumber(QSqlDatabase& db, QString* number, bool* matched, QString* err
 bool analyseShared(QSqlDatabase db, const AnalyticsFilter& filter, LineAnalysis* result, QString* error) {
     // Three passes over up to millions of records: compiling them (JIT) costs more than it saves;
     // the groups (a few thousand at most, though the planner cannot tell) are counted in a hash
-    // table rather than by sorting every record, and in parallel workers, each adding up its
-    // share, rather than by handing every record to one.
-    for (const char* setting : {"SET LOCAL jit = off", "SET LOCAL work_mem = '64MB'", "SET LOCAL enable_sort = off",
-                                "SET LOCAL parallel_setup_cost = 0", "SET LOCAL parallel_tuple_cost = 0"}) {
+    // table rather than by sorting every record, and, for the runs and the steps, in parallel
+    // workers that each add up their share rather than hand every record to one.
+    for (const char* setting :
+         {"SET LOCAL jit = off", "SET LOCAL work_mem = '64MB'", "SET LOCAL enable_sort = off",
+          "SET LOCAL parallel_setup_cost = 0", "SET LOCAL parallel_tuple_cost = 0"}) {
         // A SET cannot be prepared.
         if (!execPlain(db, QLatin1String(setting), error))
             return false;
@@ -553,9 +557,10 @@ bool analyseShared(QSqlDatabase db, const AnalyticsFilter& filter, LineAnalysis*
     QVector<StepTotals> steps;
     {
         QVariantList binds;
-        const QString text = QStringLiteral("WITH %1 SELECT %2, count(*), count(x), avg(x), stddev_samp(x), min(x), "
-                                            "max(x), count(*) - sum(good) FROM f GROUP BY %2")
-                                 .arg(sharedRecords(filter, &binds, false, number, matched), SharedKeys);
+        const QString text =
+            QStringLiteral("WITH %1 SELECT %2, count(*), count(x), avg(x), stddev_samp(x), min(x), "
+                           "max(x), count(*) - sum(good) FROM f GROUP BY %2")
+                .arg(sharedRecords(filter, &binds, false, number, matched), SharedKeys);
         if (!exec(db, text, binds, &q, error))
             return false;
         while (q.next()) {

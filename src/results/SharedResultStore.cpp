@@ -298,7 +298,8 @@ void SharedResultStore::ensureFigureColumn(const QSet<QString>& columns) {
     if (!alter.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN IF NOT EXISTS %2 double precision GENERATED "
                                    "ALWAYS AS (%3) STORED")
                         .arg(Table, FigureColumn, FigureSql(QStringLiteral("realvalue")))))
-        qWarning("shared store: no column %s: %s", qPrintable(FigureColumn), qPrintable(errorText(alter.lastError())));
+        qWarning("shared store: no column %s: %s", qPrintable(FigureColumn),
+                 qPrintable(errorText(alter.lastError())));
 }
 
 bool SharedResultStore::ensureChargeTable() {
