@@ -36,23 +36,22 @@ namespace {
 
 const QString MomentFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 const QString XlsxFileName = QStringLiteral("PS_LineAnalytics.xlsx");
-const QColor BarColour(0x2f, 0x8f, 0xd8);
-const QColor LimitColour(0xf0, 0xb9, 0x5a);
-const QColor CumulativeColour(0x8f, 0xd6, 0x94);
-const QColor AxisColour(0x6b, 0x77, 0x86);
+const QColor BarColour = Theme::Accent;
+const QColor LimitColour = Theme::Notice;
+const QColor CumulativeColour = Theme::Success;
 
 void styleAxis(QCPAxis* axis) {
-    axis->setBasePen(QPen(AxisColour, 1));
-    axis->setTickPen(QPen(AxisColour, 1));
-    axis->setSubTickPen(QPen(AxisColour, 1));
+    axis->setBasePen(QPen(Theme::ChartAxis, 1));
+    axis->setTickPen(QPen(Theme::ChartAxis, 1));
+    axis->setSubTickPen(QPen(Theme::ChartAxis, 1));
     axis->setTickLabelColor(Theme::Text);
     axis->setLabelColor(Theme::Caption);
-    axis->grid()->setPen(QPen(QColor(0x3b, 0x45, 0x52), 1, Qt::DotLine));
+    axis->grid()->setPen(QPen(Theme::ChartGrid, 1, Qt::DotLine));
 }
 
 void stylePlot(QCustomPlot* plot) {
     plot->setBackground(Theme::Field);
-    plot->axisRect()->setBackground(QColor(0x06, 0x08, 0x0b));
+    plot->axisRect()->setBackground(Theme::ChartArea);
     for (QCPAxis* axis : {plot->xAxis, plot->yAxis, plot->yAxis2})
         styleAxis(axis);
     plot->setMinimumSize(280, 180);

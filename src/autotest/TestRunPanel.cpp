@@ -3,6 +3,7 @@
 #include "results/ResultDatabase.h"
 
 #include "widgets/NamedWidget.h"
+#include "widgets/Theme.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -29,10 +30,14 @@ QPushButton* panelButton(QWidget* parent, const char* panelName, const char* but
 }
 
 // The banner's colours: white on green or red, strong enough to read from the bench.
-const QString PassedStyle = QStringLiteral(
-    "QLabel { color: #ffffff; background: #1e7d36; border: 2px solid #8fe0a4; border-radius: 6px; }");
-const QString FailedStyle = QStringLiteral(
-    "QLabel { color: #ffffff; background: #b3261e; border: 2px solid #f2a19b; border-radius: 6px; }");
+const QString PassedStyle =
+    QStringLiteral(
+        "QLabel { color: #ffffff; background: %1; border: 2px solid #8fe0a4; border-radius: 6px; }")
+        .arg(Theme::PassedFill.name());
+const QString FailedStyle =
+    QStringLiteral(
+        "QLabel { color: #ffffff; background: %1; border: 2px solid #f2a19b; border-radius: 6px; }")
+        .arg(Theme::FailedFill.name());
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "autotest/TestVerdictScreen.h"
 
 #include "widgets/NamedWidget.h"
+#include "widgets/Theme.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -15,10 +16,11 @@ namespace qs {
 
 namespace {
 // Its colours are its message, as the run panel's banner: white on the same green or red.
-const QString PassedStyle = QStringLiteral("QFrame#PanelTestVerdictScreen { background: #1e7d36; }"
-                                           "QLabel { color: #ffffff; background: transparent; }");
-const QString FailedStyle = QStringLiteral("QFrame#PanelTestVerdictScreen { background: #b3261e; }"
-                                           "QLabel { color: #ffffff; background: transparent; }");
+QString screenStyle(const QColor& fill) {
+    return QStringLiteral("QFrame#PanelTestVerdictScreen { background: %1; }"
+                          "QLabel { color: #ffffff; background: transparent; }")
+        .arg(fill.name());
+}
 // Failed steps listed in full before "…": the rest is in the table.
 constexpr int MaxStepLines = 8;
 } // namespace
@@ -52,7 +54,7 @@ void TestVerdictScreen::showVerdict(bool passed, const QString& word, const QStr
                                     const QString& hint, const QString& accessibleName) {
     m_passed = passed;
     m_scanned.clear();
-    setStyleSheet(passed ? PassedStyle : FailedStyle);
+    setStyleSheet(screenStyle(passed ? Theme::PassedFill : Theme::FailedFill));
     LabelTestVerdictScreenWord->setText(word);
     QStringList shown = steps.mid(0, MaxStepLines);
     if (steps.size() > MaxStepLines)

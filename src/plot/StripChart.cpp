@@ -8,6 +8,7 @@
 #include "plot/RingGraphData.h"
 #include "plot/RunningSummary.h"
 #include "plot/StripChartLook.h"
+#include "widgets/Theme.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -66,9 +67,6 @@ const AxisInfo kValueAxes[StripChart::ValueAxisCount] = {
 
 const char kTimeAxisName[] = "X-Axis 1";
 
-const QColor kDataAreaColour(0x06, 0x08, 0x0b);
-const QColor kGridColour(0x3b, 0x45, 0x52);
-const QColor kAxisColour(0x6b, 0x77, 0x86);
 const QColor kFocusColour(0x4c, 0x9a, 0xff);
 
 // Point sizes of the texts at the design size; larger plots scale them (PlotTextScale).
@@ -213,12 +211,12 @@ bool StripChart::sharesDataWith(const StripChart* other) const {
 
 void StripChart::setUpLook() {
     setBackground(kFrameColour);
-    axisRect()->setBackground(kDataAreaColour);
+    axisRect()->setBackground(Theme::ChartArea);
 
     auto styleAxis = [&](QCPAxis* axis, const QColor& textColour) {
-        axis->setBasePen(QPen(kAxisColour, 1));
-        axis->setTickPen(QPen(kAxisColour, 1));
-        axis->setSubTickPen(QPen(kAxisColour, 1));
+        axis->setBasePen(QPen(Theme::ChartAxis, 1));
+        axis->setTickPen(QPen(Theme::ChartAxis, 1));
+        axis->setSubTickPen(QPen(Theme::ChartAxis, 1));
         axis->setTickLength(0, 4);
         axis->setSubTickLength(0, 2);
         axis->setTickLabelColor(textColour);
@@ -237,8 +235,8 @@ void StripChart::setUpLook() {
     // One grid, on the time axis and the voltage axis; three sets of horizontal lines are noise.
     for (QCPAxis* axis : {xAxis, m_valueAxes[0]}) {
         axis->grid()->setVisible(true);
-        axis->grid()->setPen(QPen(kGridColour, 1, Qt::DotLine));
-        axis->grid()->setZeroLinePen(QPen(kGridColour.lighter(140), 1, Qt::SolidLine));
+        axis->grid()->setPen(QPen(Theme::ChartGrid, 1, Qt::DotLine));
+        axis->grid()->setZeroLinePen(QPen(Theme::ChartGrid.lighter(140), 1, Qt::SolidLine));
     }
 
     for (int ch = 0; ch < ChannelCount; ++ch)
@@ -249,7 +247,7 @@ void StripChart::setUpLook() {
     legend->setWrap(0);
     legend->setTextColor(kTextColour);
     legend->setBrush(QColor(0x17, 0x1c, 0x24, 200));
-    legend->setBorderPen(QPen(kGridColour, 1));
+    legend->setBorderPen(QPen(Theme::ChartGrid, 1));
     legend->setIconTextPadding(4);
     legend->setRowSpacing(0);
     legend->setColumnSpacing(10);

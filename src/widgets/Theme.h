@@ -41,6 +41,15 @@ inline const QColor Focus(0x8f, 0xd0, 0xff);
 inline const QColor Accent(0x2f, 0x8f, 0xd8);
 inline const QColor Highlight(0x1f, 0x6f, 0xb0); // selection; white text on it
 
+// A run's verdict: white text on these, read from the bench.
+inline const QColor PassedFill(0x1e, 0x7d, 0x36);
+inline const QColor FailedFill(0xb3, 0x26, 0x1e);
+
+// Charts: the plotting area, its grid and its axes.
+inline const QColor ChartArea(0x06, 0x08, 0x0b);
+inline const QColor ChartGrid(0x3b, 0x45, 0x52);
+inline const QColor ChartAxis(0x6b, 0x77, 0x86);
+
 // Banded grid rows: dark money green and dark yellow, so the bands read on the dark window.
 inline const QColor Band1(0x21, 0x36, 0x29);
 inline const QColor Band2(0x36, 0x34, 0x1f);
