@@ -188,11 +188,57 @@ int attemptOf(std::string_view text) {
     return ec == std::errc() && end == text.data() + text.size() && n > 0 ? n : 0;
 }
 
+// A local result file, read only, with the columns its table TestZeVO has. One thread uses the
+// connection: no locking around every column read.
+class LocalResultFile {
+public:
+    ~LocalResultFile() { sqlite3_close(m_db); }
+
+    // False, with the reason, for no file, a file SQLite cannot open, or one without the table.
+    bool open(const QString& path, QString* error) {
+        const auto failed = [&](const QString& why) {
+            if (error)
+                *error = why;
+            return false;
+        };
+        if (!QFileInfo(path).isFile())
+            return failed(QStringLiteral("no database file at %1").arg(path));
+        if (sqlite3_open_v2(QFileInfo(path).absoluteFilePath().toUtf8().constData(), &m_db,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+            return failed(m_db ? QString::fromUtf8(sqlite3_errmsg(m_db))
+                               : QStringLiteral("cannot open %1").arg(path));
+        sqlite3_busy_timeout(m_db, 1000);
+        sqlite3_stmt* columns = nullptr;
+        if (sqlite3_prepare_v2(m_db, "SELECT name FROM pragma_table_info('TestZeVO')", -1, &columns,
+                               nullptr) == SQLITE_OK) {
+            while (sqlite3_step(columns) == SQLITE_ROW)
+                m_present << qtext(columnText(columns, 0)).toLower();
+        }
+        sqlite3_finalize(columns);
+        if (m_present.isEmpty())
+            return failed(sqlite3_errcode(m_db) != SQLITE_OK && sqlite3_errcode(m_db) != SQLITE_DONE
+                              ? QString::fromUtf8(sqlite3_errmsg(m_db))
+                              : QStringLiteral("%1 has no table TestZeVO").arg(path));
+        return true;
+    }
+    sqlite3* db() const { return m_db; }
+    // A column's text, "" for NULL; a column an older file lacks reads as "".
+    QString column(const char* name) const {
+        const QString column = QLatin1String(name);
+        return m_present.contains(column.toLower()) ? QStringLiteral("COALESCE(%1, '')").arg(column)
+                                                    : QStringLiteral("''");
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    QStringList m_present;
+};
+
 class LocalScan {
 public:
-    explicit LocalScan(sqlite3* db) : m_db(db) {}
+    explicit LocalScan(const LocalResultFile& file) : m_file(file), m_db(file.db()) {}
 
-    bool run(const AnalyticsFilter& filter, const QStringList& present, LineAnalysis* result, QString* error);
+    bool run(const AnalyticsFilter& filter, LineAnalysis* result, QString* error);
 
 private:
     struct Pending {
@@ -208,6 +254,7 @@ private:
     int runIndex(std::string_view serial, std::string_view time, std::string_view station, std::string_view op);
     void settle(const Pending& record);
 
+    const LocalResultFile& m_file;
     sqlite3* m_db;
     std::vector<RunTotals> m_runs;
     std::unordered_map<std::string, int> m_runIndex;
@@ -244,14 +291,8 @@ void LocalScan::settle(const Pending& record) {
         run.good = false;
 }
 
-bool LocalScan::run(const AnalyticsFilter& filter, const QStringList& present, LineAnalysis* result,
-                    QString* error) {
-    // Columns an older file lacks read as empty.
-    const auto col = [&](const char* name) {
-        const QString column = QLatin1String(name);
-        return present.contains(column.toLower()) ? QStringLiteral("COALESCE(%1, '')").arg(column)
-                                                  : QStringLiteral("''");
-    };
+bool LocalScan::run(const AnalyticsFilter& filter, LineAnalysis* result, QString* error) {
+    const auto col = [&](const char* name) { return m_file.column(name); };
     // Records are appended in time order, so the range's records lie between two row ids the time
     // index finds; the scan then reads that stretch in file order, where a retry follows its
     // failed attempt.
@@ -646,52 +687,31 @@ void sortChoices(LineChoices* choices) {
 
 bool localChoices(const QString& path, const QString& begin, const QString& end, LineChoices* choices,
                   QString* error) {
-    if (!QFileInfo(path).isFile()) {
-        if (error)
-            *error = QStringLiteral("no database file at %1").arg(path);
+    LocalResultFile file;
+    if (!file.open(path, error))
         return false;
-    }
-    sqlite3* db = nullptr;
+    const QByteArray text =
+        QStringLiteral("SELECT DISTINCT %1, %2, %3, %4 FROM TestZeVO WHERE DateTimeStr >= ?1 "
+                       "AND DateTimeStr <= ?2")
+            .arg(file.column("TableDigest"), file.column("SchemeName"), file.column("Station"),
+                 file.column("Operator"))
+            .toUtf8();
+    const QByteArray from = begin.toUtf8(), to = end.toUtf8();
+    sqlite3_stmt* statement = nullptr;
     bool ok = false;
-    if (sqlite3_open_v2(QFile::encodeName(QFileInfo(path).absoluteFilePath()).constData(), &db,
-                        SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 1000);
-        QStringList present;
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('TestZeVO')", -1, &statement, nullptr) ==
-            SQLITE_OK) {
-            while (sqlite3_step(statement) == SQLITE_ROW)
-                present << qtext(columnText(statement, 0)).toLower();
-        }
-        sqlite3_finalize(statement);
-        const auto col = [&](const char* name) {
-            const QString column = QLatin1String(name);
-            return present.contains(column.toLower()) ? QStringLiteral("COALESCE(%1, '')").arg(column)
-                                                      : QStringLiteral("''");
-        };
-        const QByteArray text = QStringLiteral("SELECT DISTINCT %1, %2, %3, %4 FROM TestZeVO WHERE DateTimeStr >= ?1 "
-                                               "AND DateTimeStr <= ?2")
-                                    .arg(col("TableDigest"), col("SchemeName"), col("Station"), col("Operator"))
-                                    .toUtf8();
-        const QByteArray from = begin.toUtf8(), to = end.toUtf8();
-        if (!present.isEmpty() && sqlite3_prepare_v2(db, text.constData(), -1, &statement, nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(statement, 1, from.constData(), int(from.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(statement, 2, to.constData(), int(to.size()), SQLITE_TRANSIENT);
-            QSet<QString> seen;
-            int rc;
-            while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
-                addChoice(choices, &seen, qtext(columnText(statement, 0)), qtext(columnText(statement, 1)),
-                          qtext(columnText(statement, 2)), qtext(columnText(statement, 3)));
-            ok = rc == SQLITE_DONE;
-        }
-        sqlite3_finalize(statement);
-        if (!ok && error)
-            *error = present.isEmpty() ? QStringLiteral("%1 has no table TestZeVO").arg(path)
-                                       : QString::fromUtf8(sqlite3_errmsg(db));
-    } else if (error) {
-        *error = QStringLiteral("cannot open %1").arg(path);
+    if (sqlite3_prepare_v2(file.db(), text.constData(), -1, &statement, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(statement, 1, from.constData(), int(from.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, 2, to.constData(), int(to.size()), SQLITE_TRANSIENT);
+        QSet<QString> seen;
+        int rc;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+            addChoice(choices, &seen, qtext(columnText(statement, 0)), qtext(columnText(statement, 1)),
+                      qtext(columnText(statement, 2)), qtext(columnText(statement, 3)));
+        ok = rc == SQLITE_DONE;
     }
-    sqlite3_close(db);
+    sqlite3_finalize(statement);
+    if (!ok && error)
+        *error = QString::fromUtf8(sqlite3_errmsg(file.db()));
     return ok;
 }
 
@@ -872,42 +892,15 @@ QString FigureText(const std::optional<double>& value, int decimals) {
 bool LineAnalytics::AnalyseLocalFile(const QString& path, const AnalyticsFilter& filter, LineAnalysis* result,
                                      QString* error) {
     *result = LineAnalysis();
-    if (!QFileInfo(path).isFile()) {
-        if (error)
-            *error = QStringLiteral("no database file at %1").arg(path);
+    LocalResultFile file;
+    if (!file.open(path, error))
         return false;
-    }
-    sqlite3* db = nullptr;
-    const QByteArray name = QFileInfo(path).absoluteFilePath().toUtf8();
-    bool ok = false;
-    // One thread uses the connection: no locking around every column read. The file is read
-    // through a memory map rather than a system call per page.
-    if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 1000);
-        sqlite3_exec(db, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
-        QStringList present;
-        sqlite3_stmt* columns = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('TestZeVO')", -1, &columns, nullptr) ==
-            SQLITE_OK) {
-            while (sqlite3_step(columns) == SQLITE_ROW)
-                present << qtext(columnText(columns, 0)).toLower();
-        }
-        sqlite3_finalize(columns);
-        if (present.isEmpty()) {
-            if (error)
-                *error = sqlite3_errcode(db) != SQLITE_OK && sqlite3_errcode(db) != SQLITE_DONE
-                             ? QString::fromUtf8(sqlite3_errmsg(db))
-                             : QStringLiteral("%1 has no table TestZeVO").arg(path);
-        } else {
-            ok = LocalScan(db).run(filter, present, result, error);
-        }
-    } else if (error) {
-        *error = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("cannot open %1").arg(path);
-    }
-    sqlite3_close(db);
-    if (!ok)
-        *result = LineAnalysis();
-    return ok;
+    // The file is read through a memory map rather than a system call per page.
+    sqlite3_exec(file.db(), "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
+    if (LocalScan(file).run(filter, result, error))
+        return true;
+    *result = LineAnalysis();
+    return false;
 }
 
 bool LineAnalytics::AnalyseShared(QSqlDatabase db, const AnalyticsFilter& filter, LineAnalysis* result,
