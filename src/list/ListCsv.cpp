@@ -11,10 +11,6 @@ namespace {
 constexpr double MinWidth = 0.001;
 constexpr double MaxWidth = 86400;
 
-QString say(UiLanguage language, const char* chinese, const char* english) {
-    return language == ChineseLanguage ? QString::fromUtf8(chinese) : QString::fromUtf8(english);
-}
-
 // One line's fields; false when a quote is left open.
 bool splitFields(const QString& line, QChar separator, QStringList* fields) {
     fields->clear();
@@ -111,11 +107,12 @@ QString number(double value, int decimals, QChar decimal) {
 
 } // namespace
 
-bool ParseListCsv(const QByteArray& data, const ListCsvLimits& limits, UiLanguage language, ListCsvTable* table,
-                  ListCsvError* error) {
+bool ParseListCsv(const QByteArray& data, const ListCsvLimits& limits, UiLanguage language,
+                  ListCsvTable* table, ListCsvError* error) {
     auto fail = [&](int line, const QString& text) {
         error->line = line;
-        error->text = line > 0 ? say(language, "第 %1 行：", "Line %1: ").arg(line) + text : text;
+        error->text =
+            line > 0 ? BilingualText{"第 %1 行：", "Line %1: "}.in(language).arg(line) + text : text;
         return false;
     };
     QString text = QString::fromUtf8(data);
@@ -145,7 +142,7 @@ bool ParseListCsv(const QByteArray& data, const ListCsvLimits& limits, UiLanguag
         }
         QStringList fields;
         if (!splitFields(line, result.separator, &fields))
-            return fail(lineNumber, say(language, "引号没有闭合。", "a quote is not closed."));
+            return fail(lineNumber, BilingualText{"引号没有闭合。", "a quote is not closed."}.in(language));
         if (fields.join(QString()).isEmpty())
             continue; // a row of empty cells, as spreadsheets leave below a table
         while (fields.size() > 1 && fields.last().isEmpty())
@@ -166,39 +163,49 @@ bool ParseListCsv(const QByteArray& data, const ListCsvLimits& limits, UiLanguag
         if (fieldCount == 0)
             fieldCount = fields.size();
         if (fields.size() != fieldCount)
-            return fail(lineNumber, say(language, "有 %1 个字段，应为 %2 个。", "%1 fields where %2 were expected.")
-                                        .arg(fields.size())
-                                        .arg(fieldCount));
+            return fail(lineNumber,
+                        BilingualText{"有 %1 个字段，应为 %2 个。", "%1 fields where %2 were expected."}
+                            .in(language)
+                            .arg(fields.size())
+                            .arg(fieldCount));
         double values[3] = {};
         for (int which = 0; which < 3; ++which) {
             const QString field = fields.value(columns[which]);
             if (columns[which] >= fields.size() || field.isEmpty())
-                return fail(lineNumber, say(language, "需要三个值：电压、电流、宽度。",
-                                            "three values are needed: voltage, current, width."));
+                return fail(lineNumber, BilingualText{"需要三个值：电压、电流、宽度。",
+                                                      "three values are needed: voltage, current, width."}
+                                            .in(language));
             if (!parseNumber(field, &values[which], &commaDecimal))
                 return fail(lineNumber,
-                            say(language, "“%1”不是数字。", "\"%1\" is not a number.").arg(field.left(40)));
+                            BilingualText{"“%1”不是数字。", "\"%1\" is not a number."}.in(language).arg(
+                                field.left(40)));
         }
         if (values[0] < 0 || values[0] > limits.maxVolts)
-            return fail(lineNumber, say(language, "电压 %1 V 超出 0 … %2 V。", "the voltage %1 V is outside 0 … %2 V.")
-                                        .arg(fields.value(columns[0]))
-                                        .arg(limits.maxVolts));
+            return fail(lineNumber,
+                        BilingualText{"电压 %1 V 超出 0 … %2 V。", "the voltage %1 V is outside 0 … %2 V."}
+                            .in(language)
+                            .arg(fields.value(columns[0]))
+                            .arg(limits.maxVolts));
         if (values[1] < 0 || values[1] > limits.maxAmperes)
-            return fail(lineNumber, say(language, "电流 %1 A 超出 0 … %2 A。", "the current %1 A is outside 0 … %2 A.")
-                                        .arg(fields.value(columns[1]))
-                                        .arg(limits.maxAmperes));
+            return fail(lineNumber,
+                        BilingualText{"电流 %1 A 超出 0 … %2 A。", "the current %1 A is outside 0 … %2 A."}
+                            .in(language)
+                            .arg(fields.value(columns[1]))
+                            .arg(limits.maxAmperes));
         if (values[2] < MinWidth || values[2] > MaxWidth)
-            return fail(lineNumber, say(language, "宽度 %1 s 超出 0.001 … 86400 s。",
-                                        "the width %1 s is outside 0.001 … 86400 s.")
+            return fail(lineNumber, BilingualText{"宽度 %1 s 超出 0.001 … 86400 s。",
+                                                  "the width %1 s is outside 0.001 … 86400 s."}
+                                        .in(language)
                                         .arg(fields.value(columns[2])));
         if (result.steps.size() == limits.maxSteps)
-            return fail(lineNumber, say(language, "步数多于此 LIST 文件能容纳的 %1 步。",
-                                        "more steps than this LIST file holds (%1).")
+            return fail(lineNumber, BilingualText{"步数多于此 LIST 文件能容纳的 %1 步。",
+                                                  "more steps than this LIST file holds (%1)."}
+                                        .in(language)
                                         .arg(limits.maxSteps));
         result.steps.push_back({values[0], values[1], values[2]});
     }
     if (result.steps.isEmpty())
-        return fail(0, say(language, "文件中没有任何步。", "The file holds no steps."));
+        return fail(0, BilingualText{"文件中没有任何步。", "The file holds no steps."}.in(language));
     result.decimal = commaDecimal ? QLatin1Char(',') : QLatin1Char('.');
     *table = result;
     return true;

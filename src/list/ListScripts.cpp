@@ -62,14 +62,11 @@ void ListPage::AddScriptCommands(ScriptRuns& runs) {
     AutomationServer& server = runs.server();
     auto* prompts = new ScriptListPrompts(server);
     m_scriptPrompts.reset(prompts);
-    // The run file as a script names it: one of the numbers the run panel offers.
-    auto chooseFile = [this, &server](ScriptRuns::Client client, const QString& arguments,
-                                      const QString& line) {
-        if (arguments.isEmpty())
-            return true;
-        QComboBox* files = m_run->bsComboBoxProgramRunFileNum;
+    // A file as a script names it: one of the numbers `files` offers.
+    auto selectFile = [&server](QComboBox* files, ScriptRuns::Client client, const QString& text,
+                                const QString& line) {
         bool number = false;
-        const int file = arguments.toInt(&number);
+        const int file = text.toInt(&number);
         const int index = number ? files->findText(QString::number(file)) : -1;
         if (index < 0) {
             server.QueueError(
@@ -79,6 +76,11 @@ void ListPage::AddScriptCommands(ScriptRuns& runs) {
         }
         files->setCurrentIndex(index);
         return true;
+    };
+    // The run file: one of the numbers the run panel offers.
+    auto chooseFile = [this, selectFile](ScriptRuns::Client client, const QString& arguments,
+                                         const QString& line) {
+        return arguments.isEmpty() || selectFile(m_run->bsComboBoxProgramRunFileNum, client, arguments, line);
     };
     runs.AddOperation(
         "PROGram:LIST:RUN", &ListRunActivity,
@@ -93,7 +95,8 @@ void ListPage::AddScriptCommands(ScriptRuns& runs) {
     // A table from a spreadsheet into the edit file (or file N of the area), all or nothing.
     server.AddCommand(
         QStringLiteral("PROGram:LIST:LOAD"), AutomationServer::Arguments::Taken,
-        [this, &server](ScriptRuns::Client client, const QString& arguments, const QString& line) {
+        [this, &server, selectFile](ScriptRuns::Client client, const QString& arguments,
+                                    const QString& line) {
             const ActivityKind busy = m_ctx.activity.Current();
             if (busy != NoActivity) {
                 server.QueueError(client, -221, ActivityConflictText(busy), line);
@@ -106,19 +109,10 @@ void ListPage::AddScriptCommands(ScriptRuns& runs) {
                 server.QueueError(client, -151, QStringLiteral("Invalid string data"), line);
                 return;
             }
-            if (parts.size() > 1) {
-                bool number = false;
-                const int file = parts.size() == 2 ? parts[1].toInt(&number) : 0;
-                QComboBox* files = m_set->bsComboBoxProgramFileNum;
-                const int index = number ? files->findText(QString::number(file)) : -1;
-                if (index < 0) {
-                    server.QueueError(client, number ? -222 : -104,
-                                      number ? QStringLiteral("Data out of range") : QStringLiteral("Data type error"),
-                                      line);
-                    return;
-                }
-                files->setCurrentIndex(index);
-            }
+            // A third argument makes the second no file number.
+            if (parts.size() > 1 && !selectFile(m_set->bsComboBoxProgramFileNum, client,
+                                                parts.size() == 2 ? parts[1] : QString(), line))
+                return;
             QString error;
             if (!ImportListCsv(path, EnglishLanguage, &error))
                 server.QueueError(client, -200, ExecutionError + error, line);
