@@ -107,12 +107,17 @@ inline QVector<FixtureRun> fixtureRuns() {
     return runs;
 }
 
-inline AnalyticsFilter fixtureFilter() {
+// The records of `scheme` from the start of day `first` to the end of day `last`.
+inline AnalyticsFilter daysFilter(const QString& first, const QString& last, const QString& scheme) {
     AnalyticsFilter filter;
-    filter.begin = QStringLiteral("2026-03-01 00:00:00");
-    filter.end = QStringLiteral("2026-03-02 23:59:59");
-    filter.scheme = QStringLiteral("D1");
+    filter.begin = first + QStringLiteral(" 00:00:00");
+    filter.end = last + QStringLiteral(" 23:59:59");
+    filter.scheme = scheme;
     return filter;
+}
+
+inline AnalyticsFilter fixtureFilter() {
+    return daysFilter(QStringLiteral("2026-03-01"), QStringLiteral("2026-03-02"), QStringLiteral("D1"));
 }
 
 // mean, stdev, Cp, Cpk of `values` against the window by python3's statistics module.
@@ -250,11 +255,7 @@ inline QVector<FixtureRun> retryRuns() {
 }
 
 inline AnalyticsFilter retryFilter() {
-    AnalyticsFilter filter;
-    filter.begin = QStringLiteral("2026-04-01 00:00:00");
-    filter.end = QStringLiteral("2026-04-01 23:59:59");
-    filter.scheme = QStringLiteral("R1");
-    return filter;
+    return daysFilter(QStringLiteral("2026-04-01"), QStringLiteral("2026-04-01"), QStringLiteral("R1"));
 }
 
 // A step passes on its last attempt: SN5 and SN7 pass their first run; every attempt is a

@@ -96,12 +96,11 @@ private slots:
                             QStringLiteral("4.9000"), QStringLiteral("Pass"), QStringLiteral("X1"));
         QVERIFY2(store.RecordRun(StoredRun{NewRunId(), QStringLiteral("A"), QStringLiteral("Line"), records}),
                  qPrintable(store.lastError()));
-        AnalyticsFilter filter;
-        filter.begin = QStringLiteral("2026-05-01 00:00:00");
-        filter.end = QStringLiteral("2026-05-01 23:59:59");
-        filter.scheme = QStringLiteral("X1");
         LineAnalysis result;
-        QVERIFY2(store.Analyse(filter, &result), qPrintable(store.lastError()));
+        QVERIFY2(store.Analyse(daysFilter(QStringLiteral("2026-05-01"), QStringLiteral("2026-05-01"),
+                                          QStringLiteral("X1")),
+                               &result),
+                 qPrintable(store.lastError()));
         QCOMPARE(result.steps.size(), 1);
         QCOMPARE(result.steps[0].count, 2);
         QCOMPARE(result.steps[0].leftOut, 1);
